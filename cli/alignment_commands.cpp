@@ -1,0 +1,90 @@
+// point and elevation: the main window's single-point calculation and the
+// profile window's single-point elevation.
+#include <string>
+
+#include "alignment.h"
+#include "cli_support.h"
+#include "commands.h"
+#include "errors.h"
+#include "messages.h"
+#include "numbers.h"
+#include "profile.h"
+#include "samples.h"
+
+namespace setout::cli {
+
+namespace {
+
+struct PointArgs {
+    std::string station, left = "0", right = "0", angle = "90", alignment, profile;
+};
+
+struct ElevationArgs {
+    std::string station, profile;
+};
+
+Json RunPoint(const PointArgs& a) {
+    const std::string bad = msg::kInputIncomplete;
+    TextGrid alignment = LoadTableOrSample(a.alignment, SampleAlignment());
+    TextGrid profile = LoadTableOrSample(a.profile, SampleProfile());
+    // Parsed in the window's order: left, right, angle, station.
+    double left = ParseArgument(a.left, bad);
+    double right = ParseArgument(a.right, bad);
+    double angle = ParseArgument(a.angle, bad);
+    double station = ParseArgument(a.station, bad);
+    try {
+        if (FindElement(alignment, station) == 0) Fail(1, msg::kStationNotInAlignment);
+        double elevation = ElevationAtStation(profile, station, PrintElevationFailure);
+        StationPoint p = *PointAtStation(alignment, station);
+        SideStakePair s = SideStakes(p, angle, left, right);
+        return Json{{"station", station},
+                    {"x", p.x},
+                    {"y", p.y},
+                    {"azimuth", p.azimuth},
+                    {"azimuth_dms", DmsText(DegreesToDms(p.azimuth))},
+                    {"elevation", elevation},
+                    {"left", {{"x", s.leftX}, {"y", s.leftY}}},
+                    {"right", {{"x", s.rightX}, {"y", s.rightY}}},
+                    {"text",
+                     {{"left_x", NumberText(Round3(s.leftX))},
+                      {"left_y", NumberText(Round3(s.leftY))},
+                      {"right_x", NumberText(Round3(s.rightX))},
+                      {"right_y", NumberText(Round3(s.rightY))},
+                      {"elevation", NumberText(Round3(elevation))}}}};
+    } catch (const CliExit&) {
+        throw;
+    } catch (const std::exception&) {
+        Fail(1, bad);
+    }
+}
+
+Json RunElevation(const ElevationArgs& a) {
+    TextGrid profile = LoadTableOrSample(a.profile, SampleProfile());
+    double station = ParseArgument(a.station, msg::kProfileInputError);
+    bool failed = false;
+    double elevation = ElevationAtStation(profile, station, [&](const std::string&) { failed = true; });
+    if (failed) Fail(1, msg::kProfileInputError);
+    return Json{{"station", station}, {"elevation", elevation}};
+}
+
+}  // namespace
+
+void AddAlignmentCommands(CLI::App& app) {
+    auto point = std::make_shared<PointArgs>();
+    CLI::App* p = app.add_subcommand("point", "Centre-line point, side stakes, azimuth and elevation at a station");
+    p->add_option("--station", point->station, "station in metres")->required();
+    p->add_option("--left", point->left, "left stake distance (default 0)");
+    p->add_option("--right", point->right, "right stake distance (default 0)");
+    p->add_option("--angle", point->angle, "skew angle in degrees (default 90)");
+    p->add_option("--alignment", point->alignment, "line-element table file (GBK)");
+    p->add_option("--profile", point->profile, "vertical-curve table file (GBK)");
+    p->callback([point] { throw CliExit{0, RunPoint(*point)}; });
+
+    auto elev = std::make_shared<ElevationArgs>();
+    CLI::App* e = app.add_subcommand("elevation", "Design elevation at a station");
+    e->add_option("--station", elev->station, "station in metres")->required();
+    e->add_option("--profile", elev->profile, "vertical-curve table file (GBK)");
+    e->callback([elev] { throw CliExit{0, RunElevation(*elev)}; });
+}
+
+}  // namespace setout::cli

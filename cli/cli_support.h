@@ -1,0 +1,34 @@
+// What every setout-cli command shares: reading tables, parsing numbers as
+// the windows do, and answering with one JSON object.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+#include "text_grid.h"
+
+namespace setout::cli {
+
+using Json = nlohmann::ordered_json;
+
+// Ends a command with a status and a JSON object on stdout.
+struct CliExit {
+    int status;
+    Json body;
+};
+
+[[noreturn]] void Fail(int status, const std::string& message);
+
+// The table in FILE, or the built-in sample when no file is named. A file
+// that cannot be read ends the command with status 2 and the system's reason.
+TextGrid LoadTableOrSample(const std::string& path, const TextGrid& sample);
+
+// Parses a number argument; a text that is not a number ends the command
+// with status 1 and the given message.
+double ParseArgument(const std::string& text, const std::string& failure);
+
+// Prints an elevation failure the way a window would show it, on stderr.
+void PrintElevationFailure(const std::string& message);
+
+}  // namespace setout::cli

@@ -1,0 +1,11 @@
+// The sub-commands of setout-cli, one group per file.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+namespace setout::cli {
+
+// point, elevation
+void AddAlignmentCommands(CLI::App& app);
+
+}  // namespace setout::cli

@@ -1,0 +1,20 @@
+// setout-cli: the computations of Setout from a shell, JSON on stdout.
+#include <iostream>
+
+#include "cli_support.h"
+#include "commands.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Setout: road and tunnel setting-out calculations"};
+    app.require_subcommand(1);
+    setout::cli::AddAlignmentCommands(app);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    } catch (const setout::cli::CliExit& done) {
+        std::cout << done.body.dump() << std::endl;
+        return done.status;
+    }
+    return 0;
+}

@@ -1,0 +1,76 @@
+// The horizontal alignment: the line-element table and the centre-line
+// point at a station, found by integrating the tangent direction.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "numbers.h"
+#include "text_grid.h"
+
+namespace setout {
+
+inline constexpr int kElementColumns = 9;
+// Stands in for a radius cell of 0 (a straight end).
+inline constexpr double INFINITE_RADIUS = 1e45;
+
+// One row of a line-element table.
+struct Tinput {
+    std::string description;
+    double startStation = 0;
+    double endStation = 0;
+    double startX = 0;
+    double startY = 0;
+    double startAzimuth = 0;
+    std::string turn;  // only "左" turns left
+    double startRadius = 0;  // 0 = infinite
+    double endRadius = 0;
+};
+
+struct StationPoint {
+    double x = 0;
+    double y = 0;
+    double station = 0;
+    double azimuth = 0;  // degrees clockwise from north
+};
+
+// Rows in use: from row 1 up to the first whose end-station cell is blank.
+int CountElementRows(const TextGrid& grid);
+// Raises ConversionError on the first numeric cell that does not parse.
+Tinput ReadElementRow(const TextGrid& grid, int row);
+
+struct ElementOffset {
+    double dx = 0;
+    double dy = 0;
+    double azimuth = 0;
+    int halvings = 0;  // how many times the sub-interval count was doubled
+};
+
+// Offsets from an element's start to the point `distance` along it, by the
+// midpoint rule with the interval count doubled until both sums settle to
+// 0.00001. The radii are signed and never 0. Raises ArithmeticError for an
+// element of zero length or a sum that does not settle.
+ElementOffset IntegrateElement(double startAzimuth, double distance, double length, double r1, double r2);
+
+// The point of the element's curve at a station; a station outside the
+// element extrapolates the same curve.
+StationPoint PointOnElement(const Tinput& element, double station);
+
+// The last counted row whose [start, end] holds the station, or 0. Every
+// counted row is read, so a bad cell anywhere raises ConversionError.
+int FindElement(const TextGrid& grid, double station);
+
+// The centre-line point at a station, or nothing when no row holds it (the
+// caller shows msg::kStationOutOfRange).
+std::optional<StationPoint> PointAtStation(const TextGrid& grid, double station);
+
+struct SideStakePair {
+    double leftX = 0, leftY = 0;
+    double rightX = 0, rightY = 0;
+};
+
+// Left and right stakes on the line through P that turns `skewDegrees`
+// clockwise from the forward tangent towards the right stake.
+SideStakePair SideStakes(const StationPoint& p, double skewDegrees, double left, double right);
+
+}  // namespace setout

@@ -1,0 +1,40 @@
+// The comma-separated table file shared by every table of the program:
+// one line per grid row, header first, GBK on disk, lines ended by CR LF.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "text_grid.h"
+
+namespace setout {
+
+// Splits one line into fields: a blank outside quotes ends a field, a
+// quoted field may hold anything with doubled quotes, a trailing comma
+// adds an empty field.
+std::vector<std::string> SplitGridLine(const std::string& line);
+// Joins cells into one line, quoting those with a blank, a control
+// character, a quote or a comma.
+std::string JoinGridLine(const std::vector<std::string>& cells);
+
+// Parses a whole decoded file text into the grid: the row count becomes the
+// number of lines (at least one), each field goes into the next cell, an
+// empty field is kept as " ", fields beyond the last column are dropped.
+void ParseGridText(TextGrid& grid, const std::string& text);
+std::string FormatGridText(const TextGrid& grid);
+
+// Reads and decodes the whole file before touching the grid, so a file that
+// cannot be read leaves the grid as it was. Raises FileError.
+void LoadGridFile(TextGrid& grid, const std::string& path);
+
+// Writes the file whole or not at all: the text goes to a temporary file in
+// the same folder, which replaces the target only once it is complete, so a
+// failed save leaves the old file untouched. Raises FileError.
+void SaveGridFile(const TextGrid& grid, const std::string& path);
+
+// The file primitives behind the two operations, for other files of the
+// program that follow the same rules (GBK text, safe replacement).
+std::string ReadGbkFile(const std::string& path);
+void WriteFileAtomically(const std::string& path, const std::string& bytes);
+
+}  // namespace setout

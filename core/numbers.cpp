@@ -1,0 +1,188 @@
+#include "numbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "errors.h"
+
+namespace setout {
+
+ConversionError::ConversionError(const std::string& input)
+    : std::runtime_error("'" + input + "' 不是有效的数值"), input_(input) {}
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A decimal value with 15 significant digits: value = 0.d1d2...d15 x 10^exp10
+// (digits without trailing zeros; empty for zero).
+struct Decimal15 {
+    bool negative = false;
+    std::string digits;
+    int exp10 = 0;  // position of the decimal point relative to the digits
+};
+
+// Rounds the exact binary value half away from zero to 15 significant
+// digits. printf rounds to even on an exact tie, so a tie is detected from a
+// longer exact expansion and resolved away from zero here.
+Decimal15 ToDecimal15(double value) {
+    Decimal15 d;
+    if (value == 0 || !std::isfinite(value)) return d;
+    d.negative = value < 0;
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%.16e", std::fabs(value));  // 17 digits
+    std::string mant;
+    mant += buf[0];
+    mant.append(buf + 2, 16);
+    int exp = std::atoi(std::strchr(buf, 'e') + 1);
+    bool up = false;
+    if (mant[15] > '5' || (mant[15] == '5' && mant[16] != '0')) {
+        up = true;
+    } else if (mant[15] == '5' && mant[16] == '0') {
+        // Possibly an exact tie, possibly rounded up to look like one.
+        std::snprintf(buf, sizeof buf, "%.60e", std::fabs(value));
+        std::string longer(buf + 2, 60);
+        longer.insert(longer.begin(), buf[0]);
+        if (longer[15] >= '5') up = true;  // exactly half or above: away from zero
+    }
+    std::string digits = mant.substr(0, 15);
+    if (up) {
+        int i = 14;
+        while (i >= 0 && digits[static_cast<size_t>(i)] == '9') digits[static_cast<size_t>(i--)] = '0';
+        if (i < 0) {
+            digits.insert(digits.begin(), '1');
+            digits.pop_back();
+            ++exp;
+        } else {
+            ++digits[static_cast<size_t>(i)];
+        }
+    }
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    d.digits = digits;
+    d.exp10 = exp + 1;
+    return d;
+}
+
+// Plain notation of digits x 10^(exp10 - len) without trailing zeros.
+std::string PlainText(const std::string& digits, int exp10) {
+    std::string s;
+    if (exp10 <= 0) {
+        s = "0." + std::string(static_cast<size_t>(-exp10), '0') + digits;
+    } else if (static_cast<size_t>(exp10) >= digits.size()) {
+        s = digits + std::string(static_cast<size_t>(exp10) - digits.size(), '0');
+    } else {
+        s = digits.substr(0, static_cast<size_t>(exp10)) + "." + digits.substr(static_cast<size_t>(exp10));
+    }
+    return s;
+}
+
+}  // namespace
+
+double ParseNumber(std::string_view text) {
+    size_t b = 0, e = text.size();
+    while (b < e && IsBlank(text[b])) ++b;
+    while (e > b && IsBlank(text[e - 1])) --e;
+    std::string_view t = text.substr(b, e - b);
+    // sign? (digits [. digits?] | . digits) ([eE] sign? digits)?
+    size_t i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+    size_t mantStart = i;
+    size_t intDigits = 0, fracDigits = 0;
+    while (i < t.size() && IsDigit(t[i])) ++i, ++intDigits;
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        while (i < t.size() && IsDigit(t[i])) ++i, ++fracDigits;
+    }
+    bool ok = intDigits + fracDigits > 0;
+    if (ok && i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        size_t expDigits = 0;
+        while (i < t.size() && IsDigit(t[i])) ++i, ++expDigits;
+        ok = expDigits > 0;
+    }
+    if (!ok || i != t.size()) throw ConversionError(std::string(text));
+    std::string body(t.substr(mantStart));
+    double value = 0;
+    auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        // Underflow reads as zero; overflow is no usable number.
+        if (std::strtod(body.c_str(), nullptr) == 0) return negative ? -0.0 : 0.0;
+        throw ConversionError(std::string(text));
+    }
+    if (ec != std::errc() || ptr != body.data() + body.size()) throw ConversionError(std::string(text));
+    return negative ? -value : value;
+}
+
+std::string NumberText(double value) {
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+    Decimal15 d = ToDecimal15(value);
+    if (d.digits.empty()) return "0";
+    std::string sign = d.negative ? "-" : "";
+    int sciExp = d.exp10 - 1;  // exponent of the leading digit
+    if (sciExp >= -4 && sciExp < 15) return sign + PlainText(d.digits, d.exp10);
+    std::string mant = d.digits.substr(0, 1);
+    if (d.digits.size() > 1) mant += "." + d.digits.substr(1);
+    return sign + mant + "E" + std::to_string(sciExp);
+}
+
+double RoundDecimals(double value, int places) {
+    Decimal15 d = ToDecimal15(value);
+    if (d.digits.empty()) return 0;
+    // Digits kept: everything before the point plus `places` after it.
+    int keep = d.exp10 + places;
+    if (keep < 0) return 0;
+    std::string digits = d.digits;
+    int exp10 = d.exp10;
+    if (static_cast<size_t>(keep) < digits.size()) {
+        bool up = digits[static_cast<size_t>(keep)] >= '5';
+        digits.resize(static_cast<size_t>(keep));
+        if (up) {
+            int i = keep - 1;
+            while (i >= 0 && digits[static_cast<size_t>(i)] == '9') digits[static_cast<size_t>(i--)] = '0';
+            if (i < 0) {
+                digits.insert(digits.begin(), '1');
+                ++exp10;
+            } else {
+                ++digits[static_cast<size_t>(i)];
+            }
+        }
+    }
+    if (digits.empty()) return 0;
+    std::string text = (d.negative ? "-0." : "0.") + digits + "e" + std::to_string(exp10);
+    return std::strtod(text.c_str(), nullptr);
+}
+
+double RoundHalfEven(double value, int places) {
+    double scale = std::pow(10.0, places);
+    return std::nearbyint(value * scale) / scale;
+}
+
+DmsAngle DegreesToDms(double a) {
+    DmsAngle r;
+    r.degrees = std::trunc(a);
+    r.minutes = std::trunc((a - r.degrees) * 60);
+    r.seconds = std::nearbyint((a * 3600 - r.degrees * 3600 - r.minutes * 60) * 10) / 10;
+    if (r.seconds == 60) {
+        r.seconds = 0;
+        r.minutes += 1;
+    }
+    if (r.minutes == 60) {
+        r.minutes = 0;
+        r.degrees += 1;
+    }
+    return r;
+}
+
+std::string DmsText(const DmsAngle& dms) {
+    return NumberText(dms.degrees) + "度" + NumberText(dms.minutes) + "分" + NumberText(dms.seconds) + "秒";
+}
+
+}  // namespace setout

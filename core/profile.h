@@ -1,0 +1,43 @@
+// The vertical profile: the vertical-curve table and the design elevation
+// at a station.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "text_grid.h"
+
+namespace setout {
+
+inline constexpr int kProfileColumns = 6;
+
+// One row of the vertical-curve table; grades as fractions (5 % is 0.05).
+struct Tnewinput {
+    std::string description;
+    double i1 = 0;
+    double i2 = 0;
+    double R = 0;
+    double station = 0;
+    double elevation = 0;
+};
+
+// Rows in use: from row 1 up to the first whose station cell is blank.
+int CountProfileRows(const TextGrid& grid);
+// Raises ConversionError when a cell of columns 1 to 5 is not a number.
+Tnewinput ReadProfileRow(const TextGrid& grid, int row);
+// Start and end station of the row's vertical curve.
+std::pair<double, double> CurveExtent(const TextGrid& grid, int row);
+double GradeLineElevation(double station0, double elevation0, double grade, double x);
+// Raises ArithmeticError for a curve of radius 0.
+double CurveElevation(const TextGrid& grid, int row, double x);
+
+// Receives the failure text of ElevationAtStation; a window shows it, the
+// command line prints it.
+using FailureSink = std::function<void(const std::string&)>;
+
+// The design elevation at a station, unrounded. Never throws: any failure is
+// handed to the sink as "输入数据错误" and the result is 0.
+double ElevationAtStation(const TextGrid& grid, double x, const FailureSink& onFailure);
+
+}  // namespace setout

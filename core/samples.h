@@ -1,0 +1,13 @@
+// The sample tables that fill the windows at start-up. The command line and
+// the tests use the same data.
+#pragma once
+
+#include "text_grid.h"
+
+namespace setout {
+
+TextGrid SampleAlignment();  // header and five rows
+TextGrid SampleProfile();    // header, three rows, three empty rows
+TextGrid SampleSection();    // header and five arcs of a tunnel outline
+
+}  // namespace setout
