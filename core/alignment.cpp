@@ -1,5 +1,6 @@
 #include "alignment.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -17,31 +18,76 @@ constexpr double kSettle = 0.00001;
 constexpr int kMaxHalvings = 26;
 // The unit vector is advanced by rotation and re-anchored with a fresh
 // sin/cos pair this often, which bounds the round-off of the rotations.
-constexpr int kReanchorEvery = 128;
+constexpr int kReanchorEvery = 512;
+constexpr int kStreams = 4;
+
+// A unit vector (cos, sin) with the plain product; std::complex's product
+// checks for infinities on every call, which costs more than the product.
+struct Turn {
+    double c = 1, s = 0;
+    static Turn Of(double angle) { return {std::cos(angle), std::sin(angle)}; }
+    Turn operator*(const Turn& o) const { return {c * o.c - s * o.s, c * o.s + s * o.c}; }
+};
 
 // Midpoint sums of (cos θ(t), sin θ(t)) over n intervals of width h, with
-// θ(t) = theta0 + t/r1 + k t²/2 at t = (i - 1/2) h. θ is quadratic in i, so
-// consecutive unit vectors differ by a rotation that itself turns by a fixed
-// angle: two complex products per midpoint instead of a sin/cos pair.
+// θ(t) = theta0 + t/r1 + k t²/2 at t = (i + 1/2) h. θ is quadratic in i, so
+// the unit vector at i + 4 is the one at i turned by an angle that itself
+// grows by a fixed amount: two products per midpoint instead of a sin/cos
+// pair. Four interleaved streams (i mod 4) keep the products independent of
+// each other; every kReanchorEvery midpoints the streams restart from a
+// fresh sin/cos, which bounds the round-off of the products.
 std::complex<double> MidpointSum(double theta0, double invR1, double k, double h, long n) {
-    // θ_i = a + b i + c i², i = 0 .. n-1 (midpoint i at t = (i + 1/2) h)
+    // θ_i = a + b i + c i², i = 0 .. n-1
     const double c = k * h * h / 2;
     const double b = invR1 * h + k * h * h / 2;
     const double a = theta0 + invR1 * h / 2 + k * h * h / 8;
-    std::complex<double> sum = 0;
-    std::complex<double> z, w;
-    const std::complex<double> turn = std::polar(1.0, 2 * c);
-    for (long i = 0; i < n; ++i) {
-        if (i % kReanchorEvery == 0) {
-            double di = static_cast<double>(i);
-            z = std::polar(1.0, a + b * di + c * di * di);
-            w = std::polar(1.0, b + c * (2 * di + 1));
+    auto theta = [&](double i) { return a + b * i + c * i * i; };
+    double sumC = 0, sumS = 0;
+    if (n < kStreams) {
+        for (long i = 0; i < n; ++i) {
+            Turn z = Turn::Of(theta(static_cast<double>(i)));
+            sumC += z.c, sumS += z.s;
         }
-        sum += z;
-        z *= w;
-        w *= turn;
+        return {sumC * h, sumS * h};
     }
-    return sum * h;
+    const Turn t2 = Turn::Of(2 * c);  // growth of the one-step turn
+    Turn t8 = t2 * t2;
+    t8 = t8 * t8;                     // one-step turns of neighbouring streams differ by 8c
+    Turn t32 = t8 * t8;
+    t32 = t32 * t32;                  // growth of the four-step turn
+    // The streams run in pairs in the processor's two-lane vector registers
+    // (plain scalar code runs out of registers and spills).
+    typedef double Lanes __attribute__((vector_size(16)));
+    constexpr int kPairs = kStreams / 2;
+    Lanes zc[kPairs], zs[kPairs], wc[kPairs], ws[kPairs];
+    Lanes accC[kPairs] = {}, accS[kPairs] = {};
+    const Lanes growC = {t32.c, t32.c}, growS = {t32.s, t32.s};
+    for (long block = 0; block < n; block += kReanchorEvery) {
+        const double i0 = static_cast<double>(block);
+        Turn z = Turn::Of(theta(i0));
+        Turn w = Turn::Of(theta(i0 + kStreams) - theta(i0));
+        Turn step = Turn::Of(theta(i0 + 1) - theta(i0));
+        for (int j = 0; j < kStreams; ++j) {
+            zc[j / 2][j % 2] = z.c, zs[j / 2][j % 2] = z.s, wc[j / 2][j % 2] = w.c, ws[j / 2][j % 2] = w.s;
+            z = z * step;
+            step = step * t2;
+            w = w * t8;
+        }
+        const long end = std::min(n, block + kReanchorEvery);
+        for (long i = block; i < end; i += kStreams) {
+            for (int p = 0; p < kPairs; ++p) {
+                accC[p] += zc[p];
+                accS[p] += zs[p];
+                const Lanes nzc = zc[p] * wc[p] - zs[p] * ws[p];
+                const Lanes nzs = zc[p] * ws[p] + zs[p] * wc[p];
+                const Lanes nwc = wc[p] * growC - ws[p] * growS;
+                const Lanes nws = wc[p] * growS + ws[p] * growC;
+                zc[p] = nzc, zs[p] = nzs, wc[p] = nwc, ws[p] = nws;
+            }
+        }
+    }
+    for (int p = 0; p < kPairs; ++p) sumC += accC[p][0] + accC[p][1], sumS += accS[p][0] + accS[p][1];
+    return {sumC * h, sumS * h};
 }
 
 }  // namespace
