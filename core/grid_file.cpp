@@ -20,6 +20,12 @@ namespace {
 
 bool IsSkippable(char c) { return c >= 1 && c <= 32; }
 
+std::string SystemReason(const std::string& what, const std::string& path, int err) {
+    return what + "“" + path + "”：" + std::strerror(err);
+}
+
+}  // namespace
+
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
     size_t start = 0;
@@ -33,12 +39,6 @@ std::vector<std::string> SplitLines(const std::string& text) {
     if (start < text.size()) lines.push_back(text.substr(start));
     return lines;
 }
-
-std::string SystemReason(const std::string& what, const std::string& path, int err) {
-    return what + "“" + path + "”：" + std::strerror(err);
-}
-
-}  // namespace
 
 std::vector<std::string> SplitGridLine(const std::string& line) {
     std::vector<std::string> fields;

@@ -9,6 +9,10 @@
 
 namespace setout {
 
+// Splits a decoded file text into lines ended by CR LF, CR or LF; a last
+// line without an ending counts, an empty text has no lines.
+std::vector<std::string> SplitLines(const std::string& text);
+
 // Splits one line into fields: a blank outside quotes ends a field, a
 // quoted field may hold anything with doubled quotes, a trailing comma
 // adds an empty field.

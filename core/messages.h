@@ -13,4 +13,19 @@ inline constexpr const char* kCalculationDone = "计算完成";
 inline constexpr const char* kElementTableMissing = "线路要素表数据缺失，请补充完整";
 inline constexpr const char* kPointOffAlignment = "点不在线路范围内";
 
+// Survey tools.
+inline constexpr const char* kInvalidDegrees = "无效输入";
+inline constexpr const char* kInvalidEntry = "无效的输入";
+inline constexpr const char* kResultInvalid = "结果无效";
+inline constexpr const char* kInvalidSketch = "无效图形";
+inline constexpr const char* kTriangleAnglesDone = "三角形内角计算完成";
+inline constexpr const char* kNotATriangle = "三边不能构成三角形！";
+inline constexpr const char* kThirdSideError = "数据错误！";
+inline constexpr const char* kIntersectionInputError = "输入数据错误!!!";
+inline constexpr const char* kSmallRadiusZero = "R小半径不可以为0";
+inline constexpr const char* kLengthOrParameterZero = "Ls或者A数据不可为0";
+inline constexpr const char* kRadiusInfinite = "等于0，表示半径无穷大";
+inline constexpr const char* kCoincidentPoints = "两点坐标相同，无法计算方位角";
+inline constexpr const char* kCrossingAlongTangent = "O点切线与涵轴右夹角不可为0或180度";
+
 }  // namespace setout::msg
