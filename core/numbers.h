@@ -21,8 +21,9 @@ std::string NumberText(double value);
 double RoundDecimals(double value, int places);
 inline double Round3(double value) { return RoundDecimals(value, 3); }
 
-// Rounding to the nearest thousandth with an exact half going to the even
-// integer, as the tunnel and survey tools round their results.
+// Rounding to `places` decimals, the value times 10^places taken to the
+// nearest integer with an exact half going to the even one, as the tunnel and
+// survey tools round their results.
 double RoundHalfEven(double value, int places);
 
 struct DmsAngle {
