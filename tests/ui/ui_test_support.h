@@ -1,0 +1,102 @@
+// What the window tests share: a recorder in place of the message boxes, a
+// file chooser that answers with a prepared path, and a fixture holding the
+// whole application.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "file_chooser.h"
+#include "message_boxes.h"
+#include "setout_app.h"
+#include "text_grid_model.h"
+
+namespace setout::ui {
+
+struct RecordedMessage {
+    MessageKind kind;
+    QString title;
+    QString text;
+};
+
+// Records every box instead of showing it; questions get `answerYes`, input
+// boxes `inputAnswer` (nothing: the user cancelled, the default comes back).
+class MessageRecorder : public MessageBoxes {
+public:
+    MessageRecorder() { InstallMessages(this); }
+    ~MessageRecorder() override { InstallMessages(nullptr); }
+
+    void Show(QWidget*, MessageKind kind, const QString& title, const QString& text) override {
+        log.push_back({kind, title, text});
+    }
+    bool Ask(QWidget*, const QString& title, const QString& text) override {
+        log.push_back({MessageKind::Question, title, text});
+        return answerYes;
+    }
+    QString Input(QWidget*, const QString& title, const QString& prompt, const QString& defaultText) override {
+        log.push_back({MessageKind::Input, title, prompt});
+        return inputAnswer.value_or(defaultText);
+    }
+
+    // The texts in the order shown.
+    QStringList texts() const;
+    void clear() { log.clear(); }
+
+    std::vector<RecordedMessage> log;
+    bool answerYes = false;
+    std::optional<QString> inputAnswer;
+};
+
+// Answers every dialog with `answer` (nothing: the user cancelled) and keeps
+// what the dialog was asked to offer.
+class FakeFileChooser : public FileChooser {
+public:
+    FakeFileChooser() { InstallFileChooser(this); }
+    ~FakeFileChooser() override { InstallFileChooser(nullptr); }
+
+    std::optional<QString> OpenFileName(QWidget*, const FileDialogOptions& options) override {
+        asked.push_back({true, options});
+        return answer;
+    }
+    std::optional<QString> SaveFileName(QWidget*, const FileDialogOptions& options) override {
+        asked.push_back({false, options});
+        return answer;
+    }
+
+    struct Request {
+        bool open;
+        FileDialogOptions options;
+    };
+    std::optional<QString> answer;
+    std::vector<Request> asked;
+};
+
+// The whole program, its windows created in the start-up order and the main
+// window shown.
+class AppTest : public ::testing::Test {
+protected:
+    AppTest() { app.Start(); }
+
+    MessageRecorder messages;
+    FakeFileChooser files;
+    SetoutApp app;
+};
+
+// Runs `trigger`, which opens `dialog` modally, and `inside` while the
+// dialog is open. Fails the test if the dialog never opened.
+void WithModal(QDialog& dialog, const std::function<void()>& inside, const std::function<void()>& trigger);
+
+std::string Cell(const TextGridModel& table, int col, int row);
+
+}  // namespace setout::ui
+
+std::ostream& operator<<(std::ostream& out, const QString& text);

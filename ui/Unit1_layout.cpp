@@ -1,0 +1,158 @@
+// The main window's controls and menu.
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "Unit1.h"
+#include "link_label.h"
+#include "alignment.h"
+#include "table_grid.h"
+#include "widget_style.h"
+
+namespace setout::ui {
+
+namespace {
+
+QLineEdit* Box(const QString& name, const QString& text, const QString& hint = {}) {
+    auto* box = Named<QLineEdit>(name, text);
+    box->setToolTip(hint);
+    box->setMinimumWidth(96);
+    return box;
+}
+
+}  // namespace
+
+void TForm1::CreateControls() {
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    auto* page = new QVBoxLayout(central);
+    page->setContentsMargins(6, 6, 6, 6);
+    page->setSpacing(4);
+
+    StringGrid1 = Named<TableGrid>("StringGrid1", TextGrid(kElementColumns, 6));
+    StringGrid1->setHeaderColor(kCaptionGradient);
+    page->addWidget(StringGrid1, 1);
+
+    auto* tableRow = new QHBoxLayout;
+    Label11 = Named<QLabel>("Label11", QStringLiteral("当前打开文件：示例"));
+    MakeFileLabel(Label11);
+    CheckBox1 = Named<QCheckBox>("CheckBox1", QStringLiteral("修改"));
+    CheckBox1->setToolTip(QStringLiteral("选中则可以修改表中数据"));
+    Button1 = Named<QPushButton>("Button1", QStringLiteral("增加一行"));
+    Button4 = Named<QPushButton>("Button4", QStringLiteral("清空"));
+    Button1->setEnabled(false);
+    Button4->setEnabled(false);
+    tableRow->addWidget(Label11);
+    tableRow->addStretch(1);
+    tableRow->addWidget(CheckBox1);
+    tableRow->addWidget(Button1);
+    tableRow->addWidget(Button4);
+    page->addLayout(tableRow);
+
+    GroupBox1 = Named<QGroupBox>("GroupBox1", QStringLiteral("边桩参数"));
+    auto* stakes = new QGridLayout(GroupBox1);
+    Label1 = Named<QLabel>("Label1", QStringLiteral("左边桩距"));
+    Edit1 = Box("Edit1", "0", QStringLiteral("输入0则是计算中桩"));
+    Label2 = Named<QLabel>("Label2", QStringLiteral("右边桩距"));
+    Edit2 = Box("Edit2", "0", QStringLiteral("输入0则是计算中桩"));
+    Label3 = Named<LinkLabel>("Label3", QStringLiteral("与线路夹角(度)"));
+    Edit3 = Box("Edit3", "90");
+    stakes->addWidget(Label1, 0, 0);
+    stakes->addWidget(Edit1, 0, 1);
+    stakes->addWidget(Label2, 1, 0);
+    stakes->addWidget(Edit2, 1, 1);
+    stakes->addWidget(Label3, 2, 0);
+    stakes->addWidget(Edit3, 2, 1);
+
+    GroupBox3 = Named<QGroupBox>("GroupBox3", QStringLiteral("单点计算"));
+    auto* single = new QGridLayout(GroupBox3);
+    Label5 = Named<QLabel>("Label5", QStringLiteral("所求里程Li"));
+    Edit5 = Box("Edit5", "120", QStringLiteral("回车键直接计算"));
+    Button3 = Named<QPushButton>("Button3", QStringLiteral("计算"));
+    Label6 = Named<QLabel>("Label6", QStringLiteral("左边桩X"));
+    Edit6 = Box("Edit6", "0");
+    Label7 = Named<QLabel>("Label7", QStringLiteral("左边桩Y"));
+    Edit7 = Box("Edit7", "0");
+    Label8 = Named<QLabel>("Label8", QStringLiteral("右边桩X"));
+    Edit8 = Box("Edit8", "0");
+    Label9 = Named<QLabel>("Label9", QStringLiteral("右边桩Y"));
+    Edit9 = Box("Edit9", "0");
+    Label10 = Named<QLabel>("Label10", QStringLiteral("线切角(度分秒)"));
+    Edit10 = Box("Edit10", "0");
+    Label12 = Named<QLabel>("Label12", QStringLiteral("根据竖曲线要素计算的单点高程"));
+    Edit11 = Box("Edit11", "0", QStringLiteral("未输入新竖曲线要素，则调用示例计算"));
+    MakeOutputBox(Edit6, kBlue);
+    MakeOutputBox(Edit7, kBlue);
+    MakeOutputBox(Edit8, kFuchsia);
+    MakeOutputBox(Edit9, kFuchsia);
+    MakeOutputBox(Edit10);
+    MakeOutputBox(Edit11);
+    single->addWidget(Label5, 0, 0);
+    single->addWidget(Edit5, 0, 1);
+    single->addWidget(Button3, 0, 3);
+    single->addWidget(Label6, 1, 0);
+    single->addWidget(Edit6, 1, 1);
+    single->addWidget(Label7, 1, 2);
+    single->addWidget(Edit7, 1, 3);
+    single->addWidget(Label8, 2, 0);
+    single->addWidget(Edit8, 2, 1);
+    single->addWidget(Label9, 2, 2);
+    single->addWidget(Edit9, 2, 3);
+    single->addWidget(Label10, 3, 0);
+    single->addWidget(Edit10, 3, 1, 1, 3);
+    single->addWidget(Label12, 4, 0, 1, 2);
+    single->addWidget(Edit11, 4, 2, 1, 2);
+
+    auto* lower = new QHBoxLayout;
+    leftColumn = new QVBoxLayout;
+    leftColumn->addWidget(GroupBox1);
+    leftColumn->addStretch(1);
+    lower->addLayout(leftColumn);
+    lower->addWidget(GroupBox3, 1);
+    page->addLayout(lower);
+
+    Gauge1 = Named<QProgressBar>("Gauge1");
+    Gauge1->setValue(0);
+    Gauge1->setTextVisible(false);
+    Gauge1->setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: blue; }"));
+    Gauge1->hide();
+    page->addWidget(Gauge1);
+}
+
+void TForm1::CreateMenu() {
+    auto item = [this](QMenu* menu, const QString& name, const QString& text) {
+        QAction* a = menu->addAction(text);
+        a->setObjectName(name);
+        return a;
+    };
+    auto top = [this](const QString& name, const QString& text) {
+        QMenu* m = menuBar()->addMenu(text);
+        m->setObjectName(name);
+        return m;
+    };
+
+    N1 = top("N1", QStringLiteral("文件"));
+    N2 = item(N1, "N2", QStringLiteral("打开平曲线参数(*.txt或*.csv)"));
+    N3 = item(N1, "N3", QStringLiteral("保存平曲线参数(*.txt或*.csv)"));
+    N5 = item(N1, "N5", QStringLiteral("辅助填写平曲部分要素"));
+    N7 = item(N1, "N7", QStringLiteral("退出"));
+
+    N8 = top("N8", QStringLiteral("视图"));
+    N9 = item(N8, "N9", QStringLiteral("主界面置顶"));
+
+    N10 = top("N10", QStringLiteral("工具"));
+    N11 = item(N10, "N11", QStringLiteral("度分秒转度"));
+    N12 = item(N10, "N12", QStringLiteral("度转度分秒"));
+
+    N21 = top("N21", QStringLiteral("竖曲线"));
+    N23 = item(N21, "N23", QStringLiteral("全线纵坡高程计算"));
+}
+
+}  // namespace setout::ui

@@ -1,0 +1,164 @@
+#include "newshuqu.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "errors.h"
+#include "guard.h"
+#include "message_boxes.h"
+#include "messages.h"
+#include "numbers.h"
+#include "profile.h"
+#include "qt_text.h"
+#include "samples.h"
+#include "setout_app.h"
+#include "table_file_commands.h"
+#include "table_grid.h"
+#include "widget_style.h"
+
+namespace setout::ui {
+
+namespace {
+
+const char* const kNote[] = {"说明：", "上坡为正，如5%则输入5", "下坡为负，如-4%则输入", "-4，即只输入%之前的数。",
+                             "注意：在主界面计算的三维", "坐标的高程，如未在此界面", "输入或打开新的竖曲线要素",
+                             "参数，则调用默认的示例计", "算高程。"};
+
+}  // namespace
+
+TForm4::TForm4(SetoutApp& app) : app_(app) {
+    setObjectName(QStringLiteral("Form4"));
+    setWindowTitle(QStringLiteral("全线路高程计算"));
+    CreateControls();
+    files_ = std::make_unique<TableFileCommands>(
+        this, StringGrid1->table(), *Label6,
+        TableFileKind{{QStringLiteral("*.ini"), QStringLiteral("*.csv")}, QStringLiteral("ini"),
+                      QStringLiteral("竖曲线参数")});
+
+    connect(CheckBox1, &QCheckBox::clicked, this, Guarded(this, &TForm4::CheckBox1Click));
+    connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm4::Button1Click));
+    connect(Button2, &QPushButton::clicked, this, Guarded(this, &TForm4::Button2Click));
+    connect(Button3, &QPushButton::clicked, this, Guarded(this, &TForm4::Button3Click));
+    OnKeyDown(Edit1, [this](int key) { Edit1KeyDown(key); });
+    connect(N2, &QAction::triggered, this, Guarded(this, &TForm4::N2Click));
+    connect(N3, &QAction::triggered, this, Guarded(this, &TForm4::N3Click));
+    connect(N4, &QAction::triggered, this, Guarded(this, &TForm4::N4Click));
+
+    FormCreate();
+    resize(575, 406 + menuBar()->sizeHint().height());
+}
+
+TForm4::~TForm4() = default;
+
+void TForm4::CreateControls() {
+    N1 = menuBar()->addMenu(QStringLiteral("文件"));
+    N1->setObjectName(QStringLiteral("N1"));
+    N2 = N1->addAction(QStringLiteral("打开竖曲线参数"));
+    N2->setObjectName(QStringLiteral("N2"));
+    N3 = N1->addAction(QStringLiteral("保存竖曲线参数"));
+    N3->setObjectName(QStringLiteral("N3"));
+    N4 = N1->addAction(QStringLiteral("退出"));
+    N4->setObjectName(QStringLiteral("N4"));
+
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    auto* page = new QVBoxLayout(central);
+    page->setContentsMargins(6, 6, 6, 6);
+    page->setSpacing(4);
+
+    StringGrid1 = Named<TableGrid>("StringGrid1", TextGrid(kProfileColumns, 7));
+    StringGrid1->setHeaderColor(kSkyBlue);
+    page->addWidget(StringGrid1, 1);
+
+    auto* tableRow = new QHBoxLayout;
+    Label6 = Named<QLabel>("Label6", QStringLiteral("当前打开文件：示例"));
+    MakeFileLabel(Label6);
+    CheckBox1 = Named<QCheckBox>("CheckBox1", QStringLiteral("修改"));
+    CheckBox1->setToolTip(QStringLiteral("选中可以修改表格数据"));
+    Button1 = Named<QPushButton>("Button1", QStringLiteral("增加一行"));
+    Button2 = Named<QPushButton>("Button2", QStringLiteral("清空"));
+    Button1->setEnabled(false);
+    Button2->setEnabled(false);
+    tableRow->addWidget(Label6);
+    tableRow->addStretch(1);
+    tableRow->addWidget(CheckBox1);
+    tableRow->addWidget(Button1);
+    tableRow->addWidget(Button2);
+    page->addLayout(tableRow);
+
+    auto* single = new QGridLayout;
+    Label1 = Named<QLabel>("Label1", QStringLiteral("请输入点计算里程"));
+    Edit1 = Named<QLineEdit>("Edit1", QStringLiteral("3100"));
+    SetTextColor(Edit1, kBlue);
+    Button3 = Named<QPushButton>("Button3", QStringLiteral("单点计算"));
+    Label2 = Named<QLabel>("Label2", QStringLiteral("所求点高程"));
+    Edit2 = Named<QLineEdit>("Edit2");
+    MakeOutputBox(Edit2, kFuchsia);
+    single->addWidget(Label1, 0, 0);
+    single->addWidget(Edit1, 0, 1);
+    single->addWidget(Button3, 0, 2);
+    single->addWidget(Label2, 1, 0);
+    single->addWidget(Edit2, 1, 1);
+
+    leftColumn = new QVBoxLayout;
+    leftColumn->addLayout(single);
+    leftColumn->addStretch(1);
+
+    Memo1 = Named<QPlainTextEdit>("Memo1");
+    Memo1->setReadOnly(true);
+    for (const char* line : kNote) Memo1->appendPlainText(QString::fromUtf8(line));
+    Memo1->setFixedWidth(200);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+    auto* lower = new QHBoxLayout;
+    lower->addLayout(leftColumn, 1);
+    lower->addWidget(Memo1);
+    page->addLayout(lower);
+}
+
+void TForm4::FormCreate() {
+    StringGrid1->table().setGrid(SampleProfile());
+    StringGrid1->setColumnWidths({106, 89, 82, 82, 90, 84});
+}
+
+void TForm4::CheckBox1Click() {
+    bool on = CheckBox1->isChecked();
+    Button1->setEnabled(on);
+    Button2->setEnabled(on);
+    StringGrid1->setEditMode(on);
+}
+
+void TForm4::Button1Click() { StringGrid1->table().addRow(); }
+
+void TForm4::Button2Click() { StringGrid1->table().clearTable(); }
+
+void TForm4::Button3Click() {
+    double station = 0;
+    try {
+        station = ParseNumber(StdText(Edit1->text()));
+    } catch (const ConversionError&) {
+        ShowMessage(Text(msg::kProfileInputError));
+        return;
+    }
+    Edit2->setText(Text(NumberText(app_.ElevationAtStation(station))));
+    ShowMessage(QStringLiteral("单点高程计算完成"));
+}
+
+void TForm4::Edit1KeyDown(int key) {
+    if (IsEnterKey(key)) Button3Click();
+}
+
+void TForm4::N2Click() { files_->Open(); }
+
+void TForm4::N3Click() { files_->Save(); }
+
+void TForm4::N4Click() { close(); }
+
+}  // namespace setout::ui

@@ -1,0 +1,39 @@
+#include "setout_app.h"
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit5.h"
+#include "alignment_calls.h"
+#include "newshuqu.h"
+#include "table_grid.h"
+#include "widget_style.h"
+
+namespace setout::ui {
+
+SetoutApp::SetoutApp() {
+    // The start-up order of the windows; a window added later takes its
+    // place in this sequence.
+    form1_ = std::make_unique<TForm1>(*this);
+    form5_ = std::make_unique<TForm5>(*this);
+    form2_ = std::make_unique<TForm2>(*this);
+    form4_ = std::make_unique<TForm4>(*this);
+}
+
+SetoutApp::~SetoutApp() = default;
+
+void SetoutApp::Start() {
+    CentreOnScreen(form1_.get());
+    form1_->show();
+}
+
+TextGridModel& SetoutApp::mainTable() { return form1_->StringGrid1->table(); }
+
+TextGridModel& SetoutApp::profileTable() { return form4_->StringGrid1->table(); }
+
+std::optional<StationPoint> SetoutApp::PointAtStation(double station) {
+    return PointAtStationWithMessage(mainTable().grid(), station);
+}
+
+double SetoutApp::ElevationAtStation(double x) { return ElevationAtStationWithMessage(profileTable().grid(), x); }
+
+}  // namespace setout::ui

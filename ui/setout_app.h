@@ -1,0 +1,54 @@
+// The owner of every window. It creates them once, in the start-up order,
+// and keeps them until the program ends; a closed tool window is only
+// hidden. Windows reach each other and the two shared tables through it.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "alignment.h"
+
+namespace setout::ui {
+
+class TForm1;
+class TForm2;
+class TForm4;
+class TForm5;
+class TextGridModel;
+
+class SetoutApp {
+public:
+    // Creates the windows in the start-up order; none is shown yet.
+    SetoutApp();
+    ~SetoutApp();
+    SetoutApp(const SetoutApp&) = delete;
+    SetoutApp& operator=(const SetoutApp&) = delete;
+
+    // Shows the main window, centred on the desktop.
+    void Start();
+
+    TForm1* form1() const { return form1_.get(); }  // main window
+    TForm5* form5() const { return form5_.get(); }  // DMS to degrees
+    TForm2* form2() const { return form2_.get(); }  // degrees to DMS
+    TForm4* form4() const { return form4_.get(); }  // whole-line profile
+
+    // The line-element table of the main window and the vertical-curve
+    // table of the profile window.
+    TextGridModel& mainTable();
+    TextGridModel& profileTable();
+
+    // The point at a station, always on the main window's table, and the
+    // design elevation, always from the profile window's table, whichever
+    // window asks. Both tell the user when they cannot answer.
+    std::optional<StationPoint> PointAtStation(double station);
+    double ElevationAtStation(double x);
+
+private:
+    // In start-up order; destroyed in reverse.
+    std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<TForm5> form5_;
+    std::unique_ptr<TForm2> form2_;
+    std::unique_ptr<TForm4> form4_;
+};
+
+}  // namespace setout::ui
