@@ -71,6 +71,7 @@ void TForm1::ConnectHandlers() {
 void TForm1::FormCreate() {
     StringGrid1->table().setGrid(SampleAlignment());
     StringGrid1->setColumnWidths({75, 75, 75, 88, 85, 84, 56, 66, 65});
+    StringGrid1->setMinimumHeight(StringGrid1->sizeFor(5).height());
 }
 
 void TForm1::CheckBox1Click() {

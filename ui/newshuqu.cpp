@@ -115,6 +115,7 @@ void TForm4::CreateControls() {
     Memo1->setReadOnly(true);
     for (const char* line : kNote) Memo1->appendPlainText(QString::fromUtf8(line));
     Memo1->setFixedWidth(200);
+    Memo1->setMinimumHeight(150);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
 
     auto* lower = new QHBoxLayout;
@@ -126,6 +127,7 @@ void TForm4::CreateControls() {
 void TForm4::FormCreate() {
     StringGrid1->table().setGrid(SampleProfile());
     StringGrid1->setColumnWidths({106, 89, 82, 82, 90, 84});
+    StringGrid1->setMinimumHeight(StringGrid1->sizeFor(6).height());
 }
 
 void TForm4::CheckBox1Click() {
