@@ -22,6 +22,7 @@
 #include "samples.h"
 #include "setout_app.h"
 #include "table_file_commands.h"
+#include "table_controls.h"
 #include "table_grid.h"
 #include "widget_style.h"
 
@@ -74,12 +75,7 @@ void TForm1::FormCreate() {
     StringGrid1->setMinimumHeight(StringGrid1->sizeFor(5).height());
 }
 
-void TForm1::CheckBox1Click() {
-    bool on = CheckBox1->isChecked();
-    Button1->setEnabled(on);
-    Button4->setEnabled(on);
-    StringGrid1->setEditMode(on);
-}
+void TForm1::CheckBox1Click() { SetTableEditMode(StringGrid1, CheckBox1->isChecked(), Button1, Button4); }
 
 void TForm1::Button1Click() { StringGrid1->table().addRow(); }
 

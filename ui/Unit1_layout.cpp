@@ -1,5 +1,4 @@
 // The main window's controls and menu.
-#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,6 +12,7 @@
 #include "Unit1.h"
 #include "link_label.h"
 #include "alignment.h"
+#include "table_controls.h"
 #include "table_grid.h"
 #include "widget_style.h"
 
@@ -30,31 +30,18 @@ QLineEdit* Box(const QString& name, const QString& text, const QString& hint = {
 }  // namespace
 
 void TForm1::CreateControls() {
-    auto* central = new QWidget(this);
-    setCentralWidget(central);
-    auto* page = new QVBoxLayout(central);
-    page->setContentsMargins(6, 6, 6, 6);
-    page->setSpacing(4);
+    QVBoxLayout* page = CentralPage(this);
 
     StringGrid1 = Named<TableGrid>("StringGrid1", TextGrid(kElementColumns, 6));
     StringGrid1->setHeaderColor(kCaptionGradient);
     page->addWidget(StringGrid1, 1);
 
-    auto* tableRow = new QHBoxLayout;
-    Label11 = Named<QLabel>("Label11", QStringLiteral("当前打开文件：示例"));
-    MakeFileLabel(Label11);
-    CheckBox1 = Named<QCheckBox>("CheckBox1", QStringLiteral("修改"));
-    CheckBox1->setToolTip(QStringLiteral("选中则可以修改表中数据"));
-    Button1 = Named<QPushButton>("Button1", QStringLiteral("增加一行"));
-    Button4 = Named<QPushButton>("Button4", QStringLiteral("清空"));
-    Button1->setEnabled(false);
-    Button4->setEnabled(false);
-    tableRow->addWidget(Label11);
-    tableRow->addStretch(1);
-    tableRow->addWidget(CheckBox1);
-    tableRow->addWidget(Button1);
-    tableRow->addWidget(Button4);
-    page->addLayout(tableRow);
+    TableControls controls = AddTableControls(page, {"Label11", "CheckBox1", "Button1", "Button4"},
+                                              QStringLiteral("选中则可以修改表中数据"));
+    Label11 = controls.fileLabel;
+    CheckBox1 = controls.editBox;
+    Button1 = controls.addRow;
+    Button4 = controls.clear;
 
     GroupBox1 = Named<QGroupBox>("GroupBox1", QStringLiteral("边桩参数"));
     auto* stakes = new QGridLayout(GroupBox1);
@@ -127,32 +114,21 @@ void TForm1::CreateControls() {
 }
 
 void TForm1::CreateMenu() {
-    auto item = [this](QMenu* menu, const QString& name, const QString& text) {
-        QAction* a = menu->addAction(text);
-        a->setObjectName(name);
-        return a;
-    };
-    auto top = [this](const QString& name, const QString& text) {
-        QMenu* m = menuBar()->addMenu(text);
-        m->setObjectName(name);
-        return m;
-    };
+    N1 = AddMenu(this, "N1", QStringLiteral("文件"));
+    N2 = AddMenuItem(N1, "N2", QStringLiteral("打开平曲线参数(*.txt或*.csv)"));
+    N3 = AddMenuItem(N1, "N3", QStringLiteral("保存平曲线参数(*.txt或*.csv)"));
+    N5 = AddMenuItem(N1, "N5", QStringLiteral("辅助填写平曲部分要素"));
+    N7 = AddMenuItem(N1, "N7", QStringLiteral("退出"));
 
-    N1 = top("N1", QStringLiteral("文件"));
-    N2 = item(N1, "N2", QStringLiteral("打开平曲线参数(*.txt或*.csv)"));
-    N3 = item(N1, "N3", QStringLiteral("保存平曲线参数(*.txt或*.csv)"));
-    N5 = item(N1, "N5", QStringLiteral("辅助填写平曲部分要素"));
-    N7 = item(N1, "N7", QStringLiteral("退出"));
+    N8 = AddMenu(this, "N8", QStringLiteral("视图"));
+    N9 = AddMenuItem(N8, "N9", QStringLiteral("主界面置顶"));
 
-    N8 = top("N8", QStringLiteral("视图"));
-    N9 = item(N8, "N9", QStringLiteral("主界面置顶"));
+    N10 = AddMenu(this, "N10", QStringLiteral("工具"));
+    N11 = AddMenuItem(N10, "N11", QStringLiteral("度分秒转度"));
+    N12 = AddMenuItem(N10, "N12", QStringLiteral("度转度分秒"));
 
-    N10 = top("N10", QStringLiteral("工具"));
-    N11 = item(N10, "N11", QStringLiteral("度分秒转度"));
-    N12 = item(N10, "N12", QStringLiteral("度转度分秒"));
-
-    N21 = top("N21", QStringLiteral("竖曲线"));
-    N23 = item(N21, "N23", QStringLiteral("全线纵坡高程计算"));
+    N21 = AddMenu(this, "N21", QStringLiteral("竖曲线"));
+    N23 = AddMenuItem(N21, "N23", QStringLiteral("全线纵坡高程计算"));
 }
 
 }  // namespace setout::ui

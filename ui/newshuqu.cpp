@@ -20,6 +20,7 @@
 #include "samples.h"
 #include "setout_app.h"
 #include "table_file_commands.h"
+#include "table_controls.h"
 #include "table_grid.h"
 #include "widget_style.h"
 
@@ -58,40 +59,23 @@ TForm4::TForm4(SetoutApp& app) : app_(app) {
 TForm4::~TForm4() = default;
 
 void TForm4::CreateControls() {
-    N1 = menuBar()->addMenu(QStringLiteral("文件"));
-    N1->setObjectName(QStringLiteral("N1"));
-    N2 = N1->addAction(QStringLiteral("打开竖曲线参数"));
-    N2->setObjectName(QStringLiteral("N2"));
-    N3 = N1->addAction(QStringLiteral("保存竖曲线参数"));
-    N3->setObjectName(QStringLiteral("N3"));
-    N4 = N1->addAction(QStringLiteral("退出"));
-    N4->setObjectName(QStringLiteral("N4"));
+    N1 = AddMenu(this, "N1", QStringLiteral("文件"));
+    N2 = AddMenuItem(N1, "N2", QStringLiteral("打开竖曲线参数"));
+    N3 = AddMenuItem(N1, "N3", QStringLiteral("保存竖曲线参数"));
+    N4 = AddMenuItem(N1, "N4", QStringLiteral("退出"));
 
-    auto* central = new QWidget(this);
-    setCentralWidget(central);
-    auto* page = new QVBoxLayout(central);
-    page->setContentsMargins(6, 6, 6, 6);
-    page->setSpacing(4);
+    QVBoxLayout* page = CentralPage(this);
 
     StringGrid1 = Named<TableGrid>("StringGrid1", TextGrid(kProfileColumns, 7));
     StringGrid1->setHeaderColor(kSkyBlue);
     page->addWidget(StringGrid1, 1);
 
-    auto* tableRow = new QHBoxLayout;
-    Label6 = Named<QLabel>("Label6", QStringLiteral("当前打开文件：示例"));
-    MakeFileLabel(Label6);
-    CheckBox1 = Named<QCheckBox>("CheckBox1", QStringLiteral("修改"));
-    CheckBox1->setToolTip(QStringLiteral("选中可以修改表格数据"));
-    Button1 = Named<QPushButton>("Button1", QStringLiteral("增加一行"));
-    Button2 = Named<QPushButton>("Button2", QStringLiteral("清空"));
-    Button1->setEnabled(false);
-    Button2->setEnabled(false);
-    tableRow->addWidget(Label6);
-    tableRow->addStretch(1);
-    tableRow->addWidget(CheckBox1);
-    tableRow->addWidget(Button1);
-    tableRow->addWidget(Button2);
-    page->addLayout(tableRow);
+    TableControls controls = AddTableControls(page, {"Label6", "CheckBox1", "Button1", "Button2"},
+                                              QStringLiteral("选中可以修改表格数据"));
+    Label6 = controls.fileLabel;
+    CheckBox1 = controls.editBox;
+    Button1 = controls.addRow;
+    Button2 = controls.clear;
 
     auto* single = new QGridLayout;
     Label1 = Named<QLabel>("Label1", QStringLiteral("请输入点计算里程"));
@@ -130,12 +114,7 @@ void TForm4::FormCreate() {
     StringGrid1->setMinimumHeight(StringGrid1->sizeFor(6).height());
 }
 
-void TForm4::CheckBox1Click() {
-    bool on = CheckBox1->isChecked();
-    Button1->setEnabled(on);
-    Button2->setEnabled(on);
-    StringGrid1->setEditMode(on);
-}
+void TForm4::CheckBox1Click() { SetTableEditMode(StringGrid1, CheckBox1->isChecked(), Button1, Button2); }
 
 void TForm4::Button1Click() { StringGrid1->table().addRow(); }
 

@@ -3,8 +3,11 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPalette>
 #include <QScreen>
+#include <QVBoxLayout>
 
 namespace setout::ui {
 
@@ -32,6 +35,27 @@ void ShowWindow(QWidget* window) {
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+QVBoxLayout* CentralPage(QMainWindow* window) {
+    auto* central = new QWidget(window);
+    window->setCentralWidget(central);
+    auto* page = new QVBoxLayout(central);
+    page->setContentsMargins(6, 6, 6, 6);
+    page->setSpacing(4);
+    return page;
+}
+
+QMenu* AddMenu(QMainWindow* window, const QString& name, const QString& text) {
+    QMenu* menu = window->menuBar()->addMenu(text);
+    menu->setObjectName(name);
+    return menu;
+}
+
+QAction* AddMenuItem(QMenu* menu, const QString& name, const QString& text) {
+    QAction* item = menu->addAction(text);
+    item->setObjectName(name);
+    return item;
 }
 
 void CentreOnScreen(QWidget* window) {

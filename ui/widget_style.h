@@ -6,8 +6,12 @@
 
 #include <utility>
 
+class QAction;
 class QLabel;
 class QLineEdit;
+class QMainWindow;
+class QMenu;
+class QVBoxLayout;
 class QWidget;
 
 namespace setout::ui {
@@ -39,6 +43,15 @@ W* Named(const QString& name, Args&&... args) {
 // Shows an already created window without waiting for it and brings it to
 // the front.
 void ShowWindow(QWidget* window);
+
+// Gives a main window its central widget and returns the column layout
+// that the window's controls go into.
+QVBoxLayout* CentralPage(QMainWindow* window);
+
+// A top menu of the window's menu bar and an item of a menu, with their
+// object names set.
+QMenu* AddMenu(QMainWindow* window, const QString& name, const QString& text);
+QAction* AddMenuItem(QMenu* menu, const QString& name, const QString& text);
 
 // Moves a top-level window to the centre of its screen.
 void CentreOnScreen(QWidget* window);

@@ -1,0 +1,35 @@
+// The controls under a table in every table window: the current-file label,
+// the "修改" box and the "增加一行" and "清空" buttons.
+#pragma once
+
+#include <QString>
+
+class QBoxLayout;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+namespace setout::ui {
+
+class TableGrid;
+
+struct TableControls {
+    QLabel* fileLabel;   // "当前打开文件：示例"
+    QCheckBox* editBox;  // "修改", not ticked
+    QPushButton* addRow;  // "增加一行", disabled
+    QPushButton* clear;   // "清空", disabled
+};
+
+struct TableControlNames {
+    QString fileLabel, editBox, addRow, clear;
+};
+
+// Creates the controls with the given object names and adds them to `page`
+// as one row: the label on the left, the box and the buttons on the right.
+TableControls AddTableControls(QBoxLayout* page, const TableControlNames& names, const QString& editHint);
+
+// Edit mode on or off: the two row buttons follow it, and so does in-place
+// editing of the table's cells.
+void SetTableEditMode(TableGrid* grid, bool on, QPushButton* addRow, QPushButton* clear);
+
+}  // namespace setout::ui
