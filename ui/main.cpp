@@ -1,4 +1,7 @@
 // setout: the road and tunnel setting-out calculator.
+#include <QLibraryInfo>
+#include <QTranslator>
+
 #include "guard.h"
 #include "setout_app.h"
 
@@ -6,6 +9,13 @@ int main(int argc, char** argv) {
     setout::ui::GuardedApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("setout"));
     application.setQuitOnLastWindowClosed(false);
+
+    // Qt's own texts (message box buttons, file dialogs) in Chinese, when
+    // the translations are installed.
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        application.installTranslator(&qtTexts);
+
     setout::ui::SetoutApp app;
     app.Start();
     return application.exec();
