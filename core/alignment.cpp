@@ -59,7 +59,7 @@ std::complex<double> MidpointSum(double theta0, double invR1, double k, double h
     // (plain scalar code runs out of registers and spills).
     typedef double Lanes __attribute__((vector_size(16)));
     constexpr int kPairs = kStreams / 2;
-    Lanes zc[kPairs], zs[kPairs], wc[kPairs], ws[kPairs];
+    Lanes zc[kPairs] = {}, zs[kPairs] = {}, wc[kPairs] = {}, ws[kPairs] = {};
     Lanes accC[kPairs] = {}, accS[kPairs] = {};
     const Lanes growC = {t32.c, t32.c}, growS = {t32.s, t32.s};
     for (long block = 0; block < n; block += kReanchorEvery) {
