@@ -8,4 +8,7 @@ namespace setout::cli {
 // point, elevation
 void AddAlignmentCommands(CLI::App& app);
 
+// inverse, section, tunnel
+void AddInverseCommands(CLI::App& app);
+
 }  // namespace setout::cli

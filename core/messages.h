@@ -28,4 +28,11 @@ inline constexpr const char* kRadiusInfinite = "等于0，表示半径无穷大"
 inline constexpr const char* kCoincidentPoints = "两点坐标相同，无法计算方位角";
 inline constexpr const char* kCrossingAlongTangent = "O点切线与涵轴右夹角不可为0或180度";
 
+// Inverse station and tunnel check: the offset box's prefixes and the kinds
+// of break they stand for in a section outline.
+inline constexpr const char* kLeftOffsetPrefix = "左边距=";
+inline constexpr const char* kRightOffsetPrefix = "右边距=";
+inline constexpr const char* kUnderBreak = "欠挖";
+inline constexpr const char* kOverBreak = "超挖";
+
 }  // namespace setout::msg

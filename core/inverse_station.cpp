@@ -1,0 +1,481 @@
+#include "inverse_station.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <optional>
+#include <vector>
+
+#include "messages.h"
+#include "numbers.h"
+
+namespace setout {
+
+EmptyTableError::EmptyTableError() : std::runtime_error(msg::kElementTableMissing) {}
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kTolerance = 0.001;
+constexpr double kRightAngle = 90;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+double Rad(double degrees) { return degrees * kPi / 180; }
+
+// The rows of a line-element table with PointAtStation semantics: the point
+// at a station is evaluated on the LAST counted row whose [start, end]
+// holds it. Rows are parsed once, on the first point asked for (as
+// FindElement would read every row then), and the owner of a station inside
+// a row's range is found among that row's later overlapping rows.
+class ElementRows {
+public:
+    explicit ElementRows(const TextGrid& grid) : grid_(grid), n_(CountElementRows(grid)) {}
+
+    int count() const { return n_; }
+
+    // One row as ReadElementRow gives it.
+    const Tinput& row(int r) {
+        if (loaded_ && r >= 1 && r <= n_) return rows_[static_cast<size_t>(r)];
+        if (!single_ || singleRow_ != r) {
+            single_ = ReadElementRow(grid_, r);
+            singleRow_ = r;
+        }
+        return *single_;
+    }
+
+    // Parses every counted row in table order, as FindElement does.
+    void LoadAll() {
+        if (loaded_) return;
+        rows_.resize(static_cast<size_t>(n_) + 1);
+        for (int r = 1; r <= n_; ++r) rows_[static_cast<size_t>(r)] = ReadElementRow(grid_, r);
+        overlaps_.assign(static_cast<size_t>(n_) + 1, {});
+        overlapsKnown_.assign(static_cast<size_t>(n_) + 1, false);
+        // A table whose rows follow each other (every row of positive length,
+        // each starting no earlier than the previous one ends) has at most
+        // the next row overlapping a row, at their shared station.
+        monotone_ = true;
+        for (int r = 1; r <= n_ && monotone_; ++r) {
+            const Tinput& t = rows_[static_cast<size_t>(r)];
+            if (!(t.startStation < t.endStation)) monotone_ = false;
+            if (r > 1 && !(t.startStation >= rows_[static_cast<size_t>(r) - 1].endStation)) monotone_ = false;
+        }
+        loaded_ = true;
+    }
+
+    bool Holds(int r, double s) const {
+        const Tinput& t = rows_[static_cast<size_t>(r)];
+        return t.startStation <= s && s <= t.endStation;
+    }
+
+    // Rows after r whose closed station range meets row r's (empty when row
+    // r's own range is empty).
+    const std::vector<int>& LaterOverlaps(int r) {
+        LoadAll();
+        if (!overlapsKnown_[static_cast<size_t>(r)]) {
+            std::vector<int>& list = overlaps_[static_cast<size_t>(r)];
+            const Tinput& t = rows_[static_cast<size_t>(r)];
+            if (t.startStation <= t.endStation) {
+                if (monotone_) {
+                    if (r < n_ && rows_[static_cast<size_t>(r) + 1].startStation <= t.endStation) list.push_back(r + 1);
+                } else {
+                    for (int k = r + 1; k <= n_; ++k) {
+                        const Tinput& u = rows_[static_cast<size_t>(k)];
+                        if (u.startStation <= u.endStation && u.startStation <= t.endStation &&
+                            u.endStation >= t.startStation)
+                            list.push_back(k);
+                    }
+                }
+            }
+            overlapsKnown_[static_cast<size_t>(r)] = true;
+        }
+        return overlaps_[static_cast<size_t>(r)];
+    }
+
+    // FindElement of s: the last row holding it, 0 if none. `hint` is the
+    // row being searched, which usually holds s.
+    int Owner(double s, int hint) {
+        LoadAll();
+        if (hint >= 1 && hint <= n_ && Holds(hint, s)) {
+            const std::vector<int>& later = LaterOverlaps(hint);
+            for (auto it = later.rbegin(); it != later.rend(); ++it)
+                if (Holds(*it, s)) return *it;
+            return hint;
+        }
+        for (int r = n_; r >= 1; --r)
+            if (Holds(r, s)) return r;
+        return 0;
+    }
+
+    // PointAtStation of s; nothing when no row holds s (only possible for a
+    // row whose start station lies beyond its end station).
+    std::optional<StationPoint> At(double s, int hint) {
+        int owner = Owner(s, hint);
+        if (owner == 0) return std::nullopt;
+        return PointOnElement(rows_[static_cast<size_t>(owner)], s);
+    }
+
+private:
+    const TextGrid& grid_;
+    int n_;
+    bool loaded_ = false;
+    bool monotone_ = false;
+    std::vector<Tinput> rows_;
+    std::vector<std::vector<int>> overlaps_;
+    std::vector<bool> overlapsKnown_;
+    std::optional<Tinput> single_;
+    int singleRow_ = 0;
+};
+
+// |P − pt|, infinite when there is no point.
+double DistanceTo(const std::optional<StationPoint>& p, double x, double y) {
+    return p ? PointDistance(p->x, p->y, x, y) : kInfinity;
+}
+
+void Tick(const std::function<void()>& hook) {
+    if (hook) hook();
+}
+
+// The normal test at a centre-line point: the point lies on the
+// normal within the tolerance on the left (A) or the right (B).
+struct NormalTest {
+    bool onNormal = false;
+    double d = 0;
+    double dA = 0;
+    double dB = 0;
+};
+
+NormalTest TestNormal(const StationPoint& p, double x, double y) {
+    NormalTest t;
+    t.d = PointDistance(p.x, p.y, x, y);
+    double left = Rad(p.azimuth - kRightAngle);
+    double right = Rad(p.azimuth + kRightAngle);
+    t.dA = PointDistance(p.x + t.d * std::cos(left), p.y + t.d * std::sin(left), x, y);
+    t.dB = PointDistance(p.x + t.d * std::cos(right), p.y + t.d * std::sin(right), x, y);
+    t.onNormal = t.dA < kTolerance || t.dB < kTolerance;
+    return t;
+}
+
+Tcandidate Straight(ElementRows& rows, int r, double x, double y) {
+    const Tinput e = rows.row(r);
+    double beta = Rad(e.startAzimuth + kRightAngle);
+    double sb = std::sin(beta), cb = std::cos(beta);
+    double d = std::fabs(sb * (e.startX - x) - cb * (e.startY - y));
+    if (e.startStation + d > e.endStation) return {};
+    std::optional<StationPoint> p = rows.At(e.startStation + d, r);
+    if (!p) return {};
+    double off = std::fabs(sb * (p->x - x) - cb * (p->y - y));
+    if (off < kTolerance) return {e.startStation + d, true};
+    return {};
+}
+
+Tcandidate Arc(ElementRows& rows, int r, double x, double y) {
+    const Tinput e = rows.row(r);
+    const double R = e.startRadius;
+    double theta = Rad(e.turn == "左" ? e.startAzimuth - kRightAngle : e.startAzimuth + kRightAngle);
+    double cx = e.startX + R * std::cos(theta);
+    double cy = e.startY + R * std::sin(theta);
+    if (PointDistance(cx, cy, x, y) < kTolerance) return {e.startStation, true};
+    double phi = Rad(PointAzimuth(cx, cy, x, y));
+    double fx = cx + R * std::cos(phi);
+    double fy = cy + R * std::sin(phi);
+    // The chord walk towards the foot F.
+    double s = 0, step = 0;
+    do {
+        s += step;
+        if (e.startStation + s <= e.endStation) step = DistanceTo(rows.At(e.startStation + s, r), fx, fy);
+        if (std::isnan(step)) return {};
+    } while (!(step < kTolerance || e.startStation + s > e.endStation));
+    if (e.startStation + s > e.endStation) return {};
+    return {e.startStation + s, true};
+}
+
+// One pass of the transition search: from `t`, steps of `step` added as a
+// running sum, the last step clipped to `end`; only a strictly nearer point
+// replaces the best one.
+void Scan(ElementRows& rows, int r, double x, double y, double t, double end, double step, double& best,
+          double& min, const InverseHooks& hooks) {
+    for (;;) {
+        Tick(hooks.yield);
+        t = t + step;
+        bool last = false;
+        if (t > end) {
+            t = end;
+            last = true;
+        }
+        double d = DistanceTo(rows.At(t, r), x, y);
+        if (d < min) {
+            best = t;
+            min = d;
+        }
+        Tick(hooks.progress);
+        if (last) break;
+    }
+}
+
+Tcandidate Transition(ElementRows& rows, int r, double x, double y, const InverseHooks& hooks) {
+    const Tinput e = rows.row(r);
+    const double ss = e.startStation, se = e.endStation;
+    // Pass 1 starts from the start point as stored in the row.
+    double best = ss;
+    double min = PointDistance(e.startX, e.startY, x, y);
+    Scan(rows, r, x, y, ss, se, 1.0, best, min, hooks);
+    const double passes[2][2] = {{1.0, 0.1}, {0.1, 0.001}};  // half-width, step
+    for (const auto& pass : passes) {
+        double lo = best - pass[0];
+        if (lo < ss) lo = ss;
+        double hi = best + pass[0];
+        if (hi > se) hi = se;
+        min = DistanceTo(rows.At(lo, r), x, y);
+        best = lo;
+        Scan(rows, r, x, y, lo, hi, pass[1], best, min, hooks);
+    }
+    std::optional<StationPoint> p = rows.At(best, r);
+    if (p && TestNormal(*p, x, y).onNormal) return {best, true};
+    return {};
+}
+
+Tcandidate SearchRow(ElementRows& rows, int r, double x, double y, const InverseHooks& hooks) {
+    std::string kind = ElementKind(rows.row(r));
+    if (kind == kKindStraight) return Straight(rows, r, x, y);
+    if (kind == kKindArc) return Arc(rows, r, x, y);
+    return Transition(rows, r, x, y, hooks);
+}
+
+// ---- Lower bounds on the distance from a point to a row's centre-line
+// points, for the rows that cannot change the result.
+//
+// PointOnElement at a distance t along a row is the row's start point plus a
+// midpoint sum Σ h·(cos θ_i, sin θ_i) whose widths add up to t and whose
+// angles θ_i are values of the row's tangent angle θ on [0, t]. So the point
+// lies in the circular sector at the start point with radius t spanning the
+// directions θ takes on [0, t] (a cone, convex when that span is below π),
+// whatever number of halvings the integration settles at. The distance to
+// that sector, less a margin for rounding, is a lower bound that holds for
+// the computed points, not only for the exact curve.
+
+struct Angles {
+    double lo = 0, hi = 0;
+};
+
+// The range of θ(t) = θ0 + t/r1 + k t²/2 on [0, tmax], as IntegrateElement
+// defines θ for the row.
+Angles TangentRange(const Tinput& e, double tmax) {
+    double r1 = e.startRadius == 0 ? INFINITE_RADIUS : e.startRadius;
+    double r2 = e.endRadius == 0 ? INFINITE_RADIUS : e.endRadius;
+    if (e.turn == "左") {
+        r1 = -r1;
+        r2 = -r2;
+    }
+    const double length = e.endStation - e.startStation;
+    const double k = (1 / r2 - 1 / r1) / length;
+    const double theta0 = e.startAzimuth * kPi / 180;
+    auto theta = [&](double t) { return theta0 + t / r1 + k * t * t / 2; };
+    Angles a{theta0, theta0};
+    auto take = [&](double v) {
+        a.lo = std::min(a.lo, v);
+        a.hi = std::max(a.hi, v);
+    };
+    take(theta(tmax));
+    if (k != 0) {
+        double vertex = -(1 / r1) / k;
+        if (vertex > 0 && vertex < tmax) take(theta(vertex));
+    }
+    return a;
+}
+
+double SegmentDistance(double qx, double qy, double ux, double uy, double length) {
+    double along = std::clamp(qx * ux + qy * uy, 0.0, length);
+    return std::hypot(qx - along * ux, qy - along * uy);
+}
+
+// A lower bound on |P − pt| for the points P that row `e` gives at the
+// distances [0, tmax] from its start (tmax within the row's length).
+double RowBound(const Tinput& e, double tmax, double x, double y) {
+    const double qx = x - e.startX, qy = y - e.startY;
+    const double q = std::hypot(qx, qy);
+    const double margin = 1e-4 + 1e-9 * (tmax + q);
+    if (!(tmax > 0)) return std::max(0.0, q - margin);  // the start point itself
+    Angles a = TangentRange(e, tmax);
+    double spread = a.hi - a.lo;
+    double bound;
+    if (!(spread < 0.9 * kPi)) {
+        bound = q - tmax;  // the disc of radius tmax
+    } else {
+        double mid = (a.lo + a.hi) / 2, half = spread / 2;
+        double off = std::remainder(std::atan2(qy, qx) - mid, 2 * kPi);
+        if (std::fabs(off) <= half) {
+            bound = q - tmax;
+        } else {
+            bound = std::min(SegmentDistance(qx, qy, std::cos(mid + half), std::sin(mid + half), tmax),
+                             SegmentDistance(qx, qy, std::cos(mid - half), std::sin(mid - half), tmax));
+        }
+    }
+    return std::max(0.0, bound - margin);
+}
+
+// A lower bound on the distance from pt to every point that the search of
+// row r can evaluate: the points of row r over its range and of the later
+// rows that own part of that range. A row that cannot be bounded (empty or
+// zero-length range, itself or an owner) gets −∞ and is always searched.
+double SearchBound(ElementRows& rows, int r, double x, double y) {
+    const Tinput& e = rows.row(r);
+    if (!(e.startStation < e.endStation)) return -kInfinity;
+    double bound = RowBound(e, e.endStation - e.startStation, x, y);
+    for (int k : rows.LaterOverlaps(r)) {
+        const Tinput& u = rows.row(k);
+        if (!(u.startStation < u.endStation)) return -kInfinity;
+        double reach = std::min(e.endStation, u.endStation) - u.startStation;
+        bound = std::min(bound, RowBound(u, std::max(0.0, reach), x, y));
+    }
+    return bound;
+}
+
+struct RowOutcome {
+    bool searched = false;
+    Tcandidate candidate;
+    double distance = kInfinity;  // |P(candidate) − pt| when found
+};
+
+InverseResult Finish(ElementRows& rows, const TextGrid& profile, double best, int hint, double x, double y,
+                     const FailureSink& elevationFailure) {
+    InverseResult result;
+    std::optional<StationPoint> p = rows.At(best, hint);
+    if (!p) return result;
+    NormalTest t = TestNormal(*p, x, y);
+    if (!t.onNormal) return result;
+    result.found = true;
+    result.station = best;
+    result.side = t.dA < t.dB ? Side::Left : Side::Right;
+    result.offset = t.d;
+    result.centreX = p->x;
+    result.centreY = p->y;
+    result.elevation = ElevationAtStation(profile, best, elevationFailure);
+    return result;
+}
+
+InverseResult Inverse(const TextGrid& alignment, const TextGrid& profile, double x, double y,
+                      const FailureSink& elevationFailure, const InverseHooks& hooks, bool skipRows) {
+    ElementRows rows(alignment);
+    const int n = rows.count();
+    if (n == 0) throw EmptyTableError();
+    rows.LoadAll();  // the first point asked for reads every row anyway
+    const Tinput& first = rows.row(1);
+    const double startDistance = PointDistance(first.startX, first.startY, x, y);
+
+    std::vector<RowOutcome> outcome(static_cast<size_t>(n) + 1);
+    auto search = [&](int r) {
+        RowOutcome& o = outcome[static_cast<size_t>(r)];
+        o.searched = true;
+        o.candidate = SearchRow(rows, r, x, y, hooks);
+        if (o.candidate.found) o.distance = DistanceTo(rows.At(o.candidate.station, r), x, y);
+    };
+
+    if (skipRows) {
+        // Search the rows in the order of their lower bounds until the bound
+        // exceeds the nearest candidate known (the upper bound U of the final
+        // minimum). A row whose bound exceeds U can only yield a candidate
+        // strictly farther than the final nearest one, so it can neither
+        // win nor change which row wins: the table-order pass below gives
+        // what it would give with every row searched.
+        std::vector<std::pair<double, int>> order;
+        order.reserve(static_cast<size_t>(n));
+        for (int r = 1; r <= n; ++r) order.emplace_back(SearchBound(rows, r, x, y), r);
+        std::sort(order.begin(), order.end());
+        double upper = startDistance;
+        for (const auto& [bound, r] : order) {
+            if (bound > upper) break;
+            search(r);
+            const RowOutcome& o = outcome[static_cast<size_t>(r)];
+            if (o.candidate.found && o.distance < upper) upper = o.distance;
+        }
+    } else {
+        for (int r = 1; r <= n; ++r) search(r);
+    }
+
+    // Every row in table order: only a strictly nearer candidate replaces
+    // the best one, so on equal distances the earlier row keeps it.
+    double best = first.startStation;
+    double min = startDistance;
+    int bestRow = 1;
+    for (int r = 1; r <= n; ++r) {
+        const RowOutcome& o = outcome[static_cast<size_t>(r)];
+        if (o.searched && o.candidate.found && o.distance < min) {
+            min = o.distance;
+            best = o.candidate.station;
+            bestRow = r;
+        }
+        Tick(hooks.progress);
+    }
+    return Finish(rows, profile, best, bestRow, x, y, elevationFailure);
+}
+
+}  // namespace
+
+double PointDistance(double x1, double y1, double x2, double y2) {
+    return std::sqrt((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2));
+}
+
+double PointAzimuth(double x1, double y1, double x2, double y2) {
+    double dx = x2 - x1, dy = y2 - y1;
+    double r = std::sqrt(dx * dx + dy * dy);
+    double a = std::acos(std::clamp(dx / r, -1.0, 1.0)) * 180 / kPi;
+    return dy >= 0 ? a : 360 - a;
+}
+
+std::string ElementKind(const Tinput& e) {
+    if (e.startRadius == e.endRadius) return e.startRadius == 0 ? kKindStraight : kKindArc;
+    return kKindTransition;
+}
+
+std::string ElementKind(const TextGrid& grid, int row) { return ElementKind(ReadElementRow(grid, row)); }
+
+Tcandidate SearchStraight(const TextGrid& grid, int row, double x, double y) {
+    ElementRows rows(grid);
+    return Straight(rows, row, x, y);
+}
+
+Tcandidate SearchArc(const TextGrid& grid, int row, double x, double y) {
+    ElementRows rows(grid);
+    return Arc(rows, row, x, y);
+}
+
+Tcandidate SearchTransition(const TextGrid& grid, int row, double x, double y, const InverseHooks& hooks) {
+    ElementRows rows(grid);
+    return Transition(rows, row, x, y, hooks);
+}
+
+InverseResult InverseStation(const TextGrid& alignment, const TextGrid& profile, double x, double y,
+                             const FailureSink& elevationFailure, const InverseHooks& hooks) {
+    return Inverse(alignment, profile, x, y, elevationFailure, hooks, true);
+}
+
+namespace detail {
+InverseResult InverseStationAllRows(const TextGrid& alignment, const TextGrid& profile, double x, double y,
+                                    const FailureSink& elevationFailure, const InverseHooks& hooks) {
+    return Inverse(alignment, profile, x, y, elevationFailure, hooks, false);
+}
+}  // namespace detail
+
+int InverseProgressMaximum(const TextGrid& alignment) {
+    const int n = CountElementRows(alignment);
+    int maximum = n;
+    for (int r = 1; r <= n; ++r) {
+        Tinput e = ReadElementRow(alignment, r);
+        if (ElementKind(e) == kKindTransition)
+            maximum += static_cast<int>(std::floor(e.endStation - e.startStation)) + 110;
+    }
+    return maximum + 110;
+}
+
+InverseResultTexts InverseTexts(const InverseResult& r) {
+    if (!r.found) {
+        const std::string off = msg::kPointOffAlignment;
+        return {off, off, off, off, off};
+    }
+    return {NumberText(Round3(r.station)),
+            std::string(r.side == Side::Left ? msg::kLeftOffsetPrefix : msg::kRightOffsetPrefix) + NumberText(Round3(r.offset)),
+            NumberText(Round3(r.centreX)), NumberText(Round3(r.centreY)), NumberText(Round3(r.elevation))};
+}
+
+}  // namespace setout
