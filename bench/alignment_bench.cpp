@@ -25,8 +25,7 @@ double Mid(const Tinput& t) { return t.endStation; }
 void CheckAgainstReference() {
     for (int row : kRows) {
         Tinput t = Row(row);
-        double r1 = t.startRadius ? t.startRadius : INFINITE_RADIUS, r2 = t.endRadius ? t.endRadius : INFINITE_RADIUS;
-        if (t.turn == "左") r1 = -r1, r2 = -r2;
+        const auto [r1, r2] = ElementRadii(t);
         double L = t.endStation - t.startStation;
         ElementOffset fast = IntegrateElement(t.startAzimuth, L, L, r1, r2);
         ElementOffset plain = bench::PlainIntegrate(t.startAzimuth, L, L, r1, r2);

@@ -6,10 +6,12 @@
 #include <numbers>
 
 #include "alignment.h"
+#include "errors.h"
 
 namespace setout::bench {
 
 inline ElementOffset PlainIntegrate(double a0, double L, double Le, double r1, double r2) {
+    if (Le == 0) throw ArithmeticError("浮点数除以零");
     const double pi = std::numbers::pi;
     const double k = (1 / r2 - 1 / r1) / Le;
     ElementOffset out;
@@ -41,12 +43,7 @@ inline ElementOffset PlainIntegrate(double a0, double L, double Le, double r1, d
 }
 
 inline StationPoint PlainPointOnElement(const Tinput& e, double station) {
-    double r1 = e.startRadius == 0 ? INFINITE_RADIUS : e.startRadius;
-    double r2 = e.endRadius == 0 ? INFINITE_RADIUS : e.endRadius;
-    if (e.turn == "左") {
-        r1 = -r1;
-        r2 = -r2;
-    }
+    const auto [r1, r2] = ElementRadii(e);
     ElementOffset o = PlainIntegrate(e.startAzimuth, station - e.startStation, e.endStation - e.startStation, r1, r2);
     return {e.startX + o.dx, e.startY + o.dy, station, o.azimuth};
 }

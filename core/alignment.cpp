@@ -141,13 +141,18 @@ ElementOffset IntegrateElement(double startAzimuth, double distance, double leng
     return out;
 }
 
-StationPoint PointOnElement(const Tinput& e, double station) {
-    double r1 = e.startRadius == 0 ? INFINITE_RADIUS : e.startRadius;
-    double r2 = e.endRadius == 0 ? INFINITE_RADIUS : e.endRadius;
+SignedRadii ElementRadii(const Tinput& e) {
+    SignedRadii r{e.startRadius == 0 ? INFINITE_RADIUS : e.startRadius,
+                  e.endRadius == 0 ? INFINITE_RADIUS : e.endRadius};
     if (e.turn == "左") {
-        r1 = -r1;
-        r2 = -r2;
+        r.r1 = -r.r1;
+        r.r2 = -r.r2;
     }
+    return r;
+}
+
+StationPoint PointOnElement(const Tinput& e, double station) {
+    const auto [r1, r2] = ElementRadii(e);
     ElementOffset o = IntegrateElement(e.startAzimuth, station - e.startStation, e.endStation - e.startStation, r1, r2);
     return {e.startX + o.dx, e.startY + o.dy, station, o.azimuth};
 }

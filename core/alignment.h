@@ -52,6 +52,14 @@ struct ElementOffset {
 // element of zero length or a sum that does not settle.
 ElementOffset IntegrateElement(double startAzimuth, double distance, double length, double r1, double r2);
 
+// The element's start and end radii as the integration takes them: a 0
+// becomes INFINITE_RADIUS, and "左" negates both (an infinite one too).
+struct SignedRadii {
+    double r1 = INFINITE_RADIUS;
+    double r2 = INFINITE_RADIUS;
+};
+SignedRadii ElementRadii(const Tinput& element);
+
 // The point of the element's curve at a station; a station outside the
 // element extrapolates the same curve.
 StationPoint PointOnElement(const Tinput& element, double station);

@@ -261,12 +261,7 @@ struct Angles {
 // The range of θ(t) = θ0 + t/r1 + k t²/2 on [0, tmax], as IntegrateElement
 // defines θ for the row.
 Angles TangentRange(const Tinput& e, double tmax) {
-    double r1 = e.startRadius == 0 ? INFINITE_RADIUS : e.startRadius;
-    double r2 = e.endRadius == 0 ? INFINITE_RADIUS : e.endRadius;
-    if (e.turn == "左") {
-        r1 = -r1;
-        r2 = -r2;
-    }
+    const auto [r1, r2] = ElementRadii(e);
     const double length = e.endStation - e.startStation;
     const double k = (1 / r2 - 1 / r1) / length;
     const double theta0 = e.startAzimuth * kPi / 180;
