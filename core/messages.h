@@ -28,6 +28,15 @@ inline constexpr const char* kRadiusInfinite = "等于0，表示半径无穷大"
 inline constexpr const char* kCoincidentPoints = "两点坐标相同，无法计算方位角";
 inline constexpr const char* kCrossingAlongTangent = "O点切线与涵轴右夹角不可为0或180度";
 
+// Spreadsheet outputs.
+inline constexpr const char* kWriteCellFailed = "错误--写入Excel数据出错";
+inline constexpr const char* kCoordinatesDone = "坐标计算完成";
+inline constexpr const char* kElementTableWritten = "线元要素表输出完毕！";
+inline constexpr const char* kElevationsDone = "批量计算高程完成";
+inline constexpr const char* kProfileTableWritten = "竖曲线要素表输出完成！";
+inline constexpr const char* kStationNotOnCurve = "所求里程不在曲线范围之内";
+inline constexpr const char* kStationNotOnGrade = "所求里程不在此单向坡度范围内";
+
 // Inverse station and tunnel check: the offset box's prefixes and the kinds
 // of break they stand for in a section outline.
 inline constexpr const char* kLeftOffsetPrefix = "左边距=";

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "errors.h"
@@ -27,6 +28,13 @@ struct Decimal15 {
     int exp10 = 0;  // position of the decimal point relative to the digits
 };
 
+// printf's "%.<precision>e" of a value, by to_chars: the same digits, many
+// times faster, and this runs for every number a list writes.
+void Scientific(char (&buf)[96], double value, int precision) {
+    auto result = std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::scientific, precision);
+    *result.ptr = '\0';
+}
+
 // Rounds the exact binary value half away from zero to 15 significant
 // digits. printf rounds to even on an exact tie, so a tie is detected from a
 // longer exact expansion and resolved away from zero here.
@@ -35,7 +43,7 @@ Decimal15 ToDecimal15(double value) {
     if (value == 0 || !std::isfinite(value)) return d;
     d.negative = value < 0;
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%.16e", std::fabs(value));  // 17 digits
+    Scientific(buf, std::fabs(value), 16);  // 17 digits
     std::string mant;
     mant += buf[0];
     mant.append(buf + 2, 16);
@@ -45,7 +53,7 @@ Decimal15 ToDecimal15(double value) {
         up = true;
     } else if (mant[15] == '5' && mant[16] == '0') {
         // Possibly an exact tie, possibly rounded up to look like one.
-        std::snprintf(buf, sizeof buf, "%.60e", std::fabs(value));
+        Scientific(buf, std::fabs(value), 60);
         std::string longer(buf + 2, 60);
         longer.insert(longer.begin(), buf[0]);
         if (longer[15] >= '5') up = true;  // exactly half or above: away from zero
@@ -83,7 +91,7 @@ std::string PlainText(const std::string& digits, int exp10) {
 
 }  // namespace
 
-double ParseNumber(std::string_view text) {
+std::optional<double> TryParseNumber(std::string_view text) {
     size_t b = 0, e = text.size();
     while (b < e && IsBlank(text[b])) ++b;
     while (e > b && IsBlank(text[e - 1])) --e;
@@ -107,17 +115,22 @@ double ParseNumber(std::string_view text) {
         while (i < t.size() && IsDigit(t[i])) ++i, ++expDigits;
         ok = expDigits > 0;
     }
-    if (!ok || i != t.size()) throw ConversionError(std::string(text));
-    std::string body(t.substr(mantStart));
+    if (!ok || i != t.size()) return std::nullopt;
+    std::string_view body = t.substr(mantStart);
     double value = 0;
     auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
     if (ec == std::errc::result_out_of_range) {
         // Underflow reads as zero; overflow is no usable number.
-        if (std::strtod(body.c_str(), nullptr) == 0) return negative ? -0.0 : 0.0;
-        throw ConversionError(std::string(text));
+        if (std::strtod(std::string(body).c_str(), nullptr) == 0) return negative ? -0.0 : 0.0;
+        return std::nullopt;
     }
-    if (ec != std::errc() || ptr != body.data() + body.size()) throw ConversionError(std::string(text));
+    if (ec != std::errc() || ptr != body.data() + body.size()) return std::nullopt;
     return negative ? -value : value;
+}
+
+double ParseNumber(std::string_view text) {
+    if (std::optional<double> value = TryParseNumber(text)) return *value;
+    throw ConversionError(std::string(text));
 }
 
 std::string NumberText(double value) {

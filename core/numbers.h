@@ -1,6 +1,7 @@
 // Numbers as the user types them and as the program shows them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,8 @@ namespace setout {
 // exponent, blanks around it allowed. Anything else, the empty text and " "
 // included, raises ConversionError quoting the input.
 double ParseNumber(std::string_view text);
+// The same rule without raising: nothing when the text is no number.
+std::optional<double> TryParseNumber(std::string_view text);
 
 // The general number text of a real: at most 15 significant digits rounded
 // half away from zero, no trailing zeros, plain notation from 0.0001 up to

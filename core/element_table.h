@@ -1,0 +1,29 @@
+// The counted rows of a line-element table parsed once, for a run that
+// evaluates many stations against one table (a batch list of a whole road
+// would otherwise parse every row again for every station).
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "alignment.h"
+#include "text_grid.h"
+
+namespace setout {
+
+class ElementTable {
+public:
+    // Reads every counted row. Raises ConversionError on the first numeric
+    // cell that does not parse, as FindElement would for any station.
+    explicit ElementTable(const TextGrid& grid);
+
+    // The same answers as FindElement and PointAtStation on the grid as it
+    // was read.
+    int Find(double station) const;
+    std::optional<StationPoint> PointAt(double station) const;
+
+private:
+    std::vector<Tinput> rows_;
+};
+
+}  // namespace setout
