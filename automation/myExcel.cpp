@@ -1,0 +1,93 @@
+#include "myExcel.h"
+
+#include <optional>
+
+#include "messages.h"
+#include "numbers.h"
+#include "text_grid.h"
+
+namespace setout {
+
+namespace {
+
+// Characters (not bytes) of a UTF-8 text.
+size_t CharacterCount(std::string_view text) {
+    size_t n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+constexpr size_t kMaxCellText = 32767;
+constexpr size_t kMaxFormula = 8192;
+
+}  // namespace
+
+TypedCell TypeCell(std::string_view text) {
+    if (text.empty()) return {};
+    if (text.front() == '=') return {CellKind::Formula, 0};
+    if (std::optional<double> number = TryParseNumber(text)) return {CellKind::Number, *number};
+    return {CellKind::Text, 0};
+}
+
+void CheckCell(int row, int col, std::string_view text) {
+    if (row < 1 || row > kMaxSheetRows || col < 1 || col > kMaxSheetColumns)
+        throw SpreadsheetError("单元格超出工作表范围");
+    size_t limit = !text.empty() && text.front() == '=' ? kMaxFormula : kMaxCellText;
+    if (CharacterCount(text) > limit) throw SpreadsheetError("单元格文本过长");
+}
+
+Spreadsheet::Spreadsheet(WorkbookOpener opener, SpreadsheetHooks hooks)
+    : opener_(std::move(opener)), hooks_(std::move(hooks)) {}
+
+Spreadsheet::~Spreadsheet() { CloseQuietly(); }
+
+void Spreadsheet::AttachSpreadsheet() {
+    CloseQuietly();
+    workbook_ = opener_();
+    if (!workbook_) throw SpreadsheetError("无法创建工作簿");
+    writeFailureShown_ = false;
+}
+
+void Spreadsheet::WriteCell(int row, int col, const std::string& text) {
+    try {
+        if (!workbook_) throw SpreadsheetError("没有打开的工作簿");
+        workbook_->WriteCell(row, col, text);
+    } catch (const std::exception&) {
+        if (writeFailureShown_) return;
+        writeFailureShown_ = true;
+        if (hooks_.writeFailed) hooks_.writeFailed(msg::kWriteCellFailed);
+    }
+}
+
+std::string Spreadsheet::Close() {
+    if (!workbook_) return {};
+    std::unique_ptr<Workbook> book = std::move(workbook_);
+    std::string path = book->Close();
+    if (!path.empty() && hooks_.saved) hooks_.saved(path);
+    return path;
+}
+
+void Spreadsheet::CloseQuietly() {
+    try {
+        Close();
+    } catch (const std::exception& e) {
+        if (hooks_.saveFailed) hooks_.saveFailed(e.what());
+    }
+}
+
+void WriteTableWithTitle(Spreadsheet& sheet, const TextGrid& grid, const std::string& title, int titleColumn) {
+    int col = titleColumn;
+    for (size_t i = 0; i < title.size();) {
+        size_t len = 1;
+        while (i + len < title.size() && (static_cast<unsigned char>(title[i + len]) & 0xC0) == 0x80) ++len;
+        sheet.WriteCell(1, col++, title.substr(i, len));
+        i += len;
+    }
+    for (int r = 0; r < grid.rowCount(); ++r)
+        for (int c = 0; c < grid.colCount(); ++c) sheet.WriteCell(r + 2, c + 1, grid.cell(c, r));
+}
+
+std::string WorkbookSavedMessage(const std::string& path) { return "工作簿已保存到：" + path; }
+
+}  // namespace setout

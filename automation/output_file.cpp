@@ -1,0 +1,61 @@
+#include "output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "myExcel.h"
+
+namespace setout {
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& path, int err) {
+    throw SpreadsheetError("无法写入文件“" + path + "”：" + std::strerror(err));
+}
+
+}  // namespace
+
+OutputFile::OutputFile(std::string target, bool reserved) : target_(std::move(target)), reserved_(reserved) {
+    namespace fs = std::filesystem;
+    fs::path path(target_);
+    fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    std::string pattern = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkstemp(pattern.data());
+    if (fd < 0) Fail(target_, errno);
+    // The usual permissions of a new file rather than mkstemp's 0600.
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    ::close(fd);
+    temporary_ = pattern;
+}
+
+OutputFile::~OutputFile() {
+    if (committed_) return;
+    ::unlink(temporary_.c_str());
+    if (reserved_) ::unlink(target_.c_str());
+}
+
+std::string OutputFile::Commit() {
+    if (std::rename(temporary_.c_str(), target_.c_str()) != 0) Fail(target_, errno);
+    committed_ = true;
+    return target_;
+}
+
+bool ReserveNewFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST) return false;
+        Fail(path, errno);
+    }
+    ::close(fd);
+    return true;
+}
+
+}  // namespace setout

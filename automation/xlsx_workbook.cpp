@@ -1,0 +1,102 @@
+// The .xlsx workbook. Cells are spooled in the order they come and handed
+// to libxlsxwriter row by row when the workbook closes: constant-memory mode
+// only takes rows in increasing order, and the batch writes J2 last.
+#include <dlfcn.h>
+#include <xlsxwriter.h>
+#include <zlib.h>
+
+#include "cell_spool.h"
+#include "output_file.h"
+#include "workbook_files.h"
+
+namespace {
+
+// libxlsxwriter packs the sheet with zlib at its default level, which on a
+// list of a million cells costs more than computing them. While a workbook
+// of ours is being packed, deflate streams start at the fastest level
+// instead: the file is a little larger, and packing is several times faster.
+// libxlsxwriter reaches zlib through its dynamic symbol, so this definition
+// takes the call and passes it on; every other caller keeps its level.
+thread_local bool g_packingWorkbook = false;
+
+}  // namespace
+
+extern "C" int deflateInit2_(z_streamp strm, int level, int method, int windowBits, int memLevel, int strategy,
+                             const char* version, int streamSize) {
+    using Init = int (*)(z_streamp, int, int, int, int, int, const char*, int);
+    static const Init zlibInit = reinterpret_cast<Init>(dlsym(RTLD_NEXT, "deflateInit2_"));
+    if (!zlibInit) return Z_VERSION_ERROR;
+    if (g_packingWorkbook) level = Z_BEST_SPEED;
+    return zlibInit(strm, level, method, windowBits, memLevel, strategy, version, streamSize);
+}
+
+namespace setout {
+
+namespace {
+
+struct PackingWorkbook {
+    PackingWorkbook() { g_packingWorkbook = true; }
+    ~PackingWorkbook() { g_packingWorkbook = false; }
+};
+
+class XlsxWorkbook : public Workbook {
+public:
+    XlsxWorkbook(const std::string& path, bool reserved) : file_(path, reserved) {}
+
+    void WriteCell(int row, int col, const std::string& text) override {
+        CheckCell(row, col, text);
+        spool_.Add(row, col, text);
+    }
+
+    std::string Close() override {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        lxw_workbook* book = workbook_new_opt(file_.temporaryPath().c_str(), &options);
+        if (!book) throw SpreadsheetError("无法创建工作簿");
+        lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+        lxw_error failed = sheet ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
+        std::string text;
+        try {
+            spool_.Replay([&](int row, int col, std::string_view payload) {
+                if (failed != LXW_NO_ERROR) return;
+                lxw_row_t r = static_cast<lxw_row_t>(row - 1);
+                lxw_col_t c = static_cast<lxw_col_t>(col - 1);
+                text.assign(payload);
+                TypedCell cell = TypeCell(text);
+                switch (cell.kind) {
+                    case CellKind::Empty: break;
+                    case CellKind::Number: failed = worksheet_write_number(sheet, r, c, cell.number, nullptr); break;
+                    // An empty cached result makes the program compute it.
+                    case CellKind::Formula:
+                        failed = worksheet_write_formula_str(sheet, r, c, text.c_str(), nullptr, "");
+                        break;
+                    case CellKind::Text: failed = worksheet_write_string(sheet, r, c, text.c_str(), nullptr); break;
+                }
+            });
+        } catch (...) {
+            workbook_close(book);
+            throw;
+        }
+        lxw_error closed;
+        {
+            PackingWorkbook fast;
+            closed = workbook_close(book);
+        }
+        if (failed == LXW_NO_ERROR) failed = closed;
+        if (failed != LXW_NO_ERROR)
+            throw SpreadsheetError("无法写入工作簿“" + file_.target() + "”：" + lxw_strerror(failed));
+        return file_.Commit();
+    }
+
+private:
+    OutputFile file_;
+    CellSpool spool_;
+};
+
+}  // namespace
+
+std::unique_ptr<Workbook> OpenXlsxWorkbook(const std::string& path, bool reserved) {
+    return std::make_unique<XlsxWorkbook>(path, reserved);
+}
+
+}  // namespace setout
