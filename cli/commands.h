@@ -11,4 +11,7 @@ void AddAlignmentCommands(CLI::App& app);
 // inverse, section, tunnel
 void AddInverseCommands(CLI::App& app);
 
+// batch, elevations
+void AddSpreadsheetCommands(CLI::App& app);
+
 }  // namespace setout::cli

@@ -8,6 +8,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Setout: road and tunnel setting-out calculations"};
     app.require_subcommand(1);
     setout::cli::AddAlignmentCommands(app);
+    setout::cli::AddSpreadsheetCommands(app);
     setout::cli::AddInverseCommands(app);
     try {
         app.parse(argc, argv);

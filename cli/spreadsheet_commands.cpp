@@ -1,0 +1,118 @@
+// batch and elevations: the main window's coordinate list and the profile
+// window's elevation list, written to an .xlsx workbook or a GBK .csv file.
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "alignment_output.h"
+#include "cli_support.h"
+#include "commands.h"
+#include "messages.h"
+#include "profile_output.h"
+#include "samples.h"
+#include "workbook_files.h"
+
+namespace setout::cli {
+
+namespace {
+
+struct BatchArgs {
+    BatchFields fields{"0", "0", "90", ""};
+    bool whole = false;
+    std::string alignment, profile, out;
+};
+
+struct ElevationsArgs {
+    ProfileBatchFields fields{"", "", ""};
+    std::string profile, out;
+};
+
+void PrintNotice(const std::string& message) { std::cerr << message << '\n'; }
+
+// A session on the output file that says on stderr why the file could not
+// be made, since the answer itself is only the command's failure text.
+struct FileSheet {
+    Spreadsheet sheet;
+    explicit FileSheet(const std::string& out)
+        : sheet(
+              [out] {
+                  try {
+                      return OpenWorkbookFile(out);
+                  } catch (const std::exception& e) {
+                      PrintNotice(e.what());
+                      throw;
+                  }
+              },
+              SpreadsheetHooks{PrintNotice, {}, PrintNotice}) {}
+};
+
+// Finishes the file, then answers: the rows written, or the failure.
+Json Finish(Spreadsheet& sheet, const RunOutcome& outcome, const std::string& failure, const std::string& out) {
+    bool saved = true;
+    try {
+        sheet.Close();
+    } catch (const std::exception& e) {
+        PrintNotice(e.what());
+        saved = false;
+    }
+    if (!outcome.completed) {
+        if (outcome.message != failure) PrintNotice(outcome.message);
+        Fail(1, failure);
+    }
+    if (!saved) Fail(1, failure);
+    return Json{{"rows", outcome.rows}, {"out", out}};
+}
+
+Json RunBatch(BatchArgs a) {
+    TextGrid alignment = LoadTableOrSample(a.alignment, SampleAlignment());
+    TextGrid profile = LoadTableOrSample(a.profile, SampleProfile());
+    FileSheet file(a.out);
+    RunHooks hooks;
+    hooks.notify = PrintNotice;
+    RunOutcome outcome;
+    try {
+        outcome = a.whole ? RunWholeStationOutput(alignment, profile, a.fields, file.sheet, hooks)
+                          : RunBatchOutput(alignment, profile, a.fields, file.sheet, hooks);
+    } catch (const std::exception& e) {
+        // The whole-station output's own failures before it starts.
+        PrintNotice(e.what());
+        outcome = {false, msg::kDataInputError, 0};
+    }
+    return Finish(file.sheet, outcome, msg::kDataInputError, a.out);
+}
+
+Json RunElevations(const ElevationsArgs& a) {
+    TextGrid profile = LoadTableOrSample(a.profile, SampleProfile());
+    FileSheet file(a.out);
+    RunHooks hooks;
+    hooks.notify = PrintNotice;
+    RunOutcome outcome = RunProfileBatchOutput(profile, a.fields, file.sheet, hooks);
+    return Finish(file.sheet, outcome, msg::kProfileInputError, a.out);
+}
+
+}  // namespace
+
+void AddSpreadsheetCommands(CLI::App& app) {
+    auto batch = std::make_shared<BatchArgs>();
+    CLI::App* b = app.add_subcommand("batch", "Coordinates of stations at a spacing (or every whole metre) to a workbook");
+    b->add_option("--spacing", batch->fields.spacing, "spacing in metres (ignored with --whole)");
+    b->add_option("--left", batch->fields.left, "left stake distance (default 0)");
+    b->add_option("--right", batch->fields.right, "right stake distance (default 0)");
+    b->add_option("--angle", batch->fields.angle, "skew angle in degrees (default 90)");
+    b->add_flag("--whole", batch->whole, "every whole-metre station");
+    b->add_option("--alignment", batch->alignment, "line-element table file (GBK)");
+    b->add_option("--profile", batch->profile, "vertical-curve table file (GBK)");
+    b->add_option("--out", batch->out, "output file, .xlsx or .csv")->required();
+    b->callback([batch] { throw CliExit{0, RunBatch(*batch)}; });
+
+    auto elev = std::make_shared<ElevationsArgs>();
+    CLI::App* e = app.add_subcommand("elevations", "Design elevations of stations from start to end to a workbook");
+    e->add_option("--start", elev->fields.start, "first station")->required();
+    e->add_option("--end", elev->fields.end, "last station")->required();
+    e->add_option("--step", elev->fields.step, "step between stations")->required();
+    e->add_option("--profile", elev->profile, "vertical-curve table file (GBK)");
+    e->add_option("--out", elev->out, "output file, .xlsx or .csv")->required();
+    e->callback([elev] { throw CliExit{0, RunElevations(*elev)}; });
+}
+
+}  // namespace setout::cli

@@ -1,0 +1,110 @@
+// setout-cli batch and elevations.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "grid_file.h"
+#include "run_cli.h"
+#include "samples.h"
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+class OutDir {
+public:
+    OutDir() : dir_(fs::temp_directory_path() / ("setout-cli-sheet-" + std::to_string(::getpid()))) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    ~OutDir() { fs::remove_all(dir_); }
+    std::string operator/(const std::string& name) const { return (dir_ / name).string(); }
+
+private:
+    fs::path dir_;
+};
+
+std::vector<std::string> Lines(const std::string& gbkFile) {
+    std::vector<std::string> lines;
+    std::stringstream text(setout::ReadGbkFile(gbkFile));
+    std::string line;
+    while (std::getline(text, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+}  // namespace
+
+TEST(CliBatch, WritesTheListToTheNamedFile) {
+    OutDir dir;
+    CliRun r = RunCli("batch --spacing 10 --left 5 --out '" + dir / "批量.csv" + "'");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.json(), (json{{"rows", 36}, {"out", dir / "批量.csv"}}));
+    EXPECT_EQ(r.out.find("{\"rows\":"), 0u);
+    std::vector<std::string> lines = Lines(dir / "批量.csv");
+    ASSERT_EQ(lines.size(), 37u);
+    EXPECT_EQ(lines[0], "里程,5m左边桩X坐标,5m左边桩Y坐标,0m右边桩X坐标,0m右边桩Y坐标,线切角(度),线切角(度分秒),里程,高程,简化里程示例");
+    EXPECT_EQ(lines[1].substr(lines[1].rfind(",\"=") + 1),
+              R"x("=""K""&TEXT(INT(A2/1000),""@"")&""+""&TEXT(A2-INT(A2/1000)*1000,""@"")")x");
+    EXPECT_EQ(lines[36].substr(0, 4), "350,");
+
+    CliRun whole = RunCli("batch --whole --spacing 3 --out '" + dir / "整桩.xlsx" + "'");
+    ASSERT_EQ(whole.status, 0) << whole.out;
+    EXPECT_EQ(whole.json()["rows"], 358);
+    std::ifstream xlsx(dir / "整桩.xlsx", std::ios::binary);
+    char magic[2] = {};
+    xlsx.read(magic, 2);
+    EXPECT_EQ(std::string(magic, 2), "PK");
+}
+
+TEST(CliBatch, Failures) {
+    OutDir dir;
+    setout::TextGrid shortStart = setout::SampleAlignment();
+    shortStart.setRowCount(3);
+    shortStart.setRow(1, {"a", "0.2", "0.7", "1000", "2000", "90", "无", "0", "0"});
+    shortStart.setRow(2, {"b", "5", "50", "1000", "2005", "90", "无", "0", "0"});
+    setout::SaveGridFile(shortStart, dir / "short.txt");
+    struct Case {
+        std::string args;
+        bool fileLeft;  // a file with the heading row stays
+    } cases[] = {
+        {"batch --spacing 0 --out '" + dir / "zero.csv" + "'", false},
+        {"batch --spacing -10 --out '" + dir / "negative.csv" + "'", true},
+        {"batch --spacing ten --out '" + dir / "text.csv" + "'", false},
+        {"batch --out '" + dir / "nospacing.csv" + "'", false},
+        {"batch --spacing 10 --out '" + dir / "list.txt" + "'", false},
+        {"batch --spacing 10 --out '" + dir / "missing/list.xlsx" + "'", false},
+        {"batch --whole --alignment '" + dir / "short.txt" + "' --out '" + dir / "whole.csv" + "'", false},
+    };
+    for (const auto& c : cases) {
+        CliRun r = RunCli(c.args);
+        EXPECT_EQ(r.status, 1) << c.args;
+        EXPECT_EQ(r.json(), (json{{"error", "数据输入错误"}})) << c.args;
+    }
+    EXPECT_FALSE(fs::exists(dir / "zero.csv"));
+    EXPECT_FALSE(fs::exists(dir / "whole.csv"));
+    EXPECT_EQ(Lines(dir / "negative.csv").size(), 1u);
+    EXPECT_NE(RunCli("batch --spacing 10").status, 0);  // --out is required
+}
+
+TEST(CliElevations, ListAndFailures) {
+    OutDir dir;
+    CliRun r = RunCli("elevations --start 3030 --end 3000 --step -10 --out '" + dir / "e.csv" + "'");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.json(), (json{{"rows", 4}, {"out", dir / "e.csv"}}));
+    EXPECT_EQ(Lines(dir / "e.csv"),
+              (std::vector<std::string>{"里程,高程", "3030,425.655", "3020,425.58", "3010,425.455", "3000,425.28"}));
+
+    for (std::string args : {"--start 3000 --end 3030 --step 0", "--start 3030 --end 3000 --step 10",
+                             "--start x --end 3030 --step 10"}) {
+        CliRun bad = RunCli("elevations " + args + " --out '" + dir / "bad.xlsx" + "'");
+        EXPECT_EQ(bad.status, 1) << args;
+        EXPECT_EQ(bad.json(), (json{{"error", "输入数据错误"}})) << args;
+    }
+}
