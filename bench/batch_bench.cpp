@@ -1,0 +1,134 @@
+// The batch list of a whole road: the 100 km alignment of
+// generated_alignment.h at 1 m spacing, written to an .xlsx workbook, beside
+// computing the same points with the plain sin/cos reference and writing
+// nothing. The goal: peak memory under 150 MB, and the workbook run within
+// 3 times the reference.
+//
+//   PlainReferencePoints   every station's point: table parsed once, the row
+//                          found, a sin/cos pair per midpoint
+//   BatchToNothing         the whole batch list into a workbook that keeps
+//                          nothing (computing and number texts alone)
+//   BatchToXlsx            the whole batch list into an .xlsx file, closed
+//
+// Each runs once; the counters give the seconds, the process's peak resident
+// memory after the case and, for the workbook cases, the ratio to the
+// reference.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "alignment_output.h"
+#include "batch_rows.h"
+#include "generated_alignment.h"
+#include "myExcel.h"
+#include "plain_integration.h"
+#include "samples.h"
+#include "workbook_files.h"
+
+using namespace setout;
+
+namespace {
+
+const TextGrid& Road() {
+    static const TextGrid grid = bench::GenerateAlignment();
+    return grid;
+}
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024;  // kilobytes on Linux
+}
+
+double g_referenceSeconds = 0;
+
+template <typename Work>
+double Seconds(Work&& work) {
+    auto t0 = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void Report(benchmark::State& state, double seconds, long rows) {
+    state.SetIterationTime(seconds);
+    state.counters["seconds"] = seconds;
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["peak_MB"] = PeakMegabytes();
+    if (g_referenceSeconds > 0) state.counters["ratio"] = seconds / g_referenceSeconds;
+}
+
+void BM_PlainReferencePoints(benchmark::State& state) {
+    const TextGrid& road = Road();
+    std::vector<Tinput> rows;
+    for (int r = 1; r <= CountElementRows(road); ++r) rows.push_back(ReadElementRow(road, r));
+    const long count = StationCount(rows.front().startStation, rows.back().endStation, 1);
+    for (auto _ : state) {
+        double sum = 0;
+        double seconds = Seconds([&] {
+            size_t row = 0;
+            for (long i = 0; i < count; ++i) {
+                const double s = rows.front().startStation + static_cast<double>(i);
+                // The last row holding the station; stations only grow.
+                while (row + 1 < rows.size() && rows[row + 1].startStation <= s) ++row;
+                StationPoint p = bench::PlainPointOnElement(rows[row], s);
+                sum += p.x + p.y + p.azimuth;
+            }
+        });
+        benchmark::DoNotOptimize(sum);
+        g_referenceSeconds = seconds;
+        Report(state, seconds, count);
+    }
+}
+
+// Takes every cell and keeps nothing.
+class NoWorkbook : public Workbook {
+public:
+    void WriteCell(int row, int col, const std::string& text) override {
+        CheckCell(row, col, text);
+        benchmark::DoNotOptimize(TypeCell(text));
+    }
+    std::string Close() override { return {}; }
+};
+
+void RunBatch(benchmark::State& state, const WorkbookOpener& opener) {
+    TextGrid road = Road();
+    const TextGrid profile = SampleProfile();
+    BatchFields fields{"5", "5", "90", "1"};
+    for (auto _ : state) {
+        RunOutcome outcome;
+        double seconds = Seconds([&] {
+            Spreadsheet sheet(opener);
+            outcome = RunBatchOutput(road, profile, fields, sheet);
+            sheet.Close();
+        });
+        if (!outcome.completed) state.SkipWithError(outcome.message.c_str());
+        Report(state, seconds, outcome.rows);
+    }
+}
+
+void BM_BatchToNothing(benchmark::State& state) {
+    RunBatch(state, [] { return std::make_unique<NoWorkbook>(); });
+}
+
+void BM_BatchToXlsx(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const fs::path file = fs::temp_directory_path() / ("batch-bench-" + std::to_string(::getpid()) + ".xlsx");
+    RunBatch(state, [&] { return OpenXlsxWorkbook(file.string()); });
+    std::error_code ec;
+    state.counters["file_MB"] = static_cast<double>(fs::file_size(file, ec)) / (1 << 20);
+    fs::remove(file, ec);
+}
+
+BENCHMARK(BM_PlainReferencePoints)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_BatchToNothing)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_BatchToXlsx)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
