@@ -139,7 +139,9 @@ TEST(SingleCurve, ListFailuresAreTheWindowsErrors) {
         RecordingSpreadsheet rec;
         EXPECT_ANY_THROW(RunSingleCurveList(c.curve, rec.sheet)) << c.name;
         ASSERT_EQ(rec.recording->workbooks.size(), c.workbooks) << c.name;
-        if (c.workbooks) EXPECT_EQ(rec.book().lastRow(), 1) << c.name;
+        if (c.workbooks) {
+            EXPECT_EQ(rec.book().lastRow(), 1) << c.name;
+        }
     }
     RecordingSpreadsheet rec;
     GradeLineFields reversed;
