@@ -9,10 +9,16 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include "Unit10.h"
+#include "Unit12.h"
 #include "Unit2.h"
 #include "Unit5.h"
+#include "Unit7.h"
 #include "alignment.h"
+#include "fansuan.h"
+#include "fields.h"
 #include "guard.h"
+#include "huanheR.h"
 #include "link_label.h"
 #include "message_boxes.h"
 #include "messages.h"
@@ -25,16 +31,9 @@
 #include "table_controls.h"
 #include "table_grid.h"
 #include "widget_style.h"
+#include "zhengsuan.h"
 
 namespace setout::ui {
-
-namespace {
-
-double FieldNumber(const QLineEdit* field) { return ParseNumber(StdText(field->text())); }
-
-void ShowNumber(QLineEdit* field, double value) { field->setText(Text(NumberText(value))); }
-
-}  // namespace
 
 TForm1::TForm1(SetoutApp& app) : app_(app) {
     setObjectName(QStringLiteral("Form1"));
@@ -66,6 +65,12 @@ void TForm1::ConnectHandlers() {
     connect(N9, &QAction::triggered, this, Guarded(this, &TForm1::N9Click));
     connect(N11, &QAction::triggered, this, Guarded(this, &TForm1::N11Click));
     connect(N12, &QAction::triggered, this, Guarded(this, &TForm1::N12Click));
+    connect(N13, &QAction::triggered, this, Guarded(this, &TForm1::N13Click));
+    connect(N14, &QAction::triggered, this, Guarded(this, &TForm1::N14Click));
+    connect(N17, &QAction::triggered, this, Guarded(this, &TForm1::N17Click));
+    connect(N18, &QAction::triggered, this, Guarded(this, &TForm1::N18Click));
+    connect(N19, &QAction::triggered, this, Guarded(this, &TForm1::N19Click));
+    connect(N20, &QAction::triggered, this, Guarded(this, &TForm1::N20Click));
     connect(N23, &QAction::triggered, this, Guarded(this, &TForm1::N23Click));
 }
 
@@ -159,6 +164,18 @@ void TForm1::N11Click() {
 }
 
 void TForm1::N12Click() { ShowWindow(app_.form2()); }
+
+void TForm1::N13Click() { ShowWindow(app_.formzhengsuan()); }
+
+void TForm1::N14Click() { ShowWindow(app_.formfansuan()); }
+
+void TForm1::N17Click() { ShowWindow(app_.forR()); }
+
+void TForm1::N18Click() { ShowWindow(app_.form7()); }
+
+void TForm1::N19Click() { ShowWindow(app_.form10()); }
+
+void TForm1::N20Click() { ShowWindow(app_.form12()); }
 
 void TForm1::N23Click() { ShowWindow(app_.form4()); }
 

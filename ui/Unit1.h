@@ -91,6 +91,12 @@ public:
     QMenu* N10;
     QAction* N11;
     QAction* N12;
+    QAction* N13;
+    QAction* N14;
+    QAction* N17;
+    QAction* N18;
+    QAction* N19;
+    QAction* N20;
     QMenu* N21;
     QAction* N23;
 
@@ -108,6 +114,12 @@ public:
     void N9Click();
     void N11Click();
     void N12Click();
+    void N13Click();
+    void N14Click();
+    void N17Click();
+    void N18Click();
+    void N19Click();
+    void N20Click();
     void N23Click();
     // The closing question; true lets the window close.
     bool FormCloseQuery();

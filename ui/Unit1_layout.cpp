@@ -126,6 +126,12 @@ void TForm1::CreateMenu() {
     N10 = AddMenu(this, "N10", QStringLiteral("工具"));
     N11 = AddMenuItem(N10, "N11", QStringLiteral("度分秒转度"));
     N12 = AddMenuItem(N10, "N12", QStringLiteral("度转度分秒"));
+    N13 = AddMenuItem(N10, "N13", QStringLiteral("坐标正算"));
+    N14 = AddMenuItem(N10, "N14", QStringLiteral("坐标反算"));
+    N17 = AddMenuItem(N10, "N17", QStringLiteral("非完缓求半径R"));
+    N18 = AddMenuItem(N10, "N18", QStringLiteral("余弦定理求边角"));
+    N19 = AddMenuItem(N10, "N19", QStringLiteral("交点转线元起点参数"));
+    N20 = AddMenuItem(N10, "N20", QStringLiteral("结构物计算"));
 
     N21 = AddMenu(this, "N21", QStringLiteral("竖曲线"));
     N23 = AddMenuItem(N21, "N23", QStringLiteral("全线纵坡高程计算"));

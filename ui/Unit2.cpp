@@ -5,9 +5,9 @@
 #include <QLineEdit>
 
 #include "errors.h"
+#include "fields.h"
 #include "guard.h"
-#include "numbers.h"
-#include "qt_text.h"
+#include "messages.h"
 #include "widget_style.h"
 
 namespace setout::ui {
@@ -32,9 +32,9 @@ TForm2::TForm2(SetoutApp&) {
 
 void TForm2::Edit1Change() {
     try {
-        Edit2->setText(Text(DmsText(DegreesToDms(ParseNumber(StdText(Edit1->text()))))));
+        Edit2->setText(Text(DmsText(DegreesToDms(FieldNumber(Edit1)))));
     } catch (const ConversionError&) {
-        Edit2->setText(QStringLiteral("无效输入"));
+        Edit2->setText(Text(msg::kInvalidDegrees));
     }
 }
 

@@ -8,10 +8,11 @@
 
 #include "Unit1.h"
 #include "errors.h"
+#include "fields.h"
 #include "guard.h"
-#include "numbers.h"
-#include "qt_text.h"
+#include "messages.h"
 #include "setout_app.h"
+#include "survey_tools.h"
 #include "widget_style.h"
 
 namespace setout::ui {
@@ -23,8 +24,6 @@ QLineEdit* NumberBox(const QString& name, const QString& text) {
     box->setFixedWidth(64);
     return box;
 }
-
-double FieldNumber(const QLineEdit* field) { return ParseNumber(StdText(field->text())); }
 
 }  // namespace
 
@@ -63,9 +62,9 @@ void TForm5::EditChange() {
         double degrees = FieldNumber(Edit1);
         double minutes = FieldNumber(Edit2);
         double seconds = FieldNumber(Edit3);
-        Edit4->setText(Text(NumberText((minutes / 60 + degrees) + seconds / 3600)));
+        ShowNumber(Edit4, DmsToDegrees(degrees, minutes, seconds));
     } catch (const ConversionError&) {
-        Edit4->setText(QStringLiteral("无效的输入"));
+        Edit4->setText(Text(msg::kInvalidEntry));
     }
 }
 

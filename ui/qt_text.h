@@ -1,6 +1,7 @@
 // Text crossing between core (UTF-8 std::string) and Qt (QString).
 #pragma once
 
+#include <QFile>
 #include <QString>
 
 #include <string>
@@ -13,5 +14,8 @@ inline QString Text(std::string_view utf8) {
 }
 
 inline std::string StdText(const QString& text) { return text.toUtf8().toStdString(); }
+
+// A path as core's file functions take it: in the file system's encoding.
+inline std::string FilePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 }  // namespace setout::ui

@@ -1,12 +1,19 @@
 #include "setout_app.h"
 
 #include "Unit1.h"
+#include "Unit10.h"
+#include "Unit11.h"
+#include "Unit12.h"
 #include "Unit2.h"
 #include "Unit5.h"
+#include "Unit7.h"
 #include "alignment_calls.h"
+#include "fansuan.h"
+#include "huanheR.h"
 #include "newshuqu.h"
 #include "table_grid.h"
 #include "widget_style.h"
+#include "zhengsuan.h"
 
 namespace setout::ui {
 
@@ -16,7 +23,14 @@ SetoutApp::SetoutApp() {
     form1_ = std::make_unique<TForm1>(*this);
     form5_ = std::make_unique<TForm5>(*this);
     form2_ = std::make_unique<TForm2>(*this);
+    formfansuan_ = std::make_unique<TFormfansuan>(*this);
+    formzhengsuan_ = std::make_unique<TFormzhengsuan>(*this);
     form4_ = std::make_unique<TForm4>(*this);
+    forR_ = std::make_unique<TforR>(*this);
+    form7_ = std::make_unique<TForm7>(*this);
+    form10_ = std::make_unique<TForm10>(*this);
+    form11_ = std::make_unique<TForm11>(*this);
+    form12_ = std::make_unique<TForm12>(*this);
 }
 
 SetoutApp::~SetoutApp() = default;

@@ -11,9 +11,16 @@
 namespace setout::ui {
 
 class TForm1;
+class TForm10;
+class TForm11;
+class TForm12;
 class TForm2;
 class TForm4;
 class TForm5;
+class TForm7;
+class TFormfansuan;
+class TFormzhengsuan;
+class TforR;
 class TextGridModel;
 
 class SetoutApp {
@@ -30,7 +37,14 @@ public:
     TForm1* form1() const { return form1_.get(); }  // main window
     TForm5* form5() const { return form5_.get(); }  // DMS to degrees
     TForm2* form2() const { return form2_.get(); }  // degrees to DMS
+    TFormfansuan* formfansuan() const { return formfansuan_.get(); }  // azimuth
+    TFormzhengsuan* formzhengsuan() const { return formzhengsuan_.get(); }  // forward point
     TForm4* form4() const { return form4_.get(); }  // whole-line profile
+    TforR* forR() const { return forR_.get(); }  // transition radius
+    TForm7* form7() const { return form7_.get(); }  // cosine rule
+    TForm10* form10() const { return form10_.get(); }  // intersection point to element start
+    TForm11* form11() const { return form11_.get(); }  // its diagram
+    TForm12* form12() const { return form12_.get(); }  // structure corners
 
     // The line-element table of the main window and the vertical-curve
     // table of the profile window.
@@ -48,7 +62,14 @@ private:
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TForm5> form5_;
     std::unique_ptr<TForm2> form2_;
+    std::unique_ptr<TFormfansuan> formfansuan_;
+    std::unique_ptr<TFormzhengsuan> formzhengsuan_;
     std::unique_ptr<TForm4> form4_;
+    std::unique_ptr<TforR> forR_;
+    std::unique_ptr<TForm7> form7_;
+    std::unique_ptr<TForm10> form10_;
+    std::unique_ptr<TForm11> form11_;
+    std::unique_ptr<TForm12> form12_;
 };
 
 }  // namespace setout::ui

@@ -8,15 +8,10 @@
 
 #include "file_chooser.h"
 #include "grid_file.h"
+#include "qt_text.h"
 #include "text_grid_model.h"
 
 namespace setout::ui {
-
-namespace {
-
-std::string FilePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-}  // namespace
 
 TableFileCommands::TableFileCommands(QWidget* owner, TextGridModel& table, QLabel& fileLabel, TableFileKind kind)
     : owner_(owner), table_(table), fileLabel_(fileLabel), kind_(std::move(kind)) {}

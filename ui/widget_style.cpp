@@ -1,11 +1,14 @@
 #include "widget_style.h"
 
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -64,6 +67,47 @@ void CentreOnScreen(QWidget* window) {
     QRect frame = window->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     window->move(frame.topLeft());
+}
+
+void MakeToolWindow(QWidget* window, bool onTop) {
+    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+}
+
+void FixClientSize(QWidget* window, QSize size) {
+    if (QLayout* layout = window->layout()) size = size.expandedTo(layout->totalMinimumSize());
+    window->setFixedSize(size);
+}
+
+void SetLargeText(QWidget* widget, int pixels) {
+    QFont f = widget->font();
+    f.setFamilies({QStringLiteral("Tahoma")});
+    f.setPixelSize(pixels);
+    widget->setFont(f);
+}
+
+QLineEdit* AddFieldRow(QGridLayout* grid, const QString& name, const QString& caption, const QString& text,
+                       const QString& unit) {
+    int row = grid->rowCount();
+    auto* field = Named<QLineEdit>(name, text);
+    field->setMinimumWidth(110);
+    grid->addWidget(new QLabel(caption), row, 0, Qt::AlignRight);
+    grid->addWidget(field, row, 1);
+    if (!unit.isEmpty()) grid->addWidget(new QLabel(unit), row, 2);
+    return field;
+}
+
+QPlainTextEdit* MakeNote(const QString& name, std::initializer_list<const char*> lines, const QColor& background) {
+    auto* note = new QPlainTextEdit;
+    note->setObjectName(name);
+    note->setReadOnly(true);
+    for (const char* line : lines) note->appendPlainText(QString::fromUtf8(line));
+    note->moveCursor(QTextCursor::Start);
+    QPalette p = note->palette();
+    p.setColor(QPalette::Base, background);
+    note->setPalette(p);
+    return note;
 }
 
 }  // namespace setout::ui

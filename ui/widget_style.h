@@ -2,15 +2,19 @@
 #pragma once
 
 #include <QColor>
+#include <QSize>
 #include <QString>
 
+#include <initializer_list>
 #include <utility>
 
 class QAction;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QMainWindow;
 class QMenu;
+class QPlainTextEdit;
 class QVBoxLayout;
 class QWidget;
 
@@ -19,6 +23,9 @@ namespace setout::ui {
 inline const QColor kBlue{0, 0, 255};
 inline const QColor kFuchsia{255, 0, 255};
 inline const QColor kMaroon{128, 0, 0};
+inline const QColor kRed{255, 0, 0};
+// Background of the read-only notes of the tool windows.
+inline const QColor kNoteGreen{192, 220, 192};
 // Header row of the line-element tables and of the vertical-curve table.
 inline const QColor kCaptionGradient{185, 209, 234};
 inline const QColor kSkyBlue{166, 202, 240};
@@ -55,5 +62,24 @@ QAction* AddMenuItem(QMenu* menu, const QString& name, const QString& text);
 
 // Moves a top-level window to the centre of its screen.
 void CentreOnScreen(QWidget* window);
+
+// A tool window: a top-level window whose title bar has the minimise and
+// close buttons only; with `onTop` it stays above all other windows.
+void MakeToolWindow(QWidget* window, bool onTop);
+
+// Fixes the window's client area at `size`, or at what its layout needs
+// where that is larger, so that nothing is clipped.
+void FixClientSize(QWidget* window, QSize size);
+
+// Large text: the Tahoma family at `pixels` pixels.
+void SetLargeText(QWidget* widget, int pixels);
+
+// Appends a row to `grid`: the caption, an edit box with the given object
+// name and text, and the unit after it when there is one.
+QLineEdit* AddFieldRow(QGridLayout* grid, const QString& name, const QString& caption, const QString& text,
+                       const QString& unit = {});
+
+// A read-only note, one line per text, on the given background.
+QPlainTextEdit* MakeNote(const QString& name, std::initializer_list<const char*> lines, const QColor& background);
 
 }  // namespace setout::ui

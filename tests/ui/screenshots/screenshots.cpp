@@ -8,11 +8,18 @@
 #include <utility>
 
 #include "Unit1.h"
+#include "Unit10.h"
+#include "Unit11.h"
+#include "Unit12.h"
 #include "Unit2.h"
 #include "Unit5.h"
+#include "Unit7.h"
+#include "fansuan.h"
 #include "guard.h"
+#include "huanheR.h"
 #include "newshuqu.h"
 #include "setout_app.h"
+#include "zhengsuan.h"
 
 int main(int argc, char** argv) {
     setout::ui::GuardedApplication application(argc, argv);
@@ -22,7 +29,10 @@ int main(int argc, char** argv) {
     setout::ui::SetoutApp app;
     app.Start();
     const std::pair<const char*, QWidget*> windows[] = {
-        {"TForm1", app.form1()}, {"TForm5", app.form5()}, {"TForm2", app.form2()}, {"TForm4", app.form4()}};
+        {"TForm1", app.form1()},   {"TForm5", app.form5()},   {"TForm2", app.form2()},
+        {"TFormfansuan", app.formfansuan()}, {"TFormzhengsuan", app.formzhengsuan()},
+        {"TForm4", app.form4()},   {"TforR", app.forR()},     {"TForm7", app.form7()},
+        {"TForm10", app.form10()}, {"TForm11", app.form11()}, {"TForm12", app.form12()}};
     for (const auto& [name, window] : windows) window->show();
     QApplication::processEvents();
 
