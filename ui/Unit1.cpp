@@ -12,9 +12,12 @@
 #include "Unit10.h"
 #include "Unit12.h"
 #include "Unit2.h"
+#include "Unit3.h"
 #include "Unit5.h"
+#include "Unit6.h"
 #include "Unit7.h"
 #include "alignment.h"
+#include "chaoqianwa.h"
 #include "fansuan.h"
 #include "fields.h"
 #include "guard.h"
@@ -72,6 +75,9 @@ void TForm1::ConnectHandlers() {
     connect(N19, &QAction::triggered, this, Guarded(this, &TForm1::N19Click));
     connect(N20, &QAction::triggered, this, Guarded(this, &TForm1::N20Click));
     connect(N23, &QAction::triggered, this, Guarded(this, &TForm1::N23Click));
+    connect(N25, &QAction::triggered, this, Guarded(this, &TForm1::N25Click));
+    connect(N27, &QAction::triggered, this, Guarded(this, &TForm1::N27Click));
+    connect(N28, &QAction::triggered, this, Guarded(this, &TForm1::N28Click));
 }
 
 void TForm1::FormCreate() {
@@ -178,6 +184,12 @@ void TForm1::N19Click() { ShowWindow(app_.form10()); }
 void TForm1::N20Click() { ShowWindow(app_.form12()); }
 
 void TForm1::N23Click() { ShowWindow(app_.form4()); }
+
+void TForm1::N25Click() { ShowWindow(app_.form3()); }
+
+void TForm1::N27Click() { ShowWindow(app_.suidao()); }
+
+void TForm1::N28Click() { ShowWindow(app_.form6()); }
 
 bool TForm1::FormCloseQuery() {
     return AskYesNo(this, QStringLiteral("提示"), QStringLiteral("您确认退出程序吗，请别忘记保存数据!"));

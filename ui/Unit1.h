@@ -99,6 +99,11 @@ public:
     QAction* N20;
     QMenu* N21;
     QAction* N23;
+    QMenu* N24;
+    QAction* N25;
+    QMenu* N26;
+    QAction* N27;
+    QAction* N28;
 
     void FormCreate();
     void CheckBox1Click();
@@ -121,6 +126,9 @@ public:
     void N19Click();
     void N20Click();
     void N23Click();
+    void N25Click();
+    void N27Click();
+    void N28Click();
     // The closing question; true lets the window close.
     bool FormCloseQuery();
 

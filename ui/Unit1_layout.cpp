@@ -135,6 +135,13 @@ void TForm1::CreateMenu() {
 
     N21 = AddMenu(this, "N21", QStringLiteral("竖曲线"));
     N23 = AddMenuItem(N21, "N23", QStringLiteral("全线纵坡高程计算"));
+
+    N24 = AddMenu(this, "N24", QStringLiteral("反算里程"));
+    N25 = AddMenuItem(N24, "N25", QStringLiteral("反算里程"));
+
+    N26 = AddMenu(this, "N26", QStringLiteral("隧道超欠挖计算"));
+    N27 = AddMenuItem(N26, "N27", QStringLiteral("手动计算"));
+    N28 = AddMenuItem(N26, "N28", QStringLiteral("一键计算"));
 }
 
 }  // namespace setout::ui

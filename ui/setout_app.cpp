@@ -5,9 +5,13 @@
 #include "Unit11.h"
 #include "Unit12.h"
 #include "Unit2.h"
+#include "Unit3.h"
 #include "Unit5.h"
+#include "Unit6.h"
 #include "Unit7.h"
 #include "alignment_calls.h"
+#include "chaoqianwa.h"
+#include "chaoqianwafutu.h"
 #include "fansuan.h"
 #include "huanheR.h"
 #include "newshuqu.h"
@@ -25,7 +29,11 @@ SetoutApp::SetoutApp() {
     form2_ = std::make_unique<TForm2>(*this);
     formfansuan_ = std::make_unique<TFormfansuan>(*this);
     formzhengsuan_ = std::make_unique<TFormzhengsuan>(*this);
+    form3_ = std::make_unique<TForm3>(*this);
     form4_ = std::make_unique<TForm4>(*this);
+    suidao_ = std::make_unique<Tsuidao>(*this);
+    suidaofutu_ = std::make_unique<Tsuidaofutu>(*this);
+    form6_ = std::make_unique<TForm6>(*this);
     forR_ = std::make_unique<TforR>(*this);
     form7_ = std::make_unique<TForm7>(*this);
     form10_ = std::make_unique<TForm10>(*this);

@@ -15,13 +15,17 @@ class TForm10;
 class TForm11;
 class TForm12;
 class TForm2;
+class TForm3;
 class TForm4;
 class TForm5;
+class TForm6;
 class TForm7;
 class TFormfansuan;
 class TFormzhengsuan;
 class TforR;
 class TextGridModel;
+class Tsuidao;
+class Tsuidaofutu;
 
 class SetoutApp {
 public:
@@ -39,7 +43,11 @@ public:
     TForm2* form2() const { return form2_.get(); }  // degrees to DMS
     TFormfansuan* formfansuan() const { return formfansuan_.get(); }  // azimuth
     TFormzhengsuan* formzhengsuan() const { return formzhengsuan_.get(); }  // forward point
+    TForm3* form3() const { return form3_.get(); }  // inverse station
     TForm4* form4() const { return form4_.get(); }  // whole-line profile
+    Tsuidao* suidao() const { return suidao_.get(); }  // manual tunnel check
+    Tsuidaofutu* suidaofutu() const { return suidaofutu_.get(); }  // its picture
+    TForm6* form6() const { return form6_.get(); }  // one-key tunnel check
     TforR* forR() const { return forR_.get(); }  // transition radius
     TForm7* form7() const { return form7_.get(); }  // cosine rule
     TForm10* form10() const { return form10_.get(); }  // intersection point to element start
@@ -64,7 +72,11 @@ private:
     std::unique_ptr<TForm2> form2_;
     std::unique_ptr<TFormfansuan> formfansuan_;
     std::unique_ptr<TFormzhengsuan> formzhengsuan_;
+    std::unique_ptr<TForm3> form3_;
     std::unique_ptr<TForm4> form4_;
+    std::unique_ptr<Tsuidao> suidao_;
+    std::unique_ptr<Tsuidaofutu> suidaofutu_;
+    std::unique_ptr<TForm6> form6_;
     std::unique_ptr<TforR> forR_;
     std::unique_ptr<TForm7> form7_;
     std::unique_ptr<TForm10> form10_;

@@ -110,4 +110,12 @@ QPlainTextEdit* MakeNote(const QString& name, std::initializer_list<const char*>
     return note;
 }
 
+QLineEdit* AddLabelledField(QGridLayout* grid, QLabel* label, const QString& name, const QString& text) {
+    int row = grid->rowCount();
+    auto* field = Named<QLineEdit>(name, text);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(field, row, 1);
+    return field;
+}
+
 }  // namespace setout::ui

@@ -82,4 +82,8 @@ QLineEdit* AddFieldRow(QGridLayout* grid, const QString& name, const QString& ca
 // A read-only note, one line per text, on the given background.
 QPlainTextEdit* MakeNote(const QString& name, std::initializer_list<const char*> lines, const QColor& background);
 
+// Appends a row to `grid`: the window's own caption label, then an edit box
+// with the given object name and text.
+QLineEdit* AddLabelledField(QGridLayout* grid, QLabel* label, const QString& name, const QString& text);
+
 }  // namespace setout::ui

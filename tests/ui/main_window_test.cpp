@@ -46,7 +46,7 @@ TEST_F(MainWindowTest, StartsWithTheSampleTableAndOnlyTheMainWindowShown) {
 
     QStringList menus;
     for (QAction* a : form.menuBar()->actions()) menus << a->text();
-    EXPECT_EQ(menus, QStringList({"文件", "视图", "工具", "竖曲线"}));
+    EXPECT_EQ(menus, QStringList({"文件", "视图", "工具", "竖曲线", "反算里程", "隧道超欠挖计算"}));
 }
 
 TEST_F(MainWindowTest, EditModeEnablesTheRowButtonsAndInPlaceEditing) {

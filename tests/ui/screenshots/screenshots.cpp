@@ -12,8 +12,12 @@
 #include "Unit11.h"
 #include "Unit12.h"
 #include "Unit2.h"
+#include "Unit3.h"
 #include "Unit5.h"
+#include "Unit6.h"
 #include "Unit7.h"
+#include "chaoqianwa.h"
+#include "chaoqianwafutu.h"
 #include "fansuan.h"
 #include "guard.h"
 #include "huanheR.h"
@@ -32,6 +36,8 @@ int main(int argc, char** argv) {
         {"TForm1", app.form1()},   {"TForm5", app.form5()},   {"TForm2", app.form2()},
         {"TFormfansuan", app.formfansuan()}, {"TFormzhengsuan", app.formzhengsuan()},
         {"TForm4", app.form4()},   {"TforR", app.forR()},     {"TForm7", app.form7()},
+        {"TForm3", app.form3()},   {"Tsuidao", app.suidao()}, {"Tsuidaofutu", app.suidaofutu()},
+        {"TForm6", app.form6()},
         {"TForm10", app.form10()}, {"TForm11", app.form11()}, {"TForm12", app.form12()}};
     for (const auto& [name, window] : windows) window->show();
     QApplication::processEvents();
