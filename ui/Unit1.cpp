@@ -30,6 +30,7 @@
 #include "qt_text.h"
 #include "samples.h"
 #include "setout_app.h"
+#include "shuquxian.h"
 #include "table_file_commands.h"
 #include "table_controls.h"
 #include "table_grid.h"
@@ -42,6 +43,7 @@ TForm1::TForm1(SetoutApp& app) : app_(app) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("新版Qelvane坐标计算v15.0"));
     CreateControls();
+    CreateBatchControls();
     CreateMenu();
     files_ = std::make_unique<TableFileCommands>(
         this, StringGrid1->table(), *Label11,
@@ -60,10 +62,13 @@ void TForm1::ConnectHandlers() {
     connect(Button4, &QPushButton::clicked, this, Guarded(this, &TForm1::Button4Click));
     connect(Button3, &QPushButton::clicked, this, Guarded(this, &TForm1::Button3Click));
     connect(Label3, &LinkLabel::clicked, this, Guarded(this, &TForm1::Label3Click));
+    connect(Button2, &QPushButton::clicked, this, Guarded(this, &TForm1::Button2Click));
     OnKeyDown(Edit5, [this](int key) { Edit5KeyDown(key); });
     connect(N2, &QAction::triggered, this, Guarded(this, &TForm1::N2Click));
     connect(N3, &QAction::triggered, this, Guarded(this, &TForm1::N3Click));
+    connect(N4, &QAction::triggered, this, Guarded(this, &TForm1::N4Click));
     connect(N5, &QAction::triggered, this, Guarded(this, &TForm1::N5Click));
+    connect(N6, &QAction::triggered, this, Guarded(this, &TForm1::N6Click));
     connect(N7, &QAction::triggered, this, Guarded(this, &TForm1::N7Click));
     connect(N9, &QAction::triggered, this, Guarded(this, &TForm1::N9Click));
     connect(N11, &QAction::triggered, this, Guarded(this, &TForm1::N11Click));
@@ -74,6 +79,7 @@ void TForm1::ConnectHandlers() {
     connect(N18, &QAction::triggered, this, Guarded(this, &TForm1::N18Click));
     connect(N19, &QAction::triggered, this, Guarded(this, &TForm1::N19Click));
     connect(N20, &QAction::triggered, this, Guarded(this, &TForm1::N20Click));
+    connect(N22, &QAction::triggered, this, Guarded(this, &TForm1::N22Click));
     connect(N23, &QAction::triggered, this, Guarded(this, &TForm1::N23Click));
     connect(N25, &QAction::triggered, this, Guarded(this, &TForm1::N25Click));
     connect(N27, &QAction::triggered, this, Guarded(this, &TForm1::N27Click));
@@ -182,6 +188,8 @@ void TForm1::N18Click() { ShowWindow(app_.form7()); }
 void TForm1::N19Click() { ShowWindow(app_.form10()); }
 
 void TForm1::N20Click() { ShowWindow(app_.form12()); }
+
+void TForm1::N22Click() { ShowWindow(app_.formshuquxian()); }
 
 void TForm1::N23Click() { ShowWindow(app_.form4()); }
 

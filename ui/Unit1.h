@@ -66,6 +66,12 @@ public:
     QLabel* Label12;
     QLineEdit* Edit11;  // elevation
 
+    // Batch calculation.
+    QGroupBox* GroupBox2;
+    QLabel* Label4;
+    QLineEdit* Edit4;  // spacing
+    QPushButton* Button2;  // the list to a workbook
+
     // The left column under the table: the side-stake frame, then the
     // batch frame.
     QVBoxLayout* leftColumn;
@@ -84,7 +90,9 @@ public:
     QMenu* N1;
     QAction* N2;
     QAction* N3;
+    QAction* N4;
     QAction* N5;
+    QAction* N6;
     QAction* N7;
     QMenu* N8;
     QAction* N9;
@@ -98,6 +106,7 @@ public:
     QAction* N19;
     QAction* N20;
     QMenu* N21;
+    QAction* N22;
     QAction* N23;
     QMenu* N24;
     QAction* N25;
@@ -112,9 +121,12 @@ public:
     void Button3Click();
     void Edit5KeyDown(int key);
     void Label3Click();
+    void Button2Click();
     void N2Click();
     void N3Click();
+    void N4Click();
     void N5Click();
+    void N6Click();
     void N7Click();
     void N9Click();
     void N11Click();
@@ -125,6 +137,7 @@ public:
     void N18Click();
     void N19Click();
     void N20Click();
+    void N22Click();
     void N23Click();
     void N25Click();
     void N27Click();
@@ -138,6 +151,7 @@ protected:
 private:
     void CreateControls();
     void CreateMenu();
+    void CreateBatchControls();
     void ConnectHandlers();
 
     SetoutApp& app_;

@@ -15,6 +15,7 @@
 #include "table_controls.h"
 #include "table_grid.h"
 #include "widget_style.h"
+#include "window_spreadsheet.h"
 
 namespace setout::ui {
 
@@ -105,10 +106,7 @@ void TForm1::CreateControls() {
     lower->addWidget(GroupBox3, 1);
     page->addLayout(lower);
 
-    Gauge1 = Named<QProgressBar>("Gauge1");
-    Gauge1->setValue(0);
-    Gauge1->setTextVisible(false);
-    Gauge1->setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: blue; }"));
+    Gauge1 = MakeListGauge();
     Gauge1->hide();
     page->addWidget(Gauge1);
 }
@@ -117,7 +115,9 @@ void TForm1::CreateMenu() {
     N1 = AddMenu(this, "N1", QStringLiteral("文件"));
     N2 = AddMenuItem(N1, "N2", QStringLiteral("打开平曲线参数(*.txt或*.csv)"));
     N3 = AddMenuItem(N1, "N3", QStringLiteral("保存平曲线参数(*.txt或*.csv)"));
+    N4 = AddMenuItem(N1, "N4", QStringLiteral("输出平曲线要素到Excel"));
     N5 = AddMenuItem(N1, "N5", QStringLiteral("辅助填写平曲部分要素"));
+    N6 = AddMenuItem(N1, "N6", QStringLiteral("输出整桩里程坐标"));
     N7 = AddMenuItem(N1, "N7", QStringLiteral("退出"));
 
     N8 = AddMenu(this, "N8", QStringLiteral("视图"));
@@ -134,6 +134,7 @@ void TForm1::CreateMenu() {
     N20 = AddMenuItem(N10, "N20", QStringLiteral("结构物计算"));
 
     N21 = AddMenu(this, "N21", QStringLiteral("竖曲线"));
+    N22 = AddMenuItem(N21, "N22", QStringLiteral("单竖曲线计算"));
     N23 = AddMenuItem(N21, "N23", QStringLiteral("全线纵坡高程计算"));
 
     N24 = AddMenu(this, "N24", QStringLiteral("反算里程"));

@@ -2,11 +2,13 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -16,6 +18,7 @@
 #include "messages.h"
 #include "numbers.h"
 #include "profile.h"
+#include "profile_output.h"
 #include "qt_text.h"
 #include "samples.h"
 #include "setout_app.h"
@@ -23,6 +26,8 @@
 #include "table_controls.h"
 #include "table_grid.h"
 #include "widget_style.h"
+#include "window_spreadsheet.h"
+#include "workbook_files.h"
 
 namespace setout::ui {
 
@@ -48,8 +53,10 @@ TForm4::TForm4(SetoutApp& app) : app_(app) {
     connect(Button2, &QPushButton::clicked, this, Guarded(this, &TForm4::Button2Click));
     connect(Button3, &QPushButton::clicked, this, Guarded(this, &TForm4::Button3Click));
     OnKeyDown(Edit1, [this](int key) { Edit1KeyDown(key); });
+    connect(Button4, &QPushButton::clicked, this, Guarded(this, &TForm4::Button4Click));
     connect(N2, &QAction::triggered, this, Guarded(this, &TForm4::N2Click));
     connect(N3, &QAction::triggered, this, Guarded(this, &TForm4::N3Click));
+    connect(N5, &QAction::triggered, this, Guarded(this, &TForm4::N5Click));
     connect(N4, &QAction::triggered, this, Guarded(this, &TForm4::N4Click));
 
     FormCreate();
@@ -62,6 +69,7 @@ void TForm4::CreateControls() {
     N1 = AddMenu(this, "N1", QStringLiteral("文件"));
     N2 = AddMenuItem(N1, "N2", QStringLiteral("打开竖曲线参数"));
     N3 = AddMenuItem(N1, "N3", QStringLiteral("保存竖曲线参数"));
+    N5 = AddMenuItem(N1, "N5", QStringLiteral("输出竖曲线要素到Excel"));
     N4 = AddMenuItem(N1, "N4", QStringLiteral("退出"));
 
     QVBoxLayout* page = CentralPage(this);
@@ -91,8 +99,29 @@ void TForm4::CreateControls() {
     single->addWidget(Label2, 1, 0);
     single->addWidget(Edit2, 1, 1);
 
+    GroupBox1 = Named<QGroupBox>("GroupBox1", QStringLiteral("批量计算高程"));
+    auto* batch = new QGridLayout(GroupBox1);
+    Label3 = Named<QLabel>("Label3", QStringLiteral("计算里程起点"));
+    Edit3 = Named<QLineEdit>("Edit3", QStringLiteral("2000"));
+    Label4 = Named<QLabel>("Label4", QStringLiteral("计算里程终点"));
+    Edit4 = Named<QLineEdit>("Edit4", QStringLiteral("6000"));
+    Label5 = Named<QLabel>("Label5", QStringLiteral("批量间距"));
+    Edit5 = Named<QLineEdit>("Edit5", QStringLiteral("10"));
+    Button4 = Named<QPushButton>("Button4", QStringLiteral("输出到excel"));
+    batch->addWidget(Label3, 0, 0);
+    batch->addWidget(Edit3, 0, 1);
+    batch->addWidget(Label4, 0, 2);
+    batch->addWidget(Edit4, 0, 3);
+    batch->addWidget(Label5, 1, 0);
+    batch->addWidget(Edit5, 1, 1);
+    batch->addWidget(Button4, 1, 2, 1, 2);
+    Gauge1 = MakeListGauge();
+    Gauge1->hide();
+
     leftColumn = new QVBoxLayout;
     leftColumn->addLayout(single);
+    leftColumn->addWidget(GroupBox1);
+    leftColumn->addWidget(Gauge1);
     leftColumn->addStretch(1);
 
     Memo1 = Named<QPlainTextEdit>("Memo1");
@@ -136,9 +165,23 @@ void TForm4::Edit1KeyDown(int key) {
     if (IsEnterKey(key)) Button3Click();
 }
 
+// The elevations from Edit3 to Edit4 at the step of Edit5.
+void TForm4::Button4Click() {
+    CommandsOff busy({Button4});
+    Spreadsheet sheet = CommandSpreadsheet(this, workbook_name::kElevations);
+    ProfileBatchFields fields{StdText(Edit3->text()), StdText(Edit4->text()), StdText(Edit5->text())};
+    RunOutcome outcome = RunProfileBatchOutput(app_.profileTable().grid(), fields, sheet, WindowRunHooks(Gauge1, true));
+    ShowMessage(Text(outcome.message));
+}
+
 void TForm4::N2Click() { files_->Open(); }
 
 void TForm4::N3Click() { files_->Save(); }
+
+void TForm4::N5Click() {
+    Spreadsheet sheet = CommandSpreadsheet(this, workbook_name::kProfileTable);
+    ShowMessage(Text(RunProfileTableOutput(app_.profileTable().grid(), sheet).message));
+}
 
 void TForm4::N4Click() { close(); }
 

@@ -9,10 +9,12 @@
 
 class QAction;
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
 
@@ -42,13 +44,25 @@ public:
     QLabel* Label2;
     QLineEdit* Edit2;  // elevation
 
-    // The column under the single point, where the batch frame goes.
+    // The elevations of a series of stations, to a workbook.
+    QGroupBox* GroupBox1;
+    QLabel* Label3;
+    QLineEdit* Edit3;  // first station
+    QLabel* Label4;
+    QLineEdit* Edit4;  // last station
+    QLabel* Label5;
+    QLineEdit* Edit5;  // step
+    QPushButton* Button4;
+    QProgressBar* Gauge1;  // hidden between lists
+
+    // The column under the single point, with the batch frame.
     QVBoxLayout* leftColumn;
 
     // Menu 文件 (N1): N2 open, N3 save, N5 table to Excel, N4 退出.
     QMenu* N1;
     QAction* N2;
     QAction* N3;
+    QAction* N5;
     QAction* N4;
 
     void FormCreate();
@@ -57,8 +71,10 @@ public:
     void Button2Click();
     void Button3Click();
     void Edit1KeyDown(int key);
+    void Button4Click();
     void N2Click();
     void N3Click();
+    void N5Click();
     void N4Click();
 
 private:

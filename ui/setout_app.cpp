@@ -15,6 +15,7 @@
 #include "fansuan.h"
 #include "huanheR.h"
 #include "newshuqu.h"
+#include "shuquxian.h"
 #include "table_grid.h"
 #include "widget_style.h"
 #include "zhengsuan.h"
@@ -29,6 +30,7 @@ SetoutApp::SetoutApp() {
     form2_ = std::make_unique<TForm2>(*this);
     formfansuan_ = std::make_unique<TFormfansuan>(*this);
     formzhengsuan_ = std::make_unique<TFormzhengsuan>(*this);
+    formshuquxian_ = std::make_unique<TFormshuquxian>(*this);
     form3_ = std::make_unique<TForm3>(*this);
     form4_ = std::make_unique<TForm4>(*this);
     suidao_ = std::make_unique<Tsuidao>(*this);

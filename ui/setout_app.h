@@ -21,6 +21,7 @@ class TForm5;
 class TForm6;
 class TForm7;
 class TFormfansuan;
+class TFormshuquxian;
 class TFormzhengsuan;
 class TforR;
 class TextGridModel;
@@ -43,6 +44,7 @@ public:
     TForm2* form2() const { return form2_.get(); }  // degrees to DMS
     TFormfansuan* formfansuan() const { return formfansuan_.get(); }  // azimuth
     TFormzhengsuan* formzhengsuan() const { return formzhengsuan_.get(); }  // forward point
+    TFormshuquxian* formshuquxian() const { return formshuquxian_.get(); }  // single vertical curve
     TForm3* form3() const { return form3_.get(); }  // inverse station
     TForm4* form4() const { return form4_.get(); }  // whole-line profile
     Tsuidao* suidao() const { return suidao_.get(); }  // manual tunnel check
@@ -72,6 +74,7 @@ private:
     std::unique_ptr<TForm2> form2_;
     std::unique_ptr<TFormfansuan> formfansuan_;
     std::unique_ptr<TFormzhengsuan> formzhengsuan_;
+    std::unique_ptr<TFormshuquxian> formshuquxian_;
     std::unique_ptr<TForm3> form3_;
     std::unique_ptr<TForm4> form4_;
     std::unique_ptr<Tsuidao> suidao_;

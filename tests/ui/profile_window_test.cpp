@@ -1,8 +1,13 @@
-// The whole-line profile window: its table and the elevation at one station.
+// The whole-line profile window: its table, the elevation at one station
+// and the two outputs to a workbook.
+#include <QAction>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -83,6 +88,74 @@ TEST_F(ProfileWindowTest, AFaultyTableGivesZeroAndStillFinishes) {
     form.Button3->click();
     EXPECT_EQ(form.Edit2->text(), "0");
     EXPECT_EQ(messages.texts(), QStringList({"输入数据错误", "单点高程计算完成"}));
+}
+
+TEST_F(ProfileWindowTest, ElevationListTakesTheBatchFields) {
+    EXPECT_EQ(form.GroupBox1->title(), "批量计算高程");
+    EXPECT_EQ(QStringList({form.Edit3->text(), form.Edit4->text(), form.Edit5->text()}),
+              QStringList({"2000", "6000", "10"}));
+    const QString saved = FakeSpreadsheets::SavedMessage("批量高程");
+    struct Case {
+        const char *start, *end, *step;
+        std::vector<std::string> stations;  // column A from row 2; none: no workbook
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"3000", "3030", "10", {"3000", "3010", "3020", "3030"}, {"批量计算高程完成", saved}},
+        {"3030", "3000", "-10", {"3030", "3020", "3010", "3000"}, {"批量计算高程完成", saved}},
+        {"3000", "3000", "10", {"3000"}, {"批量计算高程完成", saved}},
+        {"3000", "3030", "0", {}, {"输入数据错误"}},
+    };
+    Recording& recording = *spreadsheets.recording;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " " + c.end + " " + c.step);
+        messages.clear();
+        recording.workbooks.clear();
+        form.Edit3->setText(c.start);
+        form.Edit4->setText(c.end);
+        form.Edit5->setText(c.step);
+        form.Button4->click();
+        EXPECT_EQ(messages.texts(), c.messages);
+        EXPECT_EQ(recording.workbooks.size(), c.stations.empty() ? 0u : 1u);
+        if (c.stations.empty()) continue;
+        std::vector<std::string> stations;
+        for (int row = 2; row <= recording.last().lastRow(); ++row) stations.push_back(recording.last().cell(row, 1));
+        EXPECT_EQ(stations, c.stations);
+        EXPECT_EQ(recording.last().cell(1, 2), "高程");
+    }
+}
+
+TEST_F(ProfileWindowTest, TheGaugeShowsOnlyWhileTheListRunsAndNoSecondListStarts) {
+    form.Edit5->setText("100");
+    EXPECT_FALSE(form.Gauge1->isVisible());
+    form.show();
+    DuringRun(
+        [&] {
+            EXPECT_TRUE(form.Gauge1->isVisible());
+            EXPECT_EQ(form.Gauge1->maximum(), 40);
+            EXPECT_FALSE(form.Button4->isEnabled());
+            form.Button4->click();
+        },
+        [&] { form.Button4->click(); });
+    EXPECT_EQ(spreadsheets.recording->workbooks.size(), 1u);
+    EXPECT_FALSE(form.Gauge1->isVisible());
+    EXPECT_EQ(form.Gauge1->value(), 0);
+    EXPECT_TRUE(form.Button4->isEnabled());
+}
+
+TEST_F(ProfileWindowTest, TableOutput) {
+    QStringList items;
+    for (QAction* a : form.N1->actions()) items << a->text();
+    EXPECT_EQ(items, QStringList({"打开竖曲线参数", "保存竖曲线参数", "输出竖曲线要素到Excel", "退出"}));
+
+    form.N5->trigger();
+    const RecordedWorkbook& book = spreadsheets.recording->last();
+    EXPECT_EQ(book.row(1), (std::vector<std::string>{"竖", "曲", "线", "要", "素", "表"}));
+    EXPECT_EQ(book.cell(2, 2), "   前坡坡度i1%");
+    EXPECT_EQ(book.row(3), (std::vector<std::string>{"竖曲线要素1", "5", "-4", "2000", "3030", "427.68"}));
+    EXPECT_EQ(book.lastRow(), 5);
+    EXPECT_EQ(book.writes.back(), (RecordedWrite{8, 6, ""}));  // the empty grid rows too
+    EXPECT_EQ(messages.texts(), QStringList({"竖曲线要素表输出完成！", FakeSpreadsheets::SavedMessage("竖曲线要素表")}));
 }
 
 TEST_F(ProfileWindowTest, ExitOnlyHidesTheWindow) {

@@ -2,6 +2,9 @@
 
 #include <QTimer>
 
+#include "qt_text.h"
+#include "workbook_files.h"
+
 namespace setout::ui {
 
 QStringList MessageRecorder::texts() const {
@@ -23,6 +26,33 @@ void WithModal(QDialog& dialog, const std::function<void()>& inside, const std::
     trigger();
     timer.stop();
     EXPECT_TRUE(opened) << "the dialog was not shown modally";
+}
+
+void DuringRun(const std::function<void()>& inside, const std::function<void()>& start) {
+    bool ran = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ran = true;
+        inside();
+    });
+    timer.start(0);
+    start();
+    timer.stop();
+    EXPECT_TRUE(ran) << "the command let no events run";
+}
+
+WorkbookOpener FakeSpreadsheets::Workbooks(const std::string& what) {
+    if (!documents.empty()) return DesktopWorkbookOpener(documents, what);
+    return RecordingOpener(recording, StdText(RecordedPath(what)));
+}
+
+QString FakeSpreadsheets::RecordedPath(const std::string& what) {
+    return QStringLiteral("/documents/Setout/") + Text(what) + QStringLiteral(".xlsx");
+}
+
+QString FakeSpreadsheets::SavedMessage(const std::string& what) {
+    return Text(WorkbookSavedMessage(StdText(RecordedPath(what))));
 }
 
 std::string Cell(const TextGridModel& table, int col, int row) { return table.grid().cell(col, row); }

@@ -17,8 +17,10 @@
 
 #include "file_chooser.h"
 #include "message_boxes.h"
+#include "recording_workbook.h"
 #include "setout_app.h"
 #include "text_grid_model.h"
+#include "window_spreadsheet.h"
 
 namespace setout::ui {
 
@@ -80,6 +82,26 @@ public:
     std::vector<Request> asked;
 };
 
+// Workbooks kept in a recording, or written as files into `documents` when
+// a test names a folder; finished files are noted in `shown`, never opened.
+class FakeSpreadsheets : public SpreadsheetProgram {
+public:
+    FakeSpreadsheets() { InstallSpreadsheets(this); }
+    ~FakeSpreadsheets() override { InstallSpreadsheets(nullptr); }
+
+    WorkbookOpener Workbooks(const std::string& what) override;
+    void Show(const QString& path) override { shown << path; }
+
+    // The file a recorded workbook of `what` is said to be saved in, and
+    // what the user is told about it.
+    static QString RecordedPath(const std::string& what);
+    static QString SavedMessage(const std::string& what);
+
+    std::shared_ptr<Recording> recording = std::make_shared<Recording>();
+    std::string documents;
+    QStringList shown;
+};
+
 // The whole program, its windows created in the start-up order and the main
 // window shown.
 class AppTest : public ::testing::Test {
@@ -88,12 +110,18 @@ protected:
 
     MessageRecorder messages;
     FakeFileChooser files;
+    FakeSpreadsheets spreadsheets;
     SetoutApp app;
 };
 
 // Runs `trigger`, which opens `dialog` modally, and `inside` while the
 // dialog is open. Fails the test if the dialog never opened.
 void WithModal(QDialog& dialog, const std::function<void()>& inside, const std::function<void()>& trigger);
+
+// Runs `start`, a command that lets pending events run while it works, and
+// `inside` from the first of those events. Fails the test if the command
+// let none through.
+void DuringRun(const std::function<void()>& inside, const std::function<void()>& start);
 
 std::string Cell(const TextGridModel& table, int col, int row);
 

@@ -23,6 +23,7 @@
 #include "huanheR.h"
 #include "newshuqu.h"
 #include "setout_app.h"
+#include "shuquxian.h"
 #include "zhengsuan.h"
 
 int main(int argc, char** argv) {
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     const std::pair<const char*, QWidget*> windows[] = {
         {"TForm1", app.form1()},   {"TForm5", app.form5()},   {"TForm2", app.form2()},
         {"TFormfansuan", app.formfansuan()}, {"TFormzhengsuan", app.formzhengsuan()},
+        {"TFormshuquxian", app.formshuquxian()},
         {"TForm4", app.form4()},   {"TforR", app.forR()},     {"TForm7", app.form7()},
         {"TForm3", app.form3()},   {"Tsuidao", app.suidao()}, {"Tsuidaofutu", app.suidaofutu()},
         {"TForm6", app.form6()},

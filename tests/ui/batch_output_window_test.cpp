@@ -1,0 +1,224 @@
+// The main window's spreadsheet outputs: the batch list, the whole-station
+// list and the element table, written into a recording.
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "Unit1.h"
+#include "qt_text.h"
+#include "table_grid.h"
+#include "ui_test_support.h"
+
+namespace setout::ui {
+namespace {
+
+class BatchWindowTest : public AppTest {
+protected:
+    TForm1& form = *app.form1();
+    TextGridModel& table = app.mainTable();
+    Recording& recording = *spreadsheets.recording;
+    static QString SavedMessage(const char* what) { return FakeSpreadsheets::SavedMessage(what); }
+};
+
+TEST_F(BatchWindowTest, StartsWithTheBatchFrameAndTheMenuEntries) {
+    EXPECT_EQ(form.GroupBox2->title(), "批量计算");
+    EXPECT_EQ(form.Label4->text(), "批量计算间距");
+    EXPECT_EQ(form.Edit4->text(), "10");
+    EXPECT_EQ(form.Button2->text(), "输出到 Excel");
+    EXPECT_FALSE(form.Gauge1->isVisible());
+    QStringList items;
+    for (QAction* a : form.N1->actions()) items << a->text();
+    EXPECT_EQ(items, QStringList({"打开平曲线参数(*.txt或*.csv)", "保存平曲线参数(*.txt或*.csv)", "输出平曲线要素到Excel",
+                                  "辅助填写平曲部分要素", "输出整桩里程坐标", "退出"}));
+}
+
+TEST_F(BatchWindowTest, BatchTakesTheFieldsAndEndsInAShownWorkbook) {
+    form.Edit1->setText("5");
+    form.Button2->click();
+    ASSERT_EQ(recording.workbooks.size(), 1u);
+    const RecordedWorkbook& book = recording.last();
+    EXPECT_EQ(book.cell(1, 2), "5m左边桩X坐标");
+    EXPECT_EQ(book.cell(1, 4), "0m右边桩X坐标");
+    EXPECT_EQ(book.lastRow(), 37);
+    EXPECT_EQ(book.cell(37, 1), "350");
+    EXPECT_TRUE(book.closed);
+    EXPECT_EQ(messages.texts(), QStringList({"坐标计算完成", SavedMessage("批量坐标")}));
+    EXPECT_EQ(spreadsheets.shown, QStringList{FakeSpreadsheets::RecordedPath("批量坐标")});
+    EXPECT_FALSE(form.Gauge1->isVisible());
+    EXPECT_EQ(form.Gauge1->value(), 0);
+}
+
+TEST_F(BatchWindowTest, SpacingsThatGiveFewOrNoStations) {
+    struct Case {
+        const char* spacing;
+        size_t workbooks;  // 0: the count failed before a workbook was started
+        int lastRow;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"357.14", 1, 3, {"坐标计算完成", SavedMessage("批量坐标")}},
+        {"0", 0, 0, {"数据输入错误"}},
+        {"-10", 1, 1, {"数据输入错误", SavedMessage("批量坐标")}},  // the headings only
+        {"ten", 0, 0, {"数据输入错误"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spacing);
+        messages.clear();
+        recording.workbooks.clear();
+        form.Edit4->setText(c.spacing);
+        form.Button2->click();
+        ASSERT_EQ(recording.workbooks.size(), c.workbooks);
+        if (c.workbooks) {
+            EXPECT_EQ(recording.last().lastRow(), c.lastRow);
+        }
+        EXPECT_EQ(messages.texts(), c.messages);
+        EXPECT_FALSE(form.Gauge1->isVisible());
+        EXPECT_TRUE(form.Button2->isEnabled());
+    }
+}
+
+TEST_F(BatchWindowTest, WhileABatchRunsNoSecondListCanStart) {
+    DuringRun(
+        [&] {
+            EXPECT_TRUE(form.Gauge1->isVisible());
+            EXPECT_EQ(form.Gauge1->maximum(), 35);
+            EXPECT_FALSE(form.Button2->isEnabled());
+            EXPECT_FALSE(form.N6->isEnabled());
+            form.Button2->click();
+            form.N6->trigger();
+        },
+        [&] { form.Button2->click(); });
+    EXPECT_EQ(recording.workbooks.size(), 1u);
+    EXPECT_TRUE(form.Button2->isEnabled());
+    EXPECT_TRUE(form.N6->isEnabled());
+}
+
+TEST_F(BatchWindowTest, ACellThatCannotBeWrittenIsToldPlainlyAndTheListGoesOn) {
+    recording.failingCells = {{5, 1}, {6, 1}};
+    form.Button2->click();
+    ASSERT_EQ(messages.log.size(), 3u);
+    EXPECT_EQ(messages.log[0].kind, MessageKind::Plain);
+    EXPECT_EQ(messages.log[0].text, "错误--写入Excel数据出错");
+    EXPECT_EQ(messages.log[1].text, "坐标计算完成");
+    EXPECT_EQ(recording.last().lastRow(), 37);
+}
+
+TEST_F(BatchWindowTest, WholeStationListAtTheSample) {
+    const TextGrid before = table.grid();
+    form.N6->trigger();
+    const RecordedWorkbook& book = recording.last();
+    EXPECT_EQ(book.lastRow(), 359);
+    EXPECT_EQ(book.cell(2, 1), "0");
+    EXPECT_EQ(book.cell(359, 1), "357");
+    EXPECT_EQ(messages.texts(), QStringList({"坐标计算完成", SavedMessage("整桩坐标")}));
+    EXPECT_EQ(table.grid(), before);
+    EXPECT_EQ(form.Edit4->text(), "10");
+}
+
+// Row 1 starting between whole metres: the grid shows it moved to its first
+// whole metre while the list runs, the table cannot be changed meanwhile,
+// and everything is back afterwards.
+TEST_F(BatchWindowTest, WholeStationShowsRowOneMovedAndPutsItBack) {
+    table.setCell(1, 1, "0.4");
+    form.CheckBox1->click();  // edit mode on: the row buttons are enabled
+    const TextGrid before = table.grid();
+    DuringRun(
+        [&] {
+            EXPECT_EQ(Cell(table, 1, 1), "1");
+            EXPECT_NE(Cell(table, 3, 1), before.cell(3, 1));
+            EXPECT_EQ(Cell(table, 2, 1), "81.018");
+            EXPECT_EQ(form.Edit4->text(), "1");
+            for (QWidget* w : std::initializer_list<QWidget*>{form.Button2, form.StringGrid1, form.CheckBox1,
+                                                               form.Button1, form.Button4})
+                EXPECT_FALSE(w->isEnabled()) << w->objectName();
+            for (QAction* a : {form.N2, form.N5, form.N6}) EXPECT_FALSE(a->isEnabled()) << a->objectName();
+        },
+        [&] { form.N6->trigger(); });
+    EXPECT_EQ(recording.last().cell(2, 1), "1");
+    EXPECT_EQ(table.grid(), before);
+    EXPECT_EQ(form.Edit4->text(), "10");
+    EXPECT_TRUE(form.Button1->isEnabled());
+    EXPECT_TRUE(form.StringGrid1->isEnabled());
+    EXPECT_TRUE(form.N2->isEnabled());
+}
+
+TEST_F(BatchWindowTest, WholeStationPutsBackRowOneWhenTheListFails) {
+    table.setCell(1, 1, "0.4");
+    const TextGrid before = table.grid();
+    recording.failToStart = true;
+    form.N6->trigger();
+    EXPECT_EQ(messages.texts(), QStringList{"数据输入错误"});
+    EXPECT_EQ(table.grid(), before);
+    EXPECT_EQ(form.Edit4->text(), "10");
+}
+
+TEST_F(BatchWindowTest, WholeStationFailuresBeforeTheListChangeNothing) {
+    struct Case {
+        const char* start;
+        const char* end;
+        MessageKind kind;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"x", "81.018", MessageKind::ErrorReport, nullptr},  // the error's own text
+        {"0.2", "0.6", MessageKind::Plain, "所求里程超出曲线起止里程范围"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        messages.clear();
+        table.setCell(1, 1, c.start);
+        table.setCell(2, 1, c.end);
+        const TextGrid before = table.grid();
+        form.N6->trigger();
+        EXPECT_TRUE(recording.workbooks.empty());
+        ASSERT_EQ(messages.log.size(), 1u);
+        EXPECT_EQ(messages.log[0].kind, c.kind);
+        if (c.message) {
+            EXPECT_EQ(messages.log[0].text, c.message);
+        }
+        EXPECT_EQ(table.grid(), before);
+        EXPECT_TRUE(form.N6->isEnabled());
+    }
+}
+
+TEST_F(BatchWindowTest, ElementTableOutput) {
+    form.N4->trigger();
+    const RecordedWorkbook& book = recording.last();
+    EXPECT_EQ(book.row(1), (std::vector<std::string>{"", "", "线", "元", "要", "素", "表"}));
+    EXPECT_EQ(book.cell(2, 1), "   曲线说明");
+    EXPECT_EQ(book.cell(7, 9), table.grid().cell(8, 5));
+    EXPECT_EQ(book.lastRow(), 7);
+    EXPECT_EQ(messages.texts(), QStringList({"线元要素表输出完毕！", SavedMessage("线元要素表")}));
+
+    messages.clear();
+    recording.failToStart = true;
+    form.N4->trigger();
+    ASSERT_EQ(messages.log.size(), 1u);
+    EXPECT_EQ(messages.log[0].kind, MessageKind::ErrorReport);
+}
+
+// The window's own path to a file: a real workbook in the Documents folder,
+// named after the command, shown and told.
+TEST_F(BatchWindowTest, BatchWritesAWorkbookFileIntoTheDocumentsFolder) {
+    QTemporaryDir documents;
+    ASSERT_TRUE(documents.isValid());
+    spreadsheets.documents = StdText(documents.path());
+    form.Button2->click();
+    const QStringList files = QDir(documents.filePath("Setout")).entryList({"批量坐标-*.xlsx"}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const QString path = QDir(documents.filePath("Setout")).filePath(files[0]);
+    EXPECT_GT(QFileInfo(path).size(), 1000);
+    EXPECT_EQ(spreadsheets.shown, QStringList{path});
+    EXPECT_EQ(messages.texts(), QStringList({"坐标计算完成", QStringLiteral("工作簿已保存到：") + path}));
+}
+
+}  // namespace
+}  // namespace setout::ui

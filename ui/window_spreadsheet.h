@@ -1,0 +1,72 @@
+// The spreadsheet commands of the windows: where their workbooks go, what
+// the user is told about them, the gauge and messages of a long list, and
+// the commands that are off while a list runs.
+#pragma once
+
+#include <QString>
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "myExcel.h"
+#include "run_hooks.h"
+
+class QAction;
+class QProgressBar;
+class QWidget;
+
+namespace setout::ui {
+
+// Where the workbooks are made and how a finished one is shown to the user:
+// new files in the Documents folder, opened in the desktop's spreadsheet
+// program, unless a test installed its own.
+class SpreadsheetProgram {
+public:
+    virtual ~SpreadsheetProgram() = default;
+    // Starts the workbooks of one command; `what` names them (workbook_name).
+    virtual WorkbookOpener Workbooks(const std::string& what) = 0;
+    // Opens a finished workbook file in the spreadsheet program.
+    virtual void Show(const QString& path) = 0;
+};
+
+// The program in use.
+SpreadsheetProgram& Spreadsheets();
+// Installs `program` (not owned); nullptr puts the desktop back.
+void InstallSpreadsheets(SpreadsheetProgram* program);
+
+// How a cell that cannot be written is told: a plain message, or a box owned
+// by the window and titled "错误".
+enum class WriteFailureBox { Plain, TitledError };
+
+// The spreadsheet of one command of `owner`. When the command ends, the
+// workbook is closed into its file, shown in the spreadsheet program, and the
+// user is told where it is; a file that cannot be finished goes to the
+// general error report.
+Spreadsheet CommandSpreadsheet(QWidget* owner, const std::string& what,
+                               WriteFailureBox box = WriteFailureBox::Plain);
+
+// The hooks of a list run by a window: pending events run once a station,
+// `gauge` follows the stations and goes back to 0 afterwards (and is hidden
+// between runs when `hideGauge`), messages on the way are plain messages.
+RunHooks WindowRunHooks(QProgressBar* gauge, bool hideGauge);
+
+// The progress gauge of a window's lists: blue, without text, at 0.
+QProgressBar* MakeListGauge(Qt::Orientation orientation = Qt::Horizontal);
+
+// Commands switched off while a list runs, so that no second list starts
+// meanwhile; each gets its own state back however the run ends.
+class CommandsOff {
+public:
+    CommandsOff(std::initializer_list<QWidget*> widgets, std::initializer_list<QAction*> actions = {});
+    ~CommandsOff();
+    CommandsOff(const CommandsOff&) = delete;
+    CommandsOff& operator=(const CommandsOff&) = delete;
+
+private:
+    std::vector<std::pair<QWidget*, bool>> widgets_;
+    std::vector<std::pair<QAction*, bool>> actions_;
+};
+
+}  // namespace setout::ui
