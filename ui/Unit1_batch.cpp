@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 
 #include "Unit1.h"
+#include "Unit6.h"
+#include "command_lock.h"
 #include "alignment_output.h"
 #include "message_boxes.h"
 #include "qt_text.h"
@@ -46,7 +48,9 @@ void TForm1::CreateBatchControls() {
 
 // The list of stations at the spacing of Edit4 over the whole alignment.
 void TForm1::Button2Click() {
-    CommandsOff busy({Button2}, {N6});
+    // The one-key tunnel check lends the main table to its section outline;
+    // it must not start while a list is taken from that table.
+    CommandLock busy({Button2, app_.form6()->Button3}, {N6});
     Spreadsheet sheet = CommandSpreadsheet(this, workbook_name::kBatch);
     RunOutcome outcome = RunBatchOutput(app_.mainTable().grid(), app_.profileTable().grid(), BatchInputs(*this),
                                         sheet, WindowRunHooks(Gauge1, true));
@@ -63,7 +67,7 @@ void TForm1::N4Click() {
 // however it ends. The table cannot be changed meanwhile, so that putting
 // row 1 back never writes into a table opened or edited during the run.
 void TForm1::N6Click() {
-    CommandsOff busy({Button2, StringGrid1, CheckBox1, Button1, Button4}, {N2, N5, N6});
+    CommandLock busy({Button2, StringGrid1, CheckBox1, Button1, Button4, app_.form6()->Button3}, {N2, N5, N6});
     TextGridModel& table = StringGrid1->table();
     TextGrid grid = table.grid();
     WholeStationHooks shown;

@@ -15,7 +15,7 @@
 #include "alignment.h"
 #include "caption_restore.h"
 #include "chaoqianwa.h"
-#include "disabled_while.h"
+#include "command_lock.h"
 #include "fields.h"
 #include "guard.h"
 #include "inverse_station.h"
@@ -100,7 +100,7 @@ InverseOutcome TForm3::Calculate() {
 
     // Whoever starts a search reads these boxes when it ends: nothing that
     // starts another one may run while this one lets window events run.
-    DisabledWhile busy({Button1, app_.suidao()->Button3, app_.form6()->Button3});
+    CommandLock busy({Button1, app_.suidao()->Button3, app_.form6()->Button3});
     Gauge1->setRange(0, InverseProgressMaximum(table));
     Gauge1->setValue(0);
     Gauge1->show();

@@ -14,7 +14,7 @@
 #include "caption_restore.h"
 #include "chaoqianwa.h"
 #include "chaoqianwafutu.h"
-#include "disabled_while.h"
+#include "command_lock.h"
 #include "guard.h"
 #include "link_label.h"
 #include "message_boxes.h"
@@ -89,7 +89,7 @@ void TForm6::Button3Click() {
     Button3->setText(QStringLiteral("正在计算"));
     bool completed = false;
     try {
-        DisabledWhile refused({app_.form1(), app_.form3(), app_.suidao(), Button3});
+        CommandLock refused({app_.form1(), app_.form3(), app_.suidao(), Button3});
         completed = OneKeyTunnelCheck();
     } catch (const std::exception&) {
         restore_->Stop();

@@ -1,4 +1,5 @@
 #include "newshuqu.h"
+#include "command_lock.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -167,7 +168,7 @@ void TForm4::Edit1KeyDown(int key) {
 
 // The elevations from Edit3 to Edit4 at the step of Edit5.
 void TForm4::Button4Click() {
-    CommandsOff busy({Button4});
+    CommandLock busy({Button4});
     Spreadsheet sheet = CommandSpreadsheet(this, workbook_name::kElevations);
     ProfileBatchFields fields{StdText(Edit3->text()), StdText(Edit4->text()), StdText(Edit5->text())};
     RunOutcome outcome = RunProfileBatchOutput(app_.profileTable().grid(), fields, sheet, WindowRunHooks(Gauge1, true));

@@ -1,4 +1,5 @@
 #include "shuquxian.h"
+#include "command_lock.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -153,7 +154,7 @@ void TFormshuquxian::Button3Click() {
 
 void TFormshuquxian::RunList(const char* what,
                              const std::function<RunOutcome(Spreadsheet&, const RunHooks&)>& list) {
-    CommandsOff busy({Button2, Button3});
+    CommandLock busy({Button2, Button3});
     Spreadsheet sheet = CommandSpreadsheet(this, what, WriteFailureBox::TitledError);
     const RunOutcome outcome = list(sheet, WindowRunHooks(Gauge1, false));
     if (outcome.completed)

@@ -79,21 +79,4 @@ QProgressBar* MakeListGauge(Qt::Orientation orientation) {
     return gauge;
 }
 
-CommandsOff::CommandsOff(std::initializer_list<QWidget*> widgets, std::initializer_list<QAction*> actions) {
-    for (QWidget* w : widgets) {
-        // The widget's own setting, not the one inherited from its parent.
-        widgets_.emplace_back(w, !w->testAttribute(Qt::WA_ForceDisabled));
-        w->setEnabled(false);
-    }
-    for (QAction* a : actions) {
-        actions_.emplace_back(a, a->isEnabled());
-        a->setEnabled(false);
-    }
-}
-
-CommandsOff::~CommandsOff() {
-    for (auto it = actions_.rbegin(); it != actions_.rend(); ++it) it->first->setEnabled(it->second);
-    for (auto it = widgets_.rbegin(); it != widgets_.rend(); ++it) it->first->setEnabled(it->second);
-}
-
 }  // namespace setout::ui

@@ -55,18 +55,4 @@ RunHooks WindowRunHooks(QProgressBar* gauge, bool hideGauge);
 // The progress gauge of a window's lists: blue, without text, at 0.
 QProgressBar* MakeListGauge(Qt::Orientation orientation = Qt::Horizontal);
 
-// Commands switched off while a list runs, so that no second list starts
-// meanwhile; each gets its own state back however the run ends.
-class CommandsOff {
-public:
-    CommandsOff(std::initializer_list<QWidget*> widgets, std::initializer_list<QAction*> actions = {});
-    ~CommandsOff();
-    CommandsOff(const CommandsOff&) = delete;
-    CommandsOff& operator=(const CommandsOff&) = delete;
-
-private:
-    std::vector<std::pair<QWidget*, bool>> widgets_;
-    std::vector<std::pair<QAction*, bool>> actions_;
-};
-
 }  // namespace setout::ui

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "Unit6.h"
 #include "Unit1.h"
 #include "qt_text.h"
 #include "table_grid.h"
@@ -92,6 +93,8 @@ TEST_F(BatchWindowTest, WhileABatchRunsNoSecondListCanStart) {
             EXPECT_EQ(form.Gauge1->maximum(), 35);
             EXPECT_FALSE(form.Button2->isEnabled());
             EXPECT_FALSE(form.N6->isEnabled());
+            // The one-key check would lend the main table to its outline.
+            EXPECT_FALSE(app.form6()->Button3->isEnabled());
             form.Button2->click();
             form.N6->trigger();
         },
@@ -99,6 +102,7 @@ TEST_F(BatchWindowTest, WhileABatchRunsNoSecondListCanStart) {
     EXPECT_EQ(recording.workbooks.size(), 1u);
     EXPECT_TRUE(form.Button2->isEnabled());
     EXPECT_TRUE(form.N6->isEnabled());
+    EXPECT_TRUE(app.form6()->Button3->isEnabled());
 }
 
 TEST_F(BatchWindowTest, ACellThatCannotBeWrittenIsToldPlainlyAndTheListGoesOn) {

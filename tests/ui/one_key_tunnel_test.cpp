@@ -16,7 +16,6 @@
 #include "alignment.h"
 #include "chaoqianwa.h"
 #include "chaoqianwafutu.h"
-#include "disabled_while.h"
 #include "grid_file.h"
 #include "link_label.h"
 #include "qt_text.h"
@@ -202,24 +201,6 @@ TEST_F(OneKeyTunnelTest, NothingElseRunsDuringACheck) {
     EXPECT_FALSE(app.form1()->Button1->isEnabled());  // off until "修改" is ticked
     EXPECT_TRUE(app.form3()->Button1->isEnabled());
     EXPECT_TRUE(form.Button3->isEnabled());
-}
-
-TEST(DisabledWhileTest, NestedUsesGiveEachControlItsOwnStateBack) {
-    QWidget window;
-    auto* on = new QWidget(&window);
-    auto* off = new QWidget(&window);
-    off->setEnabled(false);
-    {
-        DisabledWhile outer({&window, on, off});
-        {
-            DisabledWhile inner({on, off});
-            EXPECT_FALSE(on->isEnabled());
-        }
-        EXPECT_FALSE(on->isEnabled());  // the outer use still holds it
-    }
-    EXPECT_TRUE(window.isEnabled());
-    EXPECT_TRUE(on->isEnabled());
-    EXPECT_FALSE(off->isEnabled());
 }
 
 TEST_F(OneKeyTunnelTest, EditModeAddRowAndClear) {
