@@ -22,7 +22,7 @@ RunOutcome RunProfileBatchOutput(const TextGrid& profile, const ProfileBatchFiel
         outcome.completed = true;
         outcome.message = msg::kElevationsDone;
     } catch (const std::exception&) {
-        outcome.message = msg::kProfileInputError;
+        outcome.message = msg::kInputDataError;
     }
     return outcome;
 }

@@ -60,10 +60,10 @@ Json RunPoint(const PointArgs& a) {
 
 Json RunElevation(const ElevationArgs& a) {
     TextGrid profile = LoadTableOrSample(a.profile, SampleProfile());
-    double station = ParseArgument(a.station, msg::kProfileInputError);
+    double station = ParseArgument(a.station, msg::kInputDataError);
     bool failed = false;
     double elevation = ElevationAtStation(profile, station, [&](const std::string&) { failed = true; });
-    if (failed) Fail(1, msg::kProfileInputError);
+    if (failed) Fail(1, msg::kInputDataError);
     return Json{{"station", station}, {"elevation", elevation}};
 }
 

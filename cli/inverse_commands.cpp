@@ -91,7 +91,7 @@ Json RunTunnel(const TunnelArgs& a) {
         Fail(1, msg::kElementTableMissing);
     } catch (const std::exception&) {
         // The one-key window's message for any failure of its steps.
-        Fail(1, msg::kProfileInputError);
+        Fail(1, msg::kInputDataError);
     }
     Json amount = c.amount ? Json(*c.amount) : Json(nullptr);
     Json side = c.baseFound ? Json(SideName(c.side)) : Json(nullptr);

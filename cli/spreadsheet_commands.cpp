@@ -87,7 +87,7 @@ Json RunElevations(const ElevationsArgs& a) {
     RunHooks hooks;
     hooks.notify = PrintNotice;
     RunOutcome outcome = RunProfileBatchOutput(profile, a.fields, file.sheet, hooks);
-    return Finish(file.sheet, outcome, msg::kProfileInputError, a.out);
+    return Finish(file.sheet, outcome, msg::kInputDataError, a.out);
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ double ElevationAtStation(const TextGrid& grid, double x, const FailureSink& onF
         if (!std::isfinite(v)) throw ArithmeticError("高程不是有效数值");
         return v;
     } catch (const std::exception&) {
-        if (onFailure) onFailure(msg::kProfileInputError);
+        if (onFailure) onFailure(msg::kInputDataError);
         return 0;
     }
 }

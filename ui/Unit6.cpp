@@ -94,7 +94,7 @@ void TForm6::Button3Click() {
     } catch (const std::exception&) {
         restore_->Stop();
         Button3->setText(QStringLiteral("计算"));
-        ShowMessage(Text(msg::kProfileInputError));
+        ShowMessage(Text(msg::kInputDataError));
         return;
     }
     if (!completed) {

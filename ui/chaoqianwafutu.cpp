@@ -1,7 +1,6 @@
 #include "chaoqianwafutu.h"
 
 #include <QPainter>
-#include <QVBoxLayout>
 
 #include <cmath>
 #include <numbers>
@@ -103,11 +102,7 @@ Tsuidaofutu::Tsuidaofutu(SetoutApp&) {
     setWindowTitle(QStringLiteral("自定义坐标系示意图"));
     MakeToolWindow(this, false);
     Image1 = Named<SectionFramePicture>("Image1");
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(Image1);
-    page->setSizeConstraint(QLayout::SetFixedSize);
-    CentreOnScreen(this);
+    HoldPicture(this, Image1);
 }
 
 }  // namespace setout::ui

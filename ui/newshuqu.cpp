@@ -155,7 +155,7 @@ void TForm4::Button3Click() {
     try {
         station = ParseNumber(StdText(Edit1->text()));
     } catch (const ConversionError&) {
-        ShowMessage(Text(msg::kProfileInputError));
+        ShowMessage(Text(msg::kInputDataError));
         return;
     }
     Edit2->setText(Text(NumberText(app_.ElevationAtStation(station))));

@@ -118,4 +118,12 @@ QLineEdit* AddLabelledField(QGridLayout* grid, QLabel* label, const QString& nam
     return field;
 }
 
+void HoldPicture(QWidget* window, QWidget* picture) {
+    auto* page = new QVBoxLayout(window);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(picture);
+    page->setSizeConstraint(QLayout::SetFixedSize);
+    CentreOnScreen(window);
+}
+
 }  // namespace setout::ui

@@ -63,6 +63,10 @@ QAction* AddMenuItem(QMenu* menu, const QString& name, const QString& text);
 // Moves a top-level window to the centre of its screen.
 void CentreOnScreen(QWidget* window);
 
+// A window that holds one picture and nothing else: sized to the picture,
+// centred on the screen.
+void HoldPicture(QWidget* window, QWidget* picture);
+
 // A tool window: a top-level window whose title bar has the minimise and
 // close buttons only; with `onTop` it stays above all other windows.
 void MakeToolWindow(QWidget* window, bool onTop);

@@ -60,7 +60,7 @@ TEST(ElevationAtStation, FaultyTablesReportAndGiveZero) {
         if (std::string(c.name) == "empty table") ClearTable(g);
         Failures f;
         EXPECT_EQ(ElevationAtStation(g, 3000, f.sink()), 0) << c.name;
-        EXPECT_EQ(f.texts, std::vector<std::string>{msg::kProfileInputError}) << c.name;
+        EXPECT_EQ(f.texts, std::vector<std::string>{msg::kInputDataError}) << c.name;
     }
 }
 
