@@ -22,6 +22,10 @@ public:
     int Find(double station) const;
     std::optional<StationPoint> PointAt(double station) const;
 
+    int count() const { return static_cast<int>(rows_.size()); }
+    // Row r (1-based) as ReadElementRow gave it.
+    const Tinput& row(int r) const { return rows_[static_cast<size_t>(r) - 1]; }
+
 private:
     std::vector<Tinput> rows_;
 };

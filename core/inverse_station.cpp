@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "element_table.h"
 #include "messages.h"
 #include "numbers.h"
 
@@ -36,7 +37,7 @@ public:
 
     // One row as ReadElementRow gives it.
     const Tinput& row(int r) {
-        if (loaded_ && r >= 1 && r <= n_) return rows_[static_cast<size_t>(r)];
+        if (table_ && r >= 1 && r <= n_) return table_->row(r);
         if (!single_ || singleRow_ != r) {
             single_ = ReadElementRow(grid_, r);
             singleRow_ = r;
@@ -46,9 +47,8 @@ public:
 
     // Parses every counted row in table order, as FindElement does.
     void LoadAll() {
-        if (loaded_) return;
-        rows_.resize(static_cast<size_t>(n_) + 1);
-        for (int r = 1; r <= n_; ++r) rows_[static_cast<size_t>(r)] = ReadElementRow(grid_, r);
+        if (table_) return;
+        table_.emplace(grid_);
         overlaps_.assign(static_cast<size_t>(n_) + 1, {});
         overlapsKnown_.assign(static_cast<size_t>(n_) + 1, false);
         // A table whose rows follow each other (every row of positive length,
@@ -56,15 +56,14 @@ public:
         // the next row overlapping a row, at their shared station.
         monotone_ = true;
         for (int r = 1; r <= n_ && monotone_; ++r) {
-            const Tinput& t = rows_[static_cast<size_t>(r)];
+            const Tinput& t = table_->row(r);
             if (!(t.startStation < t.endStation)) monotone_ = false;
-            if (r > 1 && !(t.startStation >= rows_[static_cast<size_t>(r) - 1].endStation)) monotone_ = false;
+            if (r > 1 && !(t.startStation >= table_->row(r - 1).endStation)) monotone_ = false;
         }
-        loaded_ = true;
     }
 
     bool Holds(int r, double s) const {
-        const Tinput& t = rows_[static_cast<size_t>(r)];
+        const Tinput& t = table_->row(r);
         return t.startStation <= s && s <= t.endStation;
     }
 
@@ -74,13 +73,13 @@ public:
         LoadAll();
         if (!overlapsKnown_[static_cast<size_t>(r)]) {
             std::vector<int>& list = overlaps_[static_cast<size_t>(r)];
-            const Tinput& t = rows_[static_cast<size_t>(r)];
+            const Tinput& t = table_->row(r);
             if (t.startStation <= t.endStation) {
                 if (monotone_) {
-                    if (r < n_ && rows_[static_cast<size_t>(r) + 1].startStation <= t.endStation) list.push_back(r + 1);
+                    if (r < n_ && table_->row(r + 1).startStation <= t.endStation) list.push_back(r + 1);
                 } else {
                     for (int k = r + 1; k <= n_; ++k) {
-                        const Tinput& u = rows_[static_cast<size_t>(k)];
+                        const Tinput& u = table_->row(k);
                         if (u.startStation <= u.endStation && u.startStation <= t.endStation &&
                             u.endStation >= t.startStation)
                             list.push_back(k);
@@ -102,9 +101,7 @@ public:
                 if (Holds(*it, s)) return *it;
             return hint;
         }
-        for (int r = n_; r >= 1; --r)
-            if (Holds(r, s)) return r;
-        return 0;
+        return table_->Find(s);
     }
 
     // PointAtStation of s; nothing when no row holds s (only possible for a
@@ -112,15 +109,14 @@ public:
     std::optional<StationPoint> At(double s, int hint) {
         int owner = Owner(s, hint);
         if (owner == 0) return std::nullopt;
-        return PointOnElement(rows_[static_cast<size_t>(owner)], s);
+        return PointOnElement(table_->row(owner), s);
     }
 
 private:
     const TextGrid& grid_;
     int n_;
-    bool loaded_ = false;
+    std::optional<ElementTable> table_;  // every row, once one point is asked for
     bool monotone_ = false;
-    std::vector<Tinput> rows_;
     std::vector<std::vector<int>> overlaps_;
     std::vector<bool> overlapsKnown_;
     std::optional<Tinput> single_;
