@@ -2,9 +2,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit5.h"
+#include "alignment/Unit1.h"
+#include "tools/Unit2.h"
+#include "tools/Unit5.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {

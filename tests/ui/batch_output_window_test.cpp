@@ -12,10 +12,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "Unit6.h"
-#include "Unit1.h"
-#include "qt_text.h"
-#include "table_grid.h"
+#include "tunnel/Unit6.h"
+#include "alignment/Unit1.h"
+#include "app/qt_text.h"
+#include "widgets/table_grid.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "command_lock.h"
+#include "app/command_lock.h"
 
 using setout::ui::CommandLock;
 

@@ -4,9 +4,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "fansuan.h"
+#include "tools/fansuan.h"
 #include "ui_test_support.h"
-#include "zhengsuan.h"
+#include "tools/zhengsuan.h"
 
 namespace setout::ui {
 namespace {

@@ -5,10 +5,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "Unit10.h"
-#include "Unit11.h"
-#include "link_label.h"
-#include "tool_pictures.h"
+#include "tools/Unit10.h"
+#include "tools/Unit11.h"
+#include "widgets/link_label.h"
+#include "widgets/tool_pictures.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {

@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "Unit1.h"
-#include "Unit3.h"
-#include "Unit6.h"
-#include "chaoqianwa.h"
+#include "alignment/Unit1.h"
+#include "alignment/Unit3.h"
+#include "tunnel/Unit6.h"
+#include "tunnel/chaoqianwa.h"
 #include "samples.h"
 #include "ui_test_support.h"
 

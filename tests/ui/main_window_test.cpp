@@ -9,14 +9,14 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit5.h"
+#include "alignment/Unit1.h"
+#include "tools/Unit2.h"
+#include "tools/Unit5.h"
 #include "alignment.h"
-#include "link_label.h"
-#include "newshuqu.h"
+#include "widgets/link_label.h"
+#include "profile/newshuqu.h"
 #include "numbers.h"
-#include "table_grid.h"
+#include "widgets/table_grid.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {

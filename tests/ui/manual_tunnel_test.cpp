@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "Unit1.h"
-#include "Unit3.h"
-#include "chaoqianwa.h"
-#include "chaoqianwafutu.h"
-#include "link_label.h"
+#include "alignment/Unit1.h"
+#include "alignment/Unit3.h"
+#include "tunnel/chaoqianwa.h"
+#include "tunnel/chaoqianwafutu.h"
+#include "widgets/link_label.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {

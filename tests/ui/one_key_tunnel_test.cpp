@@ -10,17 +10,17 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "Unit1.h"
-#include "Unit3.h"
-#include "Unit6.h"
+#include "alignment/Unit1.h"
+#include "alignment/Unit3.h"
+#include "tunnel/Unit6.h"
 #include "alignment.h"
-#include "chaoqianwa.h"
-#include "chaoqianwafutu.h"
+#include "tunnel/chaoqianwa.h"
+#include "tunnel/chaoqianwafutu.h"
 #include "grid_file.h"
-#include "link_label.h"
-#include "qt_text.h"
+#include "widgets/link_label.h"
+#include "app/qt_text.h"
 #include "samples.h"
-#include "table_grid.h"
+#include "widgets/table_grid.h"
 #include "tunnel_section.h"
 #include "ui_test_support.h"
 

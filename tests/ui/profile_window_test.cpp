@@ -11,9 +11,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "newshuqu.h"
+#include "profile/newshuqu.h"
 #include "profile.h"
-#include "table_grid.h"
+#include "widgets/table_grid.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {

@@ -4,11 +4,11 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "caption_restore.h"
+#include "app/caption_restore.h"
 #include "errors.h"
-#include "guard.h"
+#include "app/guard.h"
 #include "samples.h"
-#include "table_grid.h"
+#include "widgets/table_grid.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {

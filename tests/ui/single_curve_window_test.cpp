@@ -6,9 +6,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "Unit1.h"
-#include "link_label.h"
-#include "shuquxian.h"
+#include "alignment/Unit1.h"
+#include "widgets/link_label.h"
+#include "profile/shuquxian.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "Unit12.h"
+#include "tools/Unit12.h"
 #include "gbk.h"
 #include "ui_test_support.h"
 

@@ -3,11 +3,11 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
-#include "Unit1.h"
+#include "alignment/Unit1.h"
 #include "grid_file.h"
-#include "newshuqu.h"
+#include "profile/newshuqu.h"
 #include "samples.h"
-#include "table_grid.h"
+#include "widgets/table_grid.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {

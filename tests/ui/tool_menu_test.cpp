@@ -4,15 +4,15 @@
 #include <QLineEdit>
 #include <QMenu>
 
-#include "Unit1.h"
-#include "Unit10.h"
-#include "Unit12.h"
-#include "Unit7.h"
-#include "fansuan.h"
-#include "huanheR.h"
-#include "labeled_edit.h"
+#include "alignment/Unit1.h"
+#include "tools/Unit10.h"
+#include "tools/Unit12.h"
+#include "tools/Unit7.h"
+#include "tools/fansuan.h"
+#include "tools/huanheR.h"
+#include "widgets/labeled_edit.h"
 #include "ui_test_support.h"
-#include "zhengsuan.h"
+#include "tools/zhengsuan.h"
 
 namespace setout::ui {
 namespace {

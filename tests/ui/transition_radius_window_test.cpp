@@ -4,10 +4,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "huanheR.h"
-#include "labeled_edit.h"
+#include "tools/huanheR.h"
+#include "widgets/labeled_edit.h"
 #include "ui_test_support.h"
-#include "widget_style.h"
+#include "widgets/widget_style.h"
 
 namespace setout::ui {
 namespace {

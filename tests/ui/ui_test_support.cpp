@@ -2,7 +2,7 @@
 
 #include <QTimer>
 
-#include "qt_text.h"
+#include "app/qt_text.h"
 #include "workbook_files.h"
 
 namespace setout::ui {

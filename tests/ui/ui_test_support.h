@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "file_chooser.h"
-#include "message_boxes.h"
+#include "app/file_chooser.h"
+#include "app/message_boxes.h"
 #include "recording_workbook.h"
-#include "setout_app.h"
-#include "text_grid_model.h"
-#include "window_spreadsheet.h"
+#include "app/setout_app.h"
+#include "widgets/text_grid_model.h"
+#include "app/window_spreadsheet.h"
 
 namespace setout::ui {
 

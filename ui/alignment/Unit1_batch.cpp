@@ -1,0 +1,85 @@
+// The main window's spreadsheet outputs: the batch list at a spacing, the
+// list of every whole metre and the line-element table itself.
+#include <QAction>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "alignment/Unit1.h"
+#include "tunnel/Unit6.h"
+#include "app/command_lock.h"
+#include "alignment_output.h"
+#include "app/message_boxes.h"
+#include "app/qt_text.h"
+#include "app/setout_app.h"
+#include "widgets/table_grid.h"
+#include "widgets/widget_style.h"
+#include "app/window_spreadsheet.h"
+#include "workbook_files.h"
+
+namespace setout::ui {
+
+namespace {
+
+BatchFields BatchInputs(const TForm1& form) {
+    return {StdText(form.Edit1->text()), StdText(form.Edit2->text()), StdText(form.Edit3->text()),
+            StdText(form.Edit4->text())};
+}
+
+}  // namespace
+
+void TForm1::CreateBatchControls() {
+    GroupBox2 = Named<QGroupBox>("GroupBox2", QStringLiteral("批量计算"));
+    auto* batch = new QGridLayout(GroupBox2);
+    Label4 = Named<QLabel>("Label4", QStringLiteral("批量计算间距"));
+    Edit4 = Named<QLineEdit>("Edit4", QStringLiteral("10"));
+    Edit4->setMinimumWidth(96);
+    Button2 = Named<QPushButton>("Button2", QStringLiteral("输出到 Excel"));
+    batch->addWidget(Label4, 0, 0);
+    batch->addWidget(Edit4, 0, 1);
+    batch->addWidget(Button2, 1, 0, 1, 2);
+    leftColumn->insertWidget(leftColumn->indexOf(GroupBox1) + 1, GroupBox2);
+}
+
+// The list of stations at the spacing of Edit4 over the whole alignment.
+void TForm1::Button2Click() {
+    // The one-key tunnel check lends the main table to its section outline;
+    // it must not start while a list is taken from that table.
+    CommandLock busy({Button2, app_.form6()->Button3}, {N6});
+    Spreadsheet sheet = CommandSpreadsheet(this, workbook_name::kBatch);
+    RunOutcome outcome = RunBatchOutput(app_.mainTable().grid(), app_.profileTable().grid(), BatchInputs(*this),
+                                        sheet, WindowRunHooks(Gauge1, true));
+    ShowMessage(Text(outcome.message));
+}
+
+void TForm1::N4Click() {
+    Spreadsheet sheet = CommandSpreadsheet(this, workbook_name::kElementTable);
+    ShowMessage(Text(RunElementTableOutput(app_.mainTable().grid(), sheet).message));
+}
+
+// The batch at every whole metre. Row 1 of the table starts at its first
+// whole metre and Edit4 reads 1 while the list runs; both are put back
+// however it ends. The table cannot be changed meanwhile, so that putting
+// row 1 back never writes into a table opened or edited during the run.
+void TForm1::N6Click() {
+    CommandLock busy({Button2, StringGrid1, CheckBox1, Button1, Button4, app_.form6()->Button3}, {N2, N5, N6});
+    TextGridModel& table = StringGrid1->table();
+    TextGrid grid = table.grid();
+    WholeStationHooks shown;
+    shown.showSpacing = [this](const std::string& text) { Edit4->setText(Text(text)); };
+    shown.tableChanged = [&table, &grid] {
+        for (int col = 0; col < grid.colCount() && grid.rowCount() > 1; ++col)
+            if (table.grid().cell(col, 1) != grid.cell(col, 1)) table.setCell(col, 1, grid.cell(col, 1));
+    };
+    Spreadsheet sheet = CommandSpreadsheet(this, workbook_name::kWholeStation);
+    RunOutcome outcome = RunWholeStationOutput(grid, app_.profileTable().grid(), BatchInputs(*this), sheet,
+                                               WindowRunHooks(Gauge1, true), shown);
+    ShowMessage(Text(outcome.message));
+}
+
+}  // namespace setout::ui

@@ -1,0 +1,147 @@
+#include "alignment/Unit3.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "tunnel/Unit6.h"
+#include "alignment.h"
+#include "app/caption_restore.h"
+#include "tunnel/chaoqianwa.h"
+#include "app/command_lock.h"
+#include "app/fields.h"
+#include "app/guard.h"
+#include "inverse_station.h"
+#include "app/message_boxes.h"
+#include "messages.h"
+#include "app/qt_text.h"
+#include "app/setout_app.h"
+#include "widgets/text_grid_model.h"
+#include "widgets/widget_style.h"
+
+namespace setout::ui {
+
+namespace {
+
+QLineEdit* AddResult(QGridLayout* grid, QLabel* label, const QString& name) {
+    QLineEdit* box = AddLabelledField(grid, label, name, QStringLiteral("未计算"));
+    MakeOutputBox(box);
+    return box;
+}
+
+}  // namespace
+
+TForm3::TForm3(SetoutApp& app) : app_(app) {
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("由坐标反算里程"));
+    MakeToolWindow(this, false);
+
+    GroupBox1 = Named<QGroupBox>("GroupBox1", QStringLiteral("所求点情况"));
+    auto* grid = new QGridLayout(GroupBox1);
+    Label1 = Named<QLabel>("Label1", QStringLiteral("X坐标"));
+    Edit1 = AddLabelledField(grid, Label1, "Edit1", QStringLiteral("404491.729"));
+    Label2 = Named<QLabel>("Label2", QStringLiteral("Y坐标"));
+    Edit2 = AddLabelledField(grid, Label2, "Edit2", QStringLiteral("598087.503"));
+    Label3 = Named<QLabel>("Label3", QStringLiteral("下面显示反算结果"));
+    grid->addWidget(Label3, grid->rowCount(), 0, 1, 2);
+    Label4 = Named<QLabel>("Label4", QStringLiteral("里程"));
+    Edit3 = AddResult(grid, Label4, "Edit3");
+    Label5 = Named<QLabel>("Label5", QStringLiteral("边距"));
+    Edit4 = AddResult(grid, Label5, "Edit4");
+    Label6 = Named<QLabel>("Label6", QStringLiteral("对应中桩X坐标"));
+    Edit5 = AddResult(grid, Label6, "Edit5");
+    Label7 = Named<QLabel>("Label7", QStringLiteral("对应中桩Y坐标"));
+    Edit6 = AddResult(grid, Label7, "Edit6");
+    Label8 = Named<QLabel>("Label8", QStringLiteral("对应中桩高程"));
+    Edit7 = AddResult(grid, Label8, "Edit7");
+    Button1 = Named<QPushButton>("Button1", QStringLiteral("计算"));
+    Gauge1 = Named<QProgressBar>("Gauge1");
+    Gauge1->setValue(0);
+    Gauge1->setTextVisible(false);
+    Gauge1->setFixedHeight(12);
+    Gauge1->setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: blue; }"));
+    QSizePolicy keepPlace = Gauge1->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    Gauge1->setSizePolicy(keepPlace);
+    Gauge1->hide();
+    restore_ = new CaptionRestore(Button1, this);
+    Timer1 = restore_->timer();
+
+    grid->addWidget(Gauge1, grid->rowCount(), 0, 1, 2);
+    grid->addWidget(Button1, grid->rowCount(), 1, Qt::AlignRight);
+    grid->setColumnStretch(1, 1);
+
+    auto* page = new QVBoxLayout(this);
+    page->addWidget(GroupBox1);
+    FixClientSize(this, QSize(320, 330));
+    CentreOnScreen(this);
+
+    connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm3::Button1Click));
+}
+
+InverseOutcome TForm3::Calculate() {
+    double x = FieldNumber(Edit1);
+    double y = FieldNumber(Edit2);
+    // The search reads copies taken now: whatever the user does to the
+    // tables while it lets window events run cannot reach it.
+    const TextGrid table = app_.mainTable().grid();
+    const TextGrid profile = app_.profileTable().grid();
+    if (CountElementRows(table) == 0) {
+        ShowMessage(Text(msg::kElementTableMissing));
+        return InverseOutcome::EmptyTable;
+    }
+
+    // Whoever starts a search reads these boxes when it ends: nothing that
+    // starts another one may run while this one lets window events run.
+    CommandLock busy({Button1, app_.suidao()->Button3, app_.form6()->Button3});
+    Gauge1->setRange(0, InverseProgressMaximum(table));
+    Gauge1->setValue(0);
+    Gauge1->show();
+    Button1->setText(QStringLiteral("正在计算"));
+    int steps = 0;
+    InverseHooks hooks{[&] { Gauge1->setValue(std::min(++steps, Gauge1->maximum())); },
+                       [] { QCoreApplication::processEvents(); }};
+    InverseResult result;
+    try {
+        result = InverseStation(table, profile, x, y, [](const std::string& failure) { ShowMessage(Text(failure)); },
+                                hooks);
+    } catch (...) {
+        EndCalculation(false);
+        throw;
+    }
+    InverseResultTexts texts = InverseTexts(result);
+    Edit3->setText(Text(texts.station));
+    Edit4->setText(Text(texts.offset));
+    Edit5->setText(Text(texts.x));
+    Edit6->setText(Text(texts.y));
+    Edit7->setText(Text(texts.elevation));
+    EndCalculation(true);
+    return result.found ? InverseOutcome::Found : InverseOutcome::NotFound;
+}
+
+// A completed calculation keeps "正在计算" until the timer's tick; a failed
+// one gets "计算" back at once.
+void TForm3::EndCalculation(bool completed) {
+    Gauge1->setValue(Gauge1->maximum());
+    Gauge1->setValue(0);
+    Gauge1->hide();
+    if (completed) {
+        restore_->Arm();
+    } else {
+        restore_->Stop();
+        Button1->setText(QStringLiteral("计算"));
+    }
+}
+
+void TForm3::Button1Click() { Calculate(); }
+
+void TForm3::Timer1Timer() { restore_->Tick(); }
+
+}  // namespace setout::ui

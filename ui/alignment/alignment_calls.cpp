@@ -1,0 +1,20 @@
+#include "alignment/alignment_calls.h"
+
+#include "app/message_boxes.h"
+#include "messages.h"
+#include "profile.h"
+#include "app/qt_text.h"
+
+namespace setout::ui {
+
+std::optional<StationPoint> PointAtStationWithMessage(const TextGrid& table, double station) {
+    std::optional<StationPoint> p = PointAtStation(table, station);
+    if (!p) ShowMessage(Text(msg::kStationOutOfRange));
+    return p;
+}
+
+double ElevationAtStationWithMessage(const TextGrid& profile, double x) {
+    return ElevationAtStation(profile, x, [](const std::string& failure) { ShowMessage(Text(failure)); });
+}
+
+}  // namespace setout::ui

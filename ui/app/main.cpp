@@ -1,0 +1,22 @@
+// setout: the road and tunnel setting-out calculator.
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include "app/guard.h"
+#include "app/setout_app.h"
+
+int main(int argc, char** argv) {
+    setout::ui::GuardedApplication application(argc, argv);
+    application.setApplicationName(QStringLiteral("setout"));
+    application.setQuitOnLastWindowClosed(false);
+
+    // Qt's own texts (message box buttons, file dialogs) in Chinese, when
+    // the translations are installed.
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        application.installTranslator(&qtTexts);
+
+    setout::ui::SetoutApp app;
+    app.Start();
+    return application.exec();
+}

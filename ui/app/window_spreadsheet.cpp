@@ -1,0 +1,82 @@
+#include "app/window_spreadsheet.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QProgressBar>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QWidget>
+
+#include "app/message_boxes.h"
+#include "app/qt_text.h"
+#include "workbook_files.h"
+
+namespace setout::ui {
+
+namespace {
+
+class DesktopSpreadsheets : public SpreadsheetProgram {
+public:
+    WorkbookOpener Workbooks(const std::string& what) override {
+        QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (documents.isEmpty()) documents = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+        return DesktopWorkbookOpener(QFile::encodeName(documents).toStdString(), what);
+    }
+
+    void Show(const QString& path) override { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+};
+
+DesktopSpreadsheets desktop;
+SpreadsheetProgram* installed = nullptr;
+
+}  // namespace
+
+SpreadsheetProgram& Spreadsheets() { return installed ? *installed : desktop; }
+
+void InstallSpreadsheets(SpreadsheetProgram* program) { installed = program; }
+
+Spreadsheet CommandSpreadsheet(QWidget* owner, const std::string& what, WriteFailureBox box) {
+    SpreadsheetHooks hooks;
+    if (box == WriteFailureBox::TitledError)
+        hooks.writeFailed = [owner](const std::string& m) { ShowTitledMessage(owner, QStringLiteral("错误"), Text(m)); };
+    else
+        hooks.writeFailed = [](const std::string& m) { ShowMessage(Text(m)); };
+    hooks.saved = [](const std::string& path) {
+        const QString file = QFile::decodeName(QByteArray::fromStdString(path));
+        Spreadsheets().Show(file);
+        ShowMessage(Text(WorkbookSavedMessage(StdText(file))));
+    };
+    hooks.saveFailed = [](const std::string& m) { ReportError(Text(m)); };
+    return Spreadsheet(Spreadsheets().Workbooks(what), std::move(hooks));
+}
+
+RunHooks WindowRunHooks(QProgressBar* gauge, bool hideGauge) {
+    RunHooks hooks;
+    hooks.letEventsRun = [] { QCoreApplication::processEvents(); };
+    hooks.progressShown = [gauge, hideGauge](int maximum) {
+        gauge->setRange(0, maximum);
+        gauge->setValue(0);
+        if (hideGauge) gauge->show();
+    };
+    hooks.progressed = [gauge](int position) { gauge->setValue(position); };
+    hooks.progressHidden = [gauge, hideGauge] {
+        gauge->setValue(0);
+        if (hideGauge) gauge->hide();
+    };
+    hooks.notify = [](const std::string& message) { ShowMessage(Text(message)); };
+    return hooks;
+}
+
+QProgressBar* MakeListGauge(Qt::Orientation orientation) {
+    auto* gauge = new QProgressBar;
+    gauge->setObjectName(QStringLiteral("Gauge1"));
+    gauge->setOrientation(orientation);
+    gauge->setValue(0);
+    gauge->setTextVisible(false);
+    gauge->setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: blue; }"));
+    return gauge;
+}
+
+}  // namespace setout::ui

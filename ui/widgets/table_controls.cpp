@@ -1,0 +1,38 @@
+#include "widgets/table_controls.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "widgets/table_grid.h"
+#include "widgets/widget_style.h"
+
+namespace setout::ui {
+
+TableControls AddTableControls(QBoxLayout* page, const TableControlNames& names, const QString& editHint) {
+    TableControls c{Named<QLabel>(names.fileLabel, QStringLiteral("当前打开文件：示例")),
+                    Named<QCheckBox>(names.editBox, QStringLiteral("修改")),
+                    Named<QPushButton>(names.addRow, QStringLiteral("增加一行")),
+                    Named<QPushButton>(names.clear, QStringLiteral("清空"))};
+    MakeFileLabel(c.fileLabel);
+    c.editBox->setToolTip(editHint);
+    c.addRow->setEnabled(false);
+    c.clear->setEnabled(false);
+    auto* row = new QHBoxLayout;
+    row->addWidget(c.fileLabel);
+    row->addStretch(1);
+    row->addWidget(c.editBox);
+    row->addWidget(c.addRow);
+    row->addWidget(c.clear);
+    page->addLayout(row);
+    return c;
+}
+
+void SetTableEditMode(TableGrid* grid, bool on, QPushButton* addRow, QPushButton* clear) {
+    addRow->setEnabled(on);
+    clear->setEnabled(on);
+    grid->setEditMode(on);
+}
+
+}  // namespace setout::ui
