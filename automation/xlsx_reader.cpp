@@ -104,20 +104,24 @@ bool ParseDouble(std::string_view text, double& value) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-// The cells of one sheet part, taken row by row.
+// The cells of one sheet part, taken row by row. The rows' elements carry
+// the prefix of the sheet's root element, and are matched by their whole
+// names: there are millions of them.
 class CellReader {
 public:
-    CellReader(const Package& package, const std::string& part, const std::vector<std::string>& shared, Sheet& sheet)
-        : package_(package), part_(part), shared_(shared), sharedText_(shared.size(), UINT32_MAX), builder_(sheet) {}
+    CellReader(const Package& package, const std::string& part, const std::string& prefix,
+               const std::vector<std::string>& shared, Sheet& sheet)
+        : package_(package), part_(part), row_(prefix + "row"), c_(prefix + "c"), v_(prefix + "v"), f_(prefix + "f"),
+          shared_(shared), sharedText_(shared.size(), UINT32_MAX), builder_(sheet) {}
 
     void Rows(const pugi::xml_node& parent) {
         for (pugi::xml_node row = parent.first_child(); row; row = row.next_sibling()) {
-            if (!Is(row, "row")) continue;
-            row_ = row.attribute("r").as_int(row_ + 1);
+            if (row_ != row.name()) continue;
+            rowNumber_ = row.attribute("r").as_int(rowNumber_ + 1);
             int col = 0;
             for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
-                if (!Is(c, "c")) continue;
-                CellAddress at{row_, col + 1};
+                if (c_ != c.name()) continue;
+                CellAddress at{rowNumber_, col + 1};
                 if (pugi::xml_attribute r = c.attribute("r"); r && !ParseCellName(r.value(), at))
                     package_.Damaged(part_ + " 中的单元格名称“" + r.value() + "”无效");
                 col = at.col;
@@ -131,14 +135,19 @@ private:
         if (!text.empty()) builder_.Add(at, kind, 0, builder_.AddText(std::move(text)));
     }
 
+    static pugi::xml_node Named(const pugi::xml_node& node, const std::string& name) {
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+            if (name == child.name()) return child;
+        return {};
+    }
+
     void Cell(const pugi::xml_node& c, CellAddress at) {
         std::string_view type = c.attribute("t").value();
-        pugi::xml_node v = Child(c, "v");
-        std::string_view value = v.child_value();
+        std::string_view value = Named(c, v_).child_value();
         if (type == "inlineStr") {
             AddText(at, SheetCellKind::Text, StringItemText(Child(c, "is")));
         } else if (value.empty()) {
-            if (pugi::xml_node f = Child(c, "f")) AddText(at, SheetCellKind::Uncomputed, std::string("=") + f.child_value());
+            if (pugi::xml_node f = Named(c, f_)) AddText(at, SheetCellKind::Uncomputed, std::string("=") + f.child_value());
         } else if (type == "s") {
             double index = -1;
             if (!ParseDouble(value, index) || index < 0 || index >= static_cast<double>(shared_.size()))
@@ -162,10 +171,11 @@ private:
 
     const Package& package_;
     const std::string& part_;
+    const std::string row_, c_, v_, f_;
     const std::vector<std::string>& shared_;
     std::vector<std::uint32_t> sharedText_;  // shared string -> the sheet's text, once added
     SheetBuilder builder_;
-    int row_ = 0;
+    int rowNumber_ = 0;
 };
 
 // Where the element `<prefix+name` begins at or after `from` (a whole name:
@@ -229,7 +239,7 @@ void ReadSheetPart(const Package& package, const std::string& part, const std::v
     xml.erase(0, rowsStart + 1);
 
     // The rows: each piece up to the last row begun is whole rows.
-    CellReader cells(package, part, shared, sheet);
+    CellReader cells(package, part, prefix, shared, sheet);
     const std::string rowTag = "<" + prefix + "row";
     const std::string dataEnd = "</" + prefix + "sheetData>";
     pugi::xml_document doc;

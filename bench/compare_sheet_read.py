@@ -6,7 +6,9 @@ openpyxl's read-only mode, and prints both times and their ratio.
 
 The file (written by openpyxl when it does not exist; default
 build/bench/sheet_read_bench.xlsx) holds nine columns of numbers and one of
-texts. openpyxl reads every cell's value, as our reader does.
+texts. openpyxl reads every cell's value, as our reader does. Both times
+are given as wall-clock and processor seconds: on a busy machine the
+processor time is the fairer figure.
 """
 import json
 import os
@@ -29,13 +31,14 @@ def write(path):
 
 
 def openpyxl_seconds(path, runs=3):
+    """The best of a few runs: wall-clock and processor seconds."""
     best = None
     for _ in range(runs):
-        start = time.perf_counter()
+        start, start_cpu = time.perf_counter(), time.process_time()
         book = openpyxl.load_workbook(path, read_only=True)
         cells = sum(1 for row in book.active.iter_rows(values_only=True) for value in row if value is not None)
         book.close()
-        elapsed = time.perf_counter() - start
+        elapsed = (time.perf_counter() - start, time.process_time() - start_cpu)
         best = elapsed if best is None else min(best, elapsed)
     return best, cells
 
@@ -47,7 +50,7 @@ def ours_seconds(program, path):
                          env=env, check=True, capture_output=True, text=True).stdout
     runs = json.loads(out)["benchmarks"]
     median = next(b for b in runs if b.get("aggregate_name") == "median")
-    return median["real_time"] / 1000.0, int(median["cells"])
+    return (median["real_time"] / 1000.0, median["cpu_time"] / 1000.0), int(median["cells"])
 
 
 def main():
@@ -58,9 +61,9 @@ def main():
     ours, our_cells = ours_seconds(program, path)
     theirs, their_cells = openpyxl_seconds(path)
     print(f"file: {path} ({os.path.getsize(path)} bytes)")
-    print(f"setout ReadXlsxSheet: {ours:.3f} s, {our_cells} cells")
-    print(f"openpyxl read-only:   {theirs:.3f} s, {their_cells} cells")
-    print(f"ratio: {theirs / ours:.1f}x")
+    print(f"setout ReadXlsxSheet: {ours[0]:.3f} s ({ours[1]:.3f} s processor), {our_cells} cells")
+    print(f"openpyxl read-only:   {theirs[0]:.3f} s ({theirs[1]:.3f} s processor), {their_cells} cells")
+    print(f"ratio: {theirs[0] / ours[0]:.1f}x wall-clock, {theirs[1] / ours[1]:.1f}x processor")
 
 
 if __name__ == "__main__":

@@ -61,22 +61,49 @@ TEST(CellNames, NamesAndAddressesGoBothWays) {
 }
 
 TEST(XlsxReader, ReadsTheActiveSheetOfAnOpenpyxlWorkbook) {
-    Sheet sheet = ReadXlsxSheet(Fixture("openpyxl.xlsx"));
-    EXPECT_EQ(sheet.name, "坐标");
-    EXPECT_EQ(sheet.ActiveCellPosition(), (CellAddress{5, 3}));
-    ExpectCells(sheet, {
-                           {{1, 1}, "点号", {}},
-                           {{2, 2}, "3000.125", 3000.125},
-                           {{3, 3}, "-0.6", -0.6},
-                           {{2, 4}, "K1+200 左", {}},
-                           {{3, 4}, "TRUE", {}},         // a boolean is no coordinate
-                           {{4, 4}, "=B2+C2", {}},       // a formula saved without its result
-                           {{3, 5}, "行内文本", {}},     // inline rich-text runs
-                           {{2, 6}, "甲\r乙_x0041_", {}},  // escaped characters
-                           {{5, 4}, "", 0},              // an empty inline string
-                           {{9, 7}, "", 0},
-                       });
-    EXPECT_EQ(sheet.rowCount(), 5);
+    // prefixed.xlsx: the same workbook with the main namespace prefixed,
+    // row 3 without cell names and a view split into panes.
+    struct Case {
+        const char* file;
+        CellAddress active;
+    } cases[] = {{"openpyxl.xlsx", {5, 3}}, {"prefixed.xlsx", {4, 4}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Sheet sheet = ReadXlsxSheet(Fixture(c.file));
+        EXPECT_EQ(sheet.name, "坐标");
+        EXPECT_EQ(sheet.ActiveCellPosition(), c.active);
+        ExpectCells(sheet, {
+                               {{1, 1}, "点号", {}},
+                               {{2, 2}, "3000.125", 3000.125},
+                               {{3, 3}, "-0.6", -0.6},
+                               {{2, 4}, "K1+200 左", {}},
+                               {{3, 4}, "TRUE", {}},           // a boolean is no coordinate
+                               {{4, 4}, "=B2+C2", {}},         // a formula saved without its result
+                               {{3, 5}, "行内文本", {}},       // inline rich-text runs
+                               {{2, 6}, "甲\r乙_x0041_", {}},  // escaped characters
+                               {{5, 4}, "", 0},                // an empty inline string
+                               {{9, 7}, "", 0},
+                           });
+        EXPECT_EQ(sheet.rowCount(), 5);
+    }
+}
+
+TEST(XlsxReader, ReadsEveryCellOfASheetLargerThanOnePiece) {
+    TempDir dir("large-sheet");
+    const std::string path = (dir / "large.xlsx").string();
+    auto book = OpenXlsxWorkbook(path);
+    const int rows = 20000;
+    for (int row = 1; row <= rows; ++row) {
+        book->WriteCell(row, 1, std::to_string(row) + ".5");
+        book->WriteCell(row, 2, "桩" + std::to_string(row));
+    }
+    book->Close();
+    Sheet sheet = ReadXlsxSheet(path);
+    ASSERT_EQ(sheet.rowCount(), rows);
+    for (int row = 1; row <= rows; ++row) {
+        ASSERT_EQ(sheet.ReadCellValue(row, 1), row + 0.5) << row;
+        ASSERT_EQ(sheet.ReadCellText(row, 2), "桩" + std::to_string(row)) << row;
+    }
 }
 
 TEST(XlsxReader, ReadsLibreOfficeFormulaResultsAndSharedStrings) {
@@ -153,6 +180,7 @@ TEST(WorkbookReader, AFileThatIsNoWorkbookGivesAChineseErrorNamingIt) {
         {Fixture("truncated.xlsx"), "不是 .xlsx 工作簿"},
         {Fixture("plain_text.xlsx"), "不是 .xlsx 工作簿"},
         {Fixture("foreign.xlsx"), "缺少 xl/workbook.xml"},
+        {Fixture("corrupt.xlsx"), "已损坏：xl/worksheets/sheet2.xml"},
         {(dir / "missing.xlsx").string(), "文件不存在"},
         {(dir / "missing.csv").string(), "无法打开表格文件"},
         {(dir / "latin1.csv").string(), "既不是GBK也不是UTF-8"},

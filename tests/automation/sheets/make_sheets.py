@@ -98,11 +98,46 @@ def libreoffice_workbooks(tmp):
                                          '<r><t xml:space="preserve">3 右</t></r><rPh sb="0" eb="1"><t>ピ</t></rPh></si>'))
 
 
+def prefixed_workbook():
+    """The openpyxl workbook as some other programs write it: the main
+    namespace under the prefix "x:", the rows of row 3 without cell names,
+    and a view split into panes whose active pane selects D4."""
+    path = os.path.join(HERE, "prefixed.xlsx")
+    shutil.copy(os.path.join(HERE, "openpyxl.xlsx"), path)
+
+    def prefix(xml):
+        xml = re.sub(r"<(/?)([A-Za-z]+)([ />])", r"<\1x:\2\3", xml)
+        return xml.replace('xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"',
+                           'xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main"')
+
+    def sheet(xml):
+        xml = xml.replace('<selection activeCell="C5" sqref="C5"/>',
+                          '<pane xSplit="1" ySplit="1" topLeftCell="B2" activePane="bottomRight" state="frozen"/>'
+                          '<selection pane="topRight" activeCell="B1" sqref="B1"/>'
+                          '<selection pane="bottomRight" activeCell="D4" sqref="D4"/>')
+        xml = re.sub(r'(<row r="3">)(.*?)(</row>)',
+                     lambda m: m.group(1) + re.sub(r' r="[A-Z]+3"', "", m.group(2)) + m.group(3), xml)
+        return prefix(xml)
+
+    rewrite_part(path, "xl/workbook.xml", prefix)
+    rewrite_part(path, "xl/worksheets/sheet2.xml", sheet)
+
+
 def damaged_files():
     with open(os.path.join(HERE, "openpyxl.xlsx"), "rb") as f:
         whole = f.read()
     with open(os.path.join(HERE, "truncated.xlsx"), "wb") as f:
         f.write(whole[: len(whole) // 2])
+    # The sheet's packed bytes changed in the middle: it no longer unpacks,
+    # or fails its checksum.
+    with zipfile.ZipFile(os.path.join(HERE, "openpyxl.xlsx")) as z:
+        info = z.getinfo("xl/worksheets/sheet2.xml")
+    start = info.header_offset + 30 + len(info.filename.encode()) + len(info.extra)
+    middle = start + info.compress_size // 2
+    corrupt = bytearray(whole)
+    corrupt[middle:middle + 4] = bytes(b ^ 0x5A for b in corrupt[middle:middle + 4])
+    with open(os.path.join(HERE, "corrupt.xlsx"), "wb") as f:
+        f.write(corrupt)
     with zipfile.ZipFile(os.path.join(HERE, "foreign.xlsx"), "w") as z:
         z.writestr("readme.txt", "not a workbook")
     with open(os.path.join(HERE, "plain_text.xlsx"), "w") as f:
@@ -123,5 +158,6 @@ if __name__ == "__main__":
     openpyxl_workbook()
     with tempfile.TemporaryDirectory() as tmp:
         libreoffice_workbooks(tmp)
+    prefixed_workbook()
     damaged_files()
     csv_files()
