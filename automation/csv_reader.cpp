@@ -4,6 +4,7 @@
 // breaks and doubled quotes; a blank is part of its field.
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -51,6 +52,7 @@ Sheet ReadCsvSheet(const std::string& path) {
     const std::string text = DecodeCsv(path, bytes.str());
 
     Sheet sheet;
+    sheet.name = std::filesystem::path(path).stem().string();  // as spreadsheet programs name it
     int row = 1, col = 1;
     std::string field;
     bool quoted = false;  // the field began with a quote

@@ -29,6 +29,7 @@ public:
     // The whole part, checked against its stored checksum.
     std::string Read(const std::string& part) const;
     [[noreturn]] void Damaged(const std::string& what) const;
+    const std::string& path() const { return path_; }
 
     // A part read in pieces, for the sheets that are too large to hold whole
     // beside their cells.

@@ -19,6 +19,10 @@ using xlsx::Child;
 using xlsx::Is;
 using xlsx::Package;
 
+// Far more cells than any sheet of coordinates holds (about 1.2 GB in
+// memory); a file that declares more is refused before memory runs out.
+constexpr long kMaxCells = 50'000'000;
+
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -121,6 +125,8 @@ public:
             int col = 0;
             for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
                 if (c_ != c.name()) continue;
+                if (++cells_ > kMaxCells)
+                    throw SpreadsheetError("表格文件“" + package_.path() + "”过大：单元格超过5000万个");
                 CellAddress at{rowNumber_, col + 1};
                 if (pugi::xml_attribute r = c.attribute("r"); r && !ParseCellName(r.value(), at))
                     package_.Damaged(part_ + " 中的单元格名称“" + r.value() + "”无效");
@@ -176,6 +182,7 @@ private:
     std::vector<std::uint32_t> sharedText_;  // shared string -> the sheet's text, once added
     SheetBuilder builder_;
     int rowNumber_ = 0;
+    long cells_ = 0;
 };
 
 // Where the element `<prefix+name` begins at or after `from` (a whole name:

@@ -130,6 +130,7 @@ TEST(CsvReader, ReadsGbkAndUtf8WithOrWithoutByteOrderMark) {
     for (const char* name : {"gbk.csv", "utf8.csv", "utf8_bom.csv"}) {
         SCOPED_TRACE(name);
         Sheet sheet = ReadCsvSheet(Fixture(name));
+        EXPECT_EQ(sheet.name, std::filesystem::path(name).stem());
         EXPECT_EQ(sheet.ActiveCellPosition(), (CellAddress{1, 1}));
         ExpectCells(sheet, {
                                {{1, 1}, "点号", {}},
