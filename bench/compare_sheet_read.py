@@ -45,7 +45,8 @@ def openpyxl_seconds(path, runs=3):
 
 def ours_seconds(program, path):
     env = dict(os.environ, SETOUT_SHEET_BENCH_FILE=path)
-    out = subprocess.run([program, "--benchmark_format=json", "--benchmark_repetitions=5",
+    out = subprocess.run([program, "--benchmark_filter=ReadXlsxSheet", "--benchmark_format=json",
+                          "--benchmark_repetitions=5",
                           "--benchmark_report_aggregates_only=true"],
                          env=env, check=True, capture_output=True, text=True).stdout
     runs = json.loads(out)["benchmarks"]
