@@ -71,6 +71,8 @@ private:
     CellSpool spool_;
 };
 
+}  // namespace
+
 std::string LowerExtension(const std::string& path) {
     size_t dot = path.rfind('.');
     size_t slash = path.rfind('/');
@@ -79,8 +81,6 @@ std::string LowerExtension(const std::string& path) {
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
     return ext;
 }
-
-}  // namespace
 
 std::unique_ptr<Workbook> OpenCsvWorkbook(const std::string& path) { return std::make_unique<CsvWorkbook>(path); }
 

@@ -19,6 +19,10 @@ std::unique_ptr<Workbook> OpenXlsxWorkbook(const std::string& path, bool reserve
 // per row, CR LF; a formula stays the text that was written.
 std::unique_ptr<Workbook> OpenCsvWorkbook(const std::string& path);
 
+// The name's extension from its last dot, in lower case (".xlsx"); empty
+// when the name has none.
+std::string LowerExtension(const std::string& path);
+
 // By the name's extension, .xlsx or .csv in any case. Raises
 // SpreadsheetError for another extension or a file that cannot be made.
 std::unique_ptr<Workbook> OpenWorkbookFile(const std::string& path);

@@ -13,32 +13,13 @@
 #include "messages.h"
 #include "myExcel.h"
 #include "recording_workbook.h"
+#include "temp_dir.h"
 #include "workbook_files.h"
 
 using namespace setout;
 namespace fs = std::filesystem;
 
 namespace {
-
-class TempDir {
-public:
-    TempDir() : path_(fs::temp_directory_path() / ("setout-workbook-" + std::to_string(::getpid()))) {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-    const fs::path& path() const { return path_; }
-    std::vector<std::string> Files() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(path_)) names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    fs::path path_;
-};
 
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -136,7 +117,7 @@ TEST(CellSpool, GivesCellsBackInRowOrderWithLateCellsAfterTheirRow) {
 }
 
 TEST(CsvWorkbook, SameRowsAndColumnsInGbk) {
-    TempDir dir;
+    TempDir dir("workbook");
     const fs::path file = dir / "list.csv";
     {
         Spreadsheet sheet([&] { return OpenWorkbookFile(file.string()); });
@@ -166,7 +147,7 @@ TEST(CsvWorkbook, SameRowsAndColumnsInGbk) {
 }
 
 TEST(WorkbookFiles, ChosenByExtensionAndRefusedWhereTheyCannotBeWritten) {
-    TempDir dir;
+    TempDir dir("workbook");
     EXPECT_THROW(OpenWorkbookFile((dir / "list.txt").string()), SpreadsheetError);
     EXPECT_THROW(OpenWorkbookFile((dir / "missing" / "list.xlsx").string()), SpreadsheetError);
     {
@@ -187,7 +168,7 @@ TEST(WorkbookFiles, XlsxPackingTakesTheFastDeflateLevel) {
 }
 
 TEST(DesktopWorkbook, NewNameInTheDocumentsFolderNeverAnExistingFile) {
-    TempDir dir;
+    TempDir dir("workbook");
     std::tm t{};
     t.tm_year = 2026 - 1900, t.tm_mon = 11, t.tm_mday = 13, t.tm_hour = 10, t.tm_min = 15, t.tm_isdst = -1;
     const std::time_t when = std::mktime(&t);
