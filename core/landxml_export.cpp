@@ -33,6 +33,12 @@ void AddPoint(pugi::xml_node parent, const char* name, double x, double y) {
 
 void Set(pugi::xml_node n, const char* attr, double v) { n.append_attribute(attr).set_value(NumberText(v).c_str()); }
 
+// Directions carry more digits than the points, so that a table read back
+// has its azimuths to 1e-10 degrees.
+void SetDirection(pugi::xml_node n, const char* attr, double azimuth) {
+    Set(n, attr, RoundDecimals(NormalizedAzimuth(azimuth), 10));
+}
+
 std::string RowLabel(const char* table, int row) { return std::string(table) + "第" + std::to_string(row) + "行"; }
 
 std::vector<Tinput> ReadElements(const TextGrid& grid) {
@@ -69,7 +75,7 @@ void AddElement(pugi::xml_node geom, const Tinput& e, int row) {
     pugi::xml_node n;
     if (straightStart && straightEnd) {
         n = geom.append_child("Line");
-        Set(n, "dir", NormalizedAzimuth(e.startAzimuth));
+        SetDirection(n, "dir", e.startAzimuth);
     } else {
         double curvature = (straightStart ? 0 : 1 / r.r1) + (straightEnd ? 0 : 1 / r.r2);
         if (!straightStart && !straightEnd && (r.r1 > 0) != (r.r2 > 0))
@@ -77,8 +83,8 @@ void AddElement(pugi::xml_node geom, const Tinput& e, int row) {
         double side = curvature > 0 ? 1 : -1;
         n = geom.append_child(r.r1 == r.r2 ? "Curve" : "Spiral");
         n.append_attribute("rot").set_value(side > 0 ? "cw" : "ccw");
-        Set(n, "dirStart", NormalizedAzimuth(e.startAzimuth));
-        Set(n, "dirEnd", NormalizedAzimuth(end.azimuth));
+        SetDirection(n, "dirStart", e.startAzimuth);
+        SetDirection(n, "dirEnd", end.azimuth);
         if (r.r1 == r.r2) {
             Set(n, "radius", std::fabs(r.r1));
         } else {
