@@ -59,23 +59,6 @@ double LinearFactor(const std::string& unit) {
     throw DataError("不支持的长度单位 linearUnit=" + Quoted(unit));
 }
 
-Units ReadUnits(const pugi::xml_node& root, std::vector<std::string>& warnings) {
-    Units u;
-    auto units = Child(root, "Units");
-    std::optional<pugi::xml_node> system = units ? Child(*units, "Metric") : std::nullopt;
-    bool imperial = false;
-    if (!system && units && (system = Child(*units, "Imperial"))) imperial = true;
-    if (!system) {
-        warnings.push_back("文件没有Units（Metric或Imperial），按米和十进制度读取");
-        return u;
-    }
-    std::string linear = system->attribute("linearUnit").as_string(imperial ? "foot" : "meter");
-    u.metres = LinearFactor(linear);
-    std::string angular = system->attribute("angularUnit").as_string("decimal degrees");
-    u.direction = system->attribute("directionUnit").as_string(angular.c_str());
-    return u;
-}
-
 double DegreesFrom(double value, const std::string& unit) {
     if (unit == "decimal degrees") return value;
     if (unit == "radians") return value / kDegree;
@@ -90,6 +73,24 @@ double DegreesFrom(double value, const std::string& unit) {
         return value < 0 ? -deg : deg;
     }
     throw DataError("不支持的角度单位 directionUnit=" + Quoted(unit));
+}
+
+Units ReadUnits(const pugi::xml_node& root, std::vector<std::string>& warnings) {
+    Units u;
+    auto units = Child(root, "Units");
+    std::optional<pugi::xml_node> system = units ? Child(*units, "Metric") : std::nullopt;
+    bool imperial = false;
+    if (!system && units && (system = Child(*units, "Imperial"))) imperial = true;
+    if (!system) {
+        warnings.push_back("文件没有Units（Metric或Imperial），按米和十进制度读取");
+        return u;
+    }
+    std::string linear = system->attribute("linearUnit").as_string(imperial ? "foot" : "meter");
+    u.metres = LinearFactor(linear);
+    std::string angular = system->attribute("angularUnit").as_string("decimal degrees");
+    u.direction = system->attribute("directionUnit").as_string(angular.c_str());
+    DegreesFrom(0, u.direction);  // an unknown unit fails here, used or not
+    return u;
 }
 
 // The reading of one Alignment, with the label of the element at hand for
