@@ -9,6 +9,7 @@
 
 #include "alignment.h"
 #include "errors.h"
+#include "gbk.h"
 #include "intersection_table.h"
 #include "landxml.h"
 #include "numbers.h"
@@ -185,6 +186,10 @@ TEST(LandXmlImport, SeveralAlignmentsByName) {
     LandXmlImport right = ImportLandXml(two, "右线");
     EXPECT_EQ(right.name, "右线");
     EXPECT_EQ(Elements(right.elements).at(0).endStation, 50);
+    // Chinese software also writes GB2312 files.
+    std::string gbk = two;
+    gbk.insert(0, R"(<?xml version="1.0" encoding="GB2312"?>)");
+    EXPECT_EQ(LandXmlAlignmentNames(Utf8ToGbk(gbk)), (std::vector<std::string>{"左线", "右线"}));
     for (const char* name : {"", "中线"}) {
         try {
             ImportLandXml(two, name);
