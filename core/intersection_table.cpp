@@ -175,9 +175,12 @@ IntersectionConversion ConvertIntersectionTable(const TextGrid& table) {
         double legLength = std::hypot(pts[k].x - pts[k - 1].x, pts[k].y - pts[k - 1].y);
         double used = (k - 1 > 0 ? curves[k - 1].tangentOut : 0) + (k < last ? curves[k].tangentIn : 0);
         if (used <= legLength + kNegligible) continue;
-        std::string gap = "切线长之和" + NumberText(Round3(used)) + "m超过两点间距" + NumberText(Round3(legLength)) + "m";
-        if (k - 1 > 0 && k < last) throw DataError(pts[k - 1].label + "与" + pts[k].label + "的曲线重叠：" + gap);
-        throw DataError((k < last ? pts[k] : pts[k - 1]).label + "的曲线超出" + (k < last ? "起点" : "终点") + "：" + gap);
+        std::string used3 = NumberText(Round3(used)) + "m", leg3 = NumberText(Round3(legLength)) + "m";
+        if (k - 1 > 0 && k < last)
+            throw DataError(pts[k - 1].label + "与" + pts[k].label + "的曲线重叠：切线长之和" + used3 + "超过两交点间距" + leg3);
+        bool atStart = k < last;
+        throw DataError((atStart ? pts[k] : pts[k - 1]).label + "的曲线超出" + (atStart ? "起点" : "终点") + "：切线长" +
+                        used3 + "超过到" + (atStart ? pts[k - 1] : pts[k]).label + "的距离" + leg3);
     }
 
     IntersectionConversion out;
