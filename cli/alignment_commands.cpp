@@ -3,6 +3,7 @@
 #include <string>
 
 #include "alignment.h"
+#include "chainage.h"
 #include "cli_support.h"
 #include "commands.h"
 #include "errors.h"
@@ -31,13 +32,14 @@ Json RunPoint(const PointArgs& a) {
     double left = ParseArgument(a.left, bad);
     double right = ParseArgument(a.right, bad);
     double angle = ParseArgument(a.angle, bad);
-    double station = ParseArgument(a.station, bad);
+    double station = ParseStationArgument(a.station, bad);
     try {
         if (FindElement(alignment, station) == 0) Fail(1, msg::kStationNotInAlignment);
         double elevation = ElevationAtStation(profile, station, PrintElevationFailure);
         StationPoint p = *PointAtStation(alignment, station);
         SideStakePair s = SideStakes(p, angle, left, right);
         return Json{{"station", station},
+                    {"chainage", ChainageText(station)},
                     {"x", p.x},
                     {"y", p.y},
                     {"azimuth", p.azimuth},
@@ -60,11 +62,11 @@ Json RunPoint(const PointArgs& a) {
 
 Json RunElevation(const ElevationArgs& a) {
     TextGrid profile = LoadTableOrSample(a.profile, SampleProfile());
-    double station = ParseArgument(a.station, msg::kInputDataError);
+    double station = ParseStationArgument(a.station, msg::kInputDataError);
     bool failed = false;
     double elevation = ElevationAtStation(profile, station, [&](const std::string&) { failed = true; });
     if (failed) Fail(1, msg::kInputDataError);
-    return Json{{"station", station}, {"elevation", elevation}};
+    return Json{{"station", station}, {"chainage", ChainageText(station)}, {"elevation", elevation}};
 }
 
 }  // namespace
@@ -72,7 +74,7 @@ Json RunElevation(const ElevationArgs& a) {
 void AddAlignmentCommands(CLI::App& app) {
     auto point = std::make_shared<PointArgs>();
     CLI::App* p = app.add_subcommand("point", "Centre-line point, side stakes, azimuth and elevation at a station");
-    p->add_option("--station", point->station, "station in metres")->required();
+    p->add_option("--station", point->station, "station: metres or chainage text (K0+120)")->required();
     p->add_option("--left", point->left, "left stake distance (default 0)");
     p->add_option("--right", point->right, "right stake distance (default 0)");
     p->add_option("--angle", point->angle, "skew angle in degrees (default 90)");
@@ -82,7 +84,7 @@ void AddAlignmentCommands(CLI::App& app) {
 
     auto elev = std::make_shared<ElevationArgs>();
     CLI::App* e = app.add_subcommand("elevation", "Design elevation at a station");
-    e->add_option("--station", elev->station, "station in metres")->required();
+    e->add_option("--station", elev->station, "station: metres or chainage text (K0+120)")->required();
     e->add_option("--profile", elev->profile, "vertical-curve table file (GBK)");
     e->callback([elev] { throw CliExit{0, RunElevation(*elev)}; });
 }

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "chainage.h"
 #include "errors.h"
 #include "grid_file.h"
 #include "numbers.h"
@@ -27,6 +28,11 @@ double ParseArgument(const std::string& text, const std::string& failure) {
     } catch (const ConversionError&) {
         Fail(1, failure);
     }
+}
+
+double ParseStationArgument(const std::string& text, const std::string& failure) {
+    if (auto station = TryParseStation(text)) return *station;
+    Fail(1, failure);
 }
 
 void PrintElevationFailure(const std::string& message) { std::cerr << message << '\n'; }

@@ -28,6 +28,10 @@ TextGrid LoadTableOrSample(const std::string& path, const TextGrid& sample);
 // with status 1 and the given message.
 double ParseArgument(const std::string& text, const std::string& failure);
 
+// Parses a station argument: a number or chainage text ("K12+345.678");
+// anything else ends the command with status 1 and the given message.
+double ParseStationArgument(const std::string& text, const std::string& failure);
+
 // Prints an elevation failure the way a window would show it, on stderr.
 void PrintElevationFailure(const std::string& message);
 

@@ -14,4 +14,7 @@ void AddInverseCommands(CLI::App& app);
 // batch, elevations
 void AddSpreadsheetCommands(CLI::App& app);
 
+// landxml-import, landxml-export, jd
+void AddExchangeCommands(CLI::App& app);
+
 }  // namespace setout::cli

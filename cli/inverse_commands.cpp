@@ -2,6 +2,7 @@
 // window's conversion and the one-key tunnel check.
 #include <string>
 
+#include "chainage.h"
 #include "cli_support.h"
 #include "commands.h"
 #include "errors.h"
@@ -57,6 +58,7 @@ Json RunInverse(const InverseArgs& a) {
     InverseResultTexts t = InverseTexts(r);
     return Json{{"found", true},
                 {"station", r.station},
+                {"chainage", ChainageText(r.station)},
                 {"side", SideName(r.side)},
                 {"offset", r.offset},
                 {"x", r.centreX},
@@ -99,10 +101,15 @@ Json RunTunnel(const TunnelArgs& a) {
     Json outline = nullptr;
     if (c.baseFound) {
         Json station = c.outline.found ? Json(c.outline.station) : Json(nullptr);
-        outline = Json{{"xn", c.xn}, {"yn", c.yn}, {"station", station}};
+        Json chainage = c.outline.found ? Json(ChainageText(c.outline.station)) : Json(nullptr);
+        outline = Json{{"xn", c.xn}, {"yn", c.yn}, {"station", station}, {"chainage", chainage}};
     }
-    return Json{{"result", c.result},   {"kind", c.kind}, {"amount", amount}, {"position", c.position},
-                {"station", c.station}, {"side", side},   {"base", base},     {"section", outline}};
+    // The station as the window shows it, and as chainage text when it is one.
+    auto station = TryParseNumber(c.station);
+    Json chainage = station ? Json(ChainageText(*station)) : Json(nullptr);
+    return Json{{"result", c.result},   {"kind", c.kind},         {"amount", amount}, {"position", c.position},
+                {"station", c.station}, {"chainage", chainage}, {"side", side},     {"base", base},
+                {"section", outline}};
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <string>
 
 #include "alignment_output.h"
+#include "chainage.h"
 #include "cli_support.h"
 #include "commands.h"
 #include "messages.h"
+#include "numbers.h"
 #include "profile_output.h"
 #include "samples.h"
 #include "workbook_files.h"
@@ -81,7 +83,17 @@ Json RunBatch(BatchArgs a) {
     return Finish(file.sheet, outcome, msg::kDataInputError, a.out);
 }
 
-Json RunElevations(const ElevationsArgs& a) {
+// The profile window's station fields take numbers; chainage text is handed
+// on as the number it stands for, anything else as typed, to fail there.
+std::string StationField(const std::string& text) {
+    if (TryParseNumber(text)) return text;
+    auto station = TryParseStation(text);
+    return station ? NumberText(*station) : text;
+}
+
+Json RunElevations(ElevationsArgs a) {
+    a.fields.start = StationField(a.fields.start);
+    a.fields.end = StationField(a.fields.end);
     TextGrid profile = LoadTableOrSample(a.profile, SampleProfile());
     FileSheet file(a.out);
     RunHooks hooks;
@@ -107,8 +119,8 @@ void AddSpreadsheetCommands(CLI::App& app) {
 
     auto elev = std::make_shared<ElevationsArgs>();
     CLI::App* e = app.add_subcommand("elevations", "Design elevations of stations from start to end to a workbook");
-    e->add_option("--start", elev->fields.start, "first station")->required();
-    e->add_option("--end", elev->fields.end, "last station")->required();
+    e->add_option("--start", elev->fields.start, "first station (metres or chainage text)")->required();
+    e->add_option("--end", elev->fields.end, "last station (metres or chainage text)")->required();
     e->add_option("--step", elev->fields.step, "step between stations")->required();
     e->add_option("--profile", elev->profile, "vertical-curve table file (GBK)");
     e->add_option("--out", elev->out, "output file, .xlsx or .csv")->required();

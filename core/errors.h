@@ -33,3 +33,15 @@ public:
 };
 
 }  // namespace setout
+
+namespace setout {
+
+// Content that cannot be used as it stands: a file or a table whose parts do
+// not fit together. The message is the Chinese text for the user and names
+// the element, row or point at fault.
+class DataError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace setout

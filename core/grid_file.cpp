@@ -118,14 +118,16 @@ std::string FormatGridText(const TextGrid& grid) {
     return text;
 }
 
-std::string ReadGbkFile(const std::string& path) {
+std::string ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw FileError(SystemReason("无法打开文件", path, errno));
     std::ostringstream bytes;
     bytes << in.rdbuf();
     if (in.bad()) throw FileError(SystemReason("无法读取文件", path, errno));
-    return GbkToUtf8(bytes.str());
+    return bytes.str();
 }
+
+std::string ReadGbkFile(const std::string& path) { return GbkToUtf8(ReadFileBytes(path)); }
 
 void LoadGridFile(TextGrid& grid, const std::string& path) {
     std::string text = ReadGbkFile(path);

@@ -38,6 +38,7 @@ void SaveGridFile(const TextGrid& grid, const std::string& path);
 
 // The file primitives behind the two operations, for other files of the
 // program that follow the same rules (GBK text, safe replacement).
+std::string ReadFileBytes(const std::string& path);
 std::string ReadGbkFile(const std::string& path);
 void WriteFileAtomically(const std::string& path, const std::string& bytes);
 

@@ -22,6 +22,9 @@ const std::vector<std::string> kElementHeader = {"   曲线说明", "   起点�
                                                  "       起点X", "       起点Y", "   切线角(度)",
                                                  "     转向", "  起点半径", "  终点半径"};
 
+const std::vector<std::string> kProfileHeader = {"   竖曲线要素说明", "   前坡坡度i1%", "   后坡坡度i2%",
+                                                 "   曲线半径R",     "   变坡点里程", "   变坡点高程"};
+
 }  // namespace
 
 TextGrid SampleAlignment() {
@@ -36,7 +39,7 @@ TextGrid SampleAlignment() {
 
 TextGrid SampleProfile() {
     return MakeGrid(kProfileColumns, 7,
-                    {{"   竖曲线要素说明", "   前坡坡度i1%", "   后坡坡度i2%", "   曲线半径R", "   变坡点里程", "   变坡点高程"},
+                    {kProfileHeader,
                      {"竖曲线要素1", "5", "-4", "2000", "3030", "427.68"},
                      {"竖曲线要素2", "-4", "3", "1800", "3830", "395.68"},
                      {"竖曲线要素3", "3", "-2.5", "3000", "4830", "425.68"}});
@@ -51,5 +54,9 @@ TextGrid SampleSection() {
                      {"4断面圆弧", "28.0451", "39.8469", "6.9245", "-5.9897", "218.7475207", "左", "11.0635", "11.0635"},
                      {"5断面圆弧", "39.8469", "42.3503", "-4.2109", "-7.5920", "157.6282236", "左", "3.6439", "3.6439"}});
 }
+
+TextGrid EmptyElementTable(int dataRows) { return MakeGrid(kElementColumns, dataRows + 1, {kElementHeader}); }
+
+TextGrid EmptyProfileTable(int dataRows) { return MakeGrid(kProfileColumns, dataRows + 1, {kProfileHeader}); }
 
 }  // namespace setout

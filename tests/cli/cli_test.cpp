@@ -42,7 +42,9 @@ TEST(CliPoint, Failures) {
     } cases[] = {
         {"point --station 400", 1, "所求里程不在Qelvane范围内"},
         {"point --station 120 --left abc", 1, "数据输入错误或者不完整"},
-        {"point --station K0+120", 1, "数据输入错误或者不完整"},
+        {"point --station K0+", 1, "数据输入错误或者不完整"},
+        {"point --station K1+2+3", 1, "数据输入错误或者不完整"},
+        {"elevation --station K+5", 1, "输入数据错误"},
         {"elevation --station 3o00", 1, "输入数据错误"},
     };
     for (const auto& c : cases) {
@@ -52,6 +54,21 @@ TEST(CliPoint, Failures) {
     }
     EXPECT_NE(RunCli("point").status, 0);
     EXPECT_NE(RunCli("nonsense").status, 0);
+}
+
+TEST(CliChainage, StationsTakeAndShowChainageText) {
+    // Chainage text gives exactly what the plain number gives.
+    json plain = RunCli("point --station 120 --left 5").json();
+    json chainage = RunCli("point --station K0+120.000 --left 5").json();
+    EXPECT_EQ(plain, chainage);
+    EXPECT_EQ(plain["chainage"], "K0+120.000");
+    EXPECT_EQ(RunCli("point --station 81.018").out.find("{\"station\":81.018,\"chainage\":\"K0+081.018\","), 0u);
+    json e = RunCli("elevation --station AK3+030").json();
+    EXPECT_EQ(e["station"], 3030.0);
+    EXPECT_EQ(e["chainage"], "K3+030.000");
+    EXPECT_NEAR(e["elevation"].get<double>(), 425.655, 1e-9);
+    json i = RunCli("inverse --x 404491.729 --y 598087.503").json();
+    EXPECT_EQ(i["chainage"], "K0+120.000");
 }
 
 TEST(CliFiles, TablesFromFiles) {

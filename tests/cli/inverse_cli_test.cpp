@@ -153,12 +153,13 @@ TEST(CliTunnel, SamplePointOfTheWindow) {
                        {"amount", 0.546},
                        {"position", "右边距=4.8"},
                        {"station", "120"},
+                       {"chainage", "K0+120.000"},
                        {"side", "right"},
                        {"base", {{"x", 404485.53}, {"y", 598090.754}, {"z", 282.18}}},
-                       {"section", {{"xn", 7.395}, {"yn", 4.8}, {"station", s2}}}}));
+                       {"section", {{"xn", 7.395}, {"yn", 4.8}, {"station", s2}, {"chainage", "K0+015.507"}}}}));
     const std::string order = "{\"result\":\"欠挖=0.546\",\"kind\":\"欠挖\",\"amount\":0.546,\"position\":\"右边距=4.8\","
-                              "\"station\":\"120\",\"side\":\"right\",\"base\":{\"x\":404485.53,\"y\":598090.754,"
-                              "\"z\":282.18},\"section\":{\"xn\":7.395,\"yn\":4.8,\"station\":";
+                              "\"station\":\"120\",\"chainage\":\"K0+120.000\",\"side\":\"right\",\"base\":{\"x\":404485.53,"
+                              "\"y\":598090.754,\"z\":282.18},\"section\":{\"xn\":7.395,\"yn\":4.8,\"station\":";
     EXPECT_EQ(r.out.find(order), 0u) << r.out;
 }
 

@@ -101,7 +101,12 @@ TEST(CliElevations, ListAndFailures) {
     EXPECT_EQ(Lines(dir / "e.csv"),
               (std::vector<std::string>{"里程,高程", "3030,425.655", "3020,425.58", "3010,425.455", "3000,425.28"}));
 
-    for (std::string args : {"--start 3000 --end 3030 --step 0", "--start 3030 --end 3000 --step 10",
+    // Chainage text in the station fields lists the same stations.
+    CliRun k = RunCli("elevations --start K3+030 --end YK3+000 --step -10 --out '" + dir / "k.csv" + "'");
+    ASSERT_EQ(k.status, 0) << k.out;
+    EXPECT_EQ(Lines(dir / "k.csv"), Lines(dir / "e.csv"));
+
+    for (std::string args : {"--start K3+ --end 3030 --step 10", "--start 3000 --end 3030 --step 0", "--start 3030 --end 3000 --step 10",
                              "--start x --end 3030 --step 10"}) {
         CliRun bad = RunCli("elevations " + args + " --out '" + dir / "bad.xlsx" + "'");
         EXPECT_EQ(bad.status, 1) << args;

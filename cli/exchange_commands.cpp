@@ -1,0 +1,119 @@
+// landxml-import, landxml-export and jd: alignments in and out of the
+// line-element table.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "alignment.h"
+#include "chainage.h"
+#include "cli_support.h"
+#include "commands.h"
+#include "errors.h"
+#include "grid_file.h"
+#include "intersection_table.h"
+#include "landxml.h"
+#include "samples.h"
+
+namespace setout::cli {
+
+namespace {
+
+struct ImportArgs {
+    std::string file, name, outAlignment, outProfile;
+};
+
+struct ExportArgs {
+    std::string alignment, profile, name, out;
+};
+
+struct JdArgs {
+    std::string file, outAlignment;
+};
+
+void Save(const TextGrid& grid, const std::string& path) {
+    try {
+        SaveGridFile(grid, path);
+    } catch (const FileError& e) {
+        Fail(2, e.what());
+    }
+}
+
+// Runs a step that reads or writes files and checks content: a file that
+// cannot be read or written ends with status 2, content that does not fit
+// with status 1.
+template <typename Step>
+auto Guarded(Step step) {
+    try {
+        return step();
+    } catch (const FileError& e) {
+        Fail(2, e.what());
+    } catch (const DataError& e) {
+        Fail(1, e.what());
+    }
+}
+
+Json RunImport(const ImportArgs& a) {
+    LandXmlImport in = Guarded([&] { return ReadLandXmlFile(a.file, a.name); });
+    if (!a.outProfile.empty() && in.profileRows == 0) in.warnings.push_back("路线没有可用的纵断面（ProfAlign），竖曲线表为空");
+    Save(in.elements, a.outAlignment);
+    if (!a.outProfile.empty()) Save(in.profile, a.outProfile);
+    return Json{{"alignment", in.name},
+                {"elements", in.elements.rowCount() - 1},
+                {"pvis", in.profileRows},
+                {"warnings", in.warnings}};
+}
+
+Json RunExport(const ExportArgs& a) {
+    TextGrid alignment = LoadTableOrSample(a.alignment, SampleAlignment());
+    std::unique_ptr<TextGrid> profile;
+    if (!a.profile.empty()) profile = std::make_unique<TextGrid>(LoadTableOrSample(a.profile, SampleProfile()));
+    std::string name = a.name.empty() ? std::filesystem::path(a.alignment).stem().string() : a.name;
+    Guarded([&] {
+        WriteLandXmlFile(a.out, alignment, profile.get(), name);
+        return 0;
+    });
+    return Json{{"file", a.out}, {"elements", CountElementRows(alignment)}};
+}
+
+Json RunJd(const JdArgs& a) {
+    TextGrid table = LoadTableOrSample(a.file, EmptyIntersectionTable(0));
+    IntersectionConversion c = Guarded([&] { return ConvertIntersectionTable(table); });
+    Save(c.elements, a.outAlignment);
+    Json points = Json::array();
+    for (const MainPoint& p : c.mainPoints)
+        points.push_back(Json{{"jd", p.jd},
+                              {"name", p.name},
+                              {"station", p.station},
+                              {"chainage", ChainageText(p.station)},
+                              {"x", p.x},
+                              {"y", p.y}});
+    return Json{{"elements", c.elements.rowCount() - 1}, {"main_points", points}};
+}
+
+}  // namespace
+
+void AddExchangeCommands(CLI::App& app) {
+    auto imp = std::make_shared<ImportArgs>();
+    CLI::App* i = app.add_subcommand("landxml-import", "Line-element and vertical-curve tables from a LandXML 1.2 file");
+    i->add_option("--file", imp->file, "LandXML file")->required();
+    i->add_option("--name", imp->name, "alignment name (needed when the file holds several)");
+    i->add_option("--out-alignment", imp->outAlignment, "line-element table file to write (GBK)")->required();
+    i->add_option("--out-profile", imp->outProfile, "vertical-curve table file to write (GBK)");
+    i->callback([imp] { throw CliExit{0, RunImport(*imp)}; });
+
+    auto exp = std::make_shared<ExportArgs>();
+    CLI::App* e = app.add_subcommand("landxml-export", "A line-element table (and vertical-curve table) as LandXML 1.2");
+    e->add_option("--alignment", exp->alignment, "line-element table file (GBK)")->required();
+    e->add_option("--profile", exp->profile, "vertical-curve table file (GBK)");
+    e->add_option("--name", exp->name, "alignment name (default: the table file's name)");
+    e->add_option("--out", exp->out, "LandXML file to write")->required();
+    e->callback([exp] { throw CliExit{0, RunExport(*exp)}; });
+
+    auto jd = std::make_shared<JdArgs>();
+    CLI::App* j = app.add_subcommand("jd", "Intersection-point table (交点法) to a line-element table");
+    j->add_option("--file", jd->file, "intersection-point table file (GBK)")->required();
+    j->add_option("--out-alignment", jd->outAlignment, "line-element table file to write (GBK)")->required();
+    j->callback([jd] { throw CliExit{0, RunJd(*jd)}; });
+}
+
+}  // namespace setout::cli

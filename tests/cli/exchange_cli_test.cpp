@@ -1,0 +1,163 @@
+// setout-cli landxml-import, landxml-export and jd.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "grid_file.h"
+#include "intersection_table.h"
+#include "run_cli.h"
+#include "samples.h"
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+class WorkDir {
+public:
+    WorkDir() : dir_(fs::temp_directory_path() / ("setout-cli-exchange-" + std::to_string(::getpid()))) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    ~WorkDir() { fs::remove_all(dir_); }
+    // The path quoted for the shell.
+    std::string operator()(const std::string& name) const { return "'" + (dir_ / name).string() + "'"; }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    void Write(const std::string& name, const std::string& text) const { std::ofstream(dir_ / name) << text; }
+
+private:
+    fs::path dir_;
+};
+
+setout::TextGrid Load(const std::string& path, int cols) {
+    setout::TextGrid g(cols, 1);
+    setout::LoadGridFile(g, path);
+    return g;
+}
+
+const char* const kTwoAlignments = R"(<?xml version="1.0"?>
+<LandXML version="1.2"><Units><Imperial linearUnit="USSurveyFoot" directionUnit="radians"/></Units><Alignments>
+<Alignment name="主线"><CoordGeom>
+  <Line name="L1"><Start>0 0</Start><End>393.7 0</End></Line>
+  <Curve rot="cw" radius="656.1666666667" length="100"><Start>393.7 0</Start><Center>393.7 656.1666666667</Center></Curve>
+</CoordGeom>
+<Profile><ProfAlign name="设计"><PVI>0 300</PVI><ParaCurve length="200">1000 330</ParaCurve><PVI>2000 320</PVI></ProfAlign></Profile>
+</Alignment>
+<Alignment name="匝道A"><CoordGeom><Line><Start>0 0</Start><End>10 10</End></Line></CoordGeom></Alignment>
+</Alignments></LandXML>
+)";
+
+}  // namespace
+
+TEST(CliLandXml, ImportWritesTablesAsTheWindowsSaveThem) {
+    WorkDir dir;
+    dir.Write("两条.xml", kTwoAlignments);
+    CliRun r = RunCli("landxml-import --file " + dir("两条.xml") + " --name 主线 --out-alignment " + dir("平.csv") +
+                      " --out-profile " + dir("竖.ini"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    json j = r.json();
+    EXPECT_EQ(r.out.find("{\"alignment\":\"主线\",\"elements\":2,\"pvis\":1,\"warnings\":["), 0u) << r.out;
+    // US survey feet and radians become metres and degrees.
+    EXPECT_EQ(j["warnings"], json::array());
+    setout::TextGrid a = Load(dir.path("平.csv"), 9);
+    ASSERT_EQ(a.rowCount(), 3);
+    EXPECT_EQ(a.row(0), setout::SampleAlignment().row(0));
+    EXPECT_EQ(a.row(1), (std::vector<std::string>{"L1", "0", "120", "0", "0", "0", "无", "0", "0"}));
+    EXPECT_EQ(a.cell(6, 2), "右");
+    EXPECT_EQ(a.cell(7, 2), "200");
+    setout::TextGrid p = Load(dir.path("竖.ini"), 6);
+    ASSERT_EQ(p.rowCount(), 2);
+    EXPECT_EQ(p.row(1), (std::vector<std::string>{"竖曲线要素1", "3", "-1", "1524.003048", "304.80061", "100.584201"}));
+
+    CliRun both = RunCli("landxml-import --file " + dir("两条.xml") + " --out-alignment " + dir("x.csv"));
+    EXPECT_EQ(both.status, 1);
+    EXPECT_EQ(both.json()["error"], "文件中有2条路线，请指定名称：“主线”、“匝道A”");
+    EXPECT_FALSE(fs::exists(dir.path("x.csv")));
+
+    CliRun ramp = RunCli("landxml-import --file " + dir("两条.xml") + " --name 匝道A --out-alignment " + dir("x.csv") +
+                         " --out-profile " + dir("xp.csv"));
+    ASSERT_EQ(ramp.status, 0) << ramp.out;
+    EXPECT_EQ(ramp.json()["pvis"], 0);
+    EXPECT_EQ(ramp.json()["warnings"].size(), 1u);
+}
+
+TEST(CliLandXml, ImportFailures) {
+    WorkDir dir;
+    dir.Write("坏.xml", "<LandXML><Alignments>");
+    dir.Write("好.xml", kTwoAlignments);
+    struct Case {
+        std::string args;
+        int status;
+        const char* error;  // the start of the message
+    } cases[] = {
+        {"--file " + dir("无.xml") + " --out-alignment " + dir("a.csv"), 2, "无法打开文件"},
+        {"--file " + dir("坏.xml") + " --out-alignment " + dir("a.csv"), 1, "LandXML文件格式错误"},
+        {"--file " + dir("好.xml") + " --name 主线 --out-alignment " + dir("无此目录/a.csv"), 2, ""},
+    };
+    for (const auto& c : cases) {
+        CliRun r = RunCli("landxml-import " + c.args);
+        EXPECT_EQ(r.status, c.status) << c.args;
+        EXPECT_EQ(r.json()["error"].get<std::string>().find(c.error), 0u) << r.out;
+    }
+    EXPECT_NE(RunCli("landxml-import --file " + dir("好.xml")).status, 0);  // --out-alignment is required
+}
+
+TEST(CliLandXml, ExportThenImportGivesTheTablesBack) {
+    WorkDir dir;
+    setout::SaveGridFile(setout::SampleAlignment(), dir.path("平曲线参数.txt"));
+    setout::SaveGridFile(setout::SampleProfile(), dir.path("竖曲线参数.ini"));
+    CliRun r = RunCli("landxml-export --alignment " + dir("平曲线参数.txt") + " --profile " + dir("竖曲线参数.ini") +
+                      " --out " + dir("路线.xml"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.json(), (json{{"file", dir.path("路线.xml")}, {"elements", 5}}));
+    CliRun back = RunCli("landxml-import --file " + dir("路线.xml") + " --name 平曲线参数 --out-alignment " +
+                         dir("a.csv") + " --out-profile " + dir("p.csv"));
+    ASSERT_EQ(back.status, 0) << back.out;
+    EXPECT_EQ(back.json()["elements"], 5);
+    EXPECT_EQ(back.json()["pvis"], 3);
+    setout::TextGrid a = Load(dir.path("a.csv"), 9);
+    EXPECT_EQ(a.row(5), setout::SampleAlignment().row(5));
+
+    setout::TextGrid bad = setout::SampleAlignment();
+    bad.setCell(1, 2, "八十");
+    setout::SaveGridFile(bad, dir.path("坏.txt"));
+    CliRun b = RunCli("landxml-export --alignment " + dir("坏.txt") + " --name X --out " + dir("坏.xml"));
+    EXPECT_EQ(b.status, 1);
+    EXPECT_EQ(b.json()["error"].get<std::string>().find("线元表第2行"), 0u) << b.out;
+    EXPECT_FALSE(fs::exists(dir.path("坏.xml")));
+    EXPECT_EQ(RunCli("landxml-export --alignment " + dir("无.txt") + " --out " + dir("x.xml")).status, 2);
+    EXPECT_EQ(RunCli("landxml-export --alignment " + dir("平曲线参数.txt") + " --out " + dir("无/x.xml")).status, 2);
+}
+
+TEST(CliJd, ConvertsTheTableAndListsTheMainPoints) {
+    WorkDir dir;
+    setout::TextGrid jd = setout::EmptyIntersectionTable(3);
+    jd.setRow(1, {"BP", "0", "0", "", "", "", "K1+000"});
+    jd.setRow(2, {"JD1", "500", "0", "300", "60", "80", ""});
+    jd.setRow(3, {"EP", "800", "400", "", "", "", ""});
+    setout::SaveGridFile(jd, dir.path("交点.csv"));
+    CliRun r = RunCli("jd --file " + dir("交点.csv") + " --out-alignment " + dir("线元.csv"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    json j = r.json();
+    EXPECT_EQ(j["elements"], 5);
+    ASSERT_EQ(j["main_points"].size(), 5u);
+    json zh = j["main_points"][0];
+    EXPECT_EQ(r.out.find("{\"elements\":5,\"main_points\":[{\"jd\":\"JD1\",\"name\":\"ZH\",\"station\":"), 0u) << r.out;
+    EXPECT_NEAR(zh["x"].get<double>(), zh["station"].get<double>() - 1000, 1e-9);  // on the first straight
+    EXPECT_EQ(zh["y"], 0.0);
+    EXPECT_EQ(j["main_points"][4]["name"], "HZ");
+    EXPECT_EQ(j["main_points"][2]["chainage"].get<std::string>().substr(0, 3), "K1+");
+    setout::TextGrid a = Load(dir.path("线元.csv"), 9);
+    EXPECT_EQ(a.rowCount(), 6);
+    EXPECT_EQ(a.cell(1, 1), "1000");
+
+    jd.setRow(2, {"JD1", "500", "0", "300", "600", "800", ""});
+    setout::SaveGridFile(jd, dir.path("坏.csv"));
+    CliRun bad = RunCli("jd --file " + dir("坏.csv") + " --out-alignment " + dir("坏线元.csv"));
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.json()["error"].get<std::string>().find("JD1："), 0u) << bad.out;
+    EXPECT_FALSE(fs::exists(dir.path("坏线元.csv")));
+    EXPECT_EQ(RunCli("jd --file " + dir("无.csv") + " --out-alignment " + dir("x.csv")).status, 2);
+}

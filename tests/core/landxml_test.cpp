@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "alignment.h"
+#include "errors.h"
+#include "gbk.h"
+#include "intersection_table.h"
+#include "landxml.h"
+#include "numbers.h"
+#include "plane_geometry.h"
+#include "profile.h"
+#include "samples.h"
+
+using namespace setout;
+
+namespace {
+
+const char* const kMetric = R"(<Metric linearUnit="meter" angularUnit="decimal degrees" directionUnit="decimal degrees"/>)";
+
+// A LandXML file of one alignment "A1" starting at station 500.
+std::string Xml(const std::string& geometry, const std::string& units = kMetric, const std::string& extra = "") {
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<LandXML xmlns="http://www.landxml.org/schema/LandXML-1.2" version="1.2" date="2026-01-01" time="00:00:00">
+<Units>)" + units + R"(</Units>
+<Alignments><Alignment name="A1" staStart="500" length="587.0796326795"><CoordGeom>
+)" + geometry + "</CoordGeom>" + extra + "</Alignment></Alignments></LandXML>\n";
+}
+
+// Every element kind, partial spirals and a curve-spiral-spiral-curve chain
+// with its S bend; the points were computed apart, by Simpson's rule.
+const char* const kChain = R"(
+<Line length="100.0000000000"><Start>1000.000000 2000.000000</Start><End>1086.602540 2050.000000</End></Line>
+<Curve rot="cw" radius="100.0" crvType="arc" length="157.0796326795"><Start>1086.602540 2050.000000</Start><Center>1036.602540 2136.602540</Center><End>1123.205081 2186.602540</End></Curve>
+<Line length="50.0000000000"><Start>1123.205081 2186.602540</Start><End>1098.205081 2229.903811</End></Line>
+<Spiral rot="cw" radiusStart="INF" radiusEnd="100.0" spiType="clothoid" length="50.0000000000"><Start>1098.205081 2229.903811</Start><PI>1081.483522 2258.866400</PI><End>1069.768517 2270.861179</End></Spiral>
+<Spiral rot="cw" radiusStart="100.0" radiusEnd="50.0" spiType="clothoid" length="30.0000000000"><Start>1069.768517 2270.861179</Start><PI>1057.943016 2282.969093</PI><End>1045.172809 2287.590067</End></Spiral>
+<Curve rot="cw" radius="50.0" crvType="arc" length="40.0000000000"><Start>1045.172809 2287.590067</Start><Center>1028.159613 2240.573568</Center><End>1006.285249 2285.534798</End></Curve>
+<Spiral rot="cw" radiusStart="50.0" radiusEnd="INF" spiType="clothoid" length="35.0000000000"><Start>1006.285249 2285.534798</Start><PI>995.670336 2280.370472</PI><End>979.355573 2263.477696</End></Spiral>
+<Spiral rot="ccw" radiusStart="INF" radiusEnd="80.0" spiType="clothoid" length="45.0000000000"><Start>979.355573 2263.477696</Start><PI>958.427753 2241.808430</PI><End>945.323268 2234.278265</End></Spiral>
+<Curve rot="ccw" radius="80.0" crvType="arc" length="60.0000000000"><Start>945.323268 2234.278265</Start><Center>905.465125 2303.642005</Center><End>887.347871 2225.720473</End></Curve>
+<Line length="20.0000000000"><Start>887.347871 2225.720473</Start><End>867.867488 2230.249787</End></Line>
+)";
+
+std::vector<Tinput> Elements(const TextGrid& g) {
+    std::vector<Tinput> rows;
+    for (int r = 1; r <= CountElementRows(g); ++r) rows.push_back(ReadElementRow(g, r));
+    return rows;
+}
+
+std::vector<Tnewinput> ProfileRows(const TextGrid& g) {
+    std::vector<Tnewinput> rows;
+    for (int r = 1; r <= CountProfileRows(g); ++r) rows.push_back(ReadProfileRow(g, r));
+    return rows;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const auto& l : lines) all += l + "\n";
+    return all;
+}
+
+}  // namespace
+
+TEST(LandXmlImport, EveryElementKindInTheTablesConventions) {
+    LandXmlImport in = ImportLandXml(Xml(kChain), "");
+    EXPECT_EQ(in.name, "A1");
+    EXPECT_TRUE(in.warnings.empty()) << Joined(in.warnings);
+    EXPECT_EQ(in.profileRows, 0);
+    std::vector<Tinput> rows = Elements(in.elements);
+    ASSERT_EQ(rows.size(), 10u);
+    struct Expect {
+        const char* description;
+        double station, x, y, azimuth;
+        const char* turn;
+        double r1, r2;
+    } expect[] = {
+        {"1直线", 500, 1000, 2000, 30, "无", 0, 0},
+        {"2圆曲线", 600, 1086.602540, 2050, 30, "右", 100, 100},
+        {"3直线", 757.0796326795, 1123.205081, 2186.602540, 120, "无", 0, 0},
+        {"4缓和曲线", 807.0796326795, 1098.205081, 2229.903811, 120, "右", 0, 100},
+        {"5缓和曲线", 857.0796326795, 1069.768517, 2270.861179, 134.32394487827057, "右", 100, 50},
+        {"6圆曲线", 887.0796326795, 1045.172809, 2287.590067, 160.1070456591576, "右", 50, 50},
+        {"7缓和曲线", 927.0796326795, 1006.285249, 2285.534798, 205.94366926962346, "右", 50, 0},
+        {"8缓和曲线", 962.0796326795, 979.355573, 2263.477696, 225.99719209920227, "左", 0, 80},
+        {"9圆曲线", 1007.0796326795, 945.323268, 2234.278265, 209.88275411114788, "左", 80, 80},
+        {"10直线", 1067.0796326795, 887.347871, 2225.720473, 166.91091947633615, "无", 0, 0},
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Tinput& e = rows[i];
+        const Expect& x = expect[i];
+        EXPECT_EQ(e.description, x.description);
+        EXPECT_NEAR(e.startStation, x.station, 1e-6) << i;
+        EXPECT_NEAR(e.startX, x.x, 1e-6) << i;
+        EXPECT_NEAR(e.startY, x.y, 1e-6) << i;
+        // Tangents from 6-decimal points a few tens of metres apart.
+        EXPECT_NEAR(TurnAngle(x.azimuth, e.startAzimuth), 0, 1e-5) << i;
+        EXPECT_EQ(e.turn, x.turn) << i;
+        EXPECT_EQ(e.startRadius, x.r1) << i;
+        EXPECT_EQ(e.endRadius, x.r2) << i;
+    }
+    EXPECT_NEAR(rows.back().endStation, 1087.0796326795, 1e-6);
+    // The cells are number text as a typed table holds them.
+    EXPECT_EQ(in.elements.cell(1, 1), "500");
+    EXPECT_EQ(in.elements.cell(7, 4), "0");
+}
+
+TEST(LandXmlImport, UnitsAndDirectionUnits) {
+    // One spiral with no PI, so its tangent comes from dirStart, and a
+    // line of 100 m, in each unit system.
+    struct Case {
+        const char* what;
+        std::string units;
+        const char* dirStart;
+        double metres;  // one file unit in metres
+        double azimuth;
+    } cases[] = {
+        {"degrees", R"(<Metric linearUnit="meter" directionUnit="decimal degrees"/>)", "90", 1, 90},
+        {"radians", R"(<Metric linearUnit="meter" angularUnit="radians" directionUnit="radians"/>)", "1.5707963267948966", 1, 90},
+        {"grads", R"(<Metric linearUnit="meter" directionUnit="grads"/>)", "50", 1, 45},
+        {"dd.mm.ss", R"(<Metric linearUnit="meter" directionUnit="decimal dd.mm.ss"/>)", "45.3036", 1, 45.51},
+        {"direction from angularUnit", R"(<Metric angularUnit="radians"/>)", "3.141592653589793", 1, 180},
+        {"US survey foot", R"(<Imperial linearUnit="USSurveyFoot" directionUnit="decimal degrees"/>)", "90", 1200.0 / 3937, 90},
+        {"foot", R"(<Imperial linearUnit="foot" directionUnit="decimal degrees"/>)", "90", 0.3048, 90},
+    };
+    for (const auto& c : cases) {
+        double f = 1 / c.metres;  // file units per metre
+        char geometry[512];
+        std::snprintf(geometry, sizeof geometry,
+                      R"(<Line><Start>0 0</Start><End>%.9f 0</End></Line>
+                      <Spiral rot="ccw" radiusStart="INF" radiusEnd="%.9f" length="%.9f" dirStart="%s"><Start>%.9f 0</Start></Spiral>)",
+                      100 * f, 200 * f, 40 * f, c.dirStart, 100 * f);
+        LandXmlImport in = ImportLandXml(Xml(geometry, c.units), "");
+        std::vector<Tinput> rows = Elements(in.elements);
+        ASSERT_EQ(rows.size(), 2u) << c.what;
+        EXPECT_NEAR(rows[0].startStation, 500 * c.metres, 1e-6) << c.what;  // staStart is in file units too
+        EXPECT_NEAR(rows[0].endStation - rows[0].startStation, 100, 1e-6) << c.what;
+        EXPECT_NEAR(rows[1].startX, 100, 1e-6) << c.what;
+        EXPECT_NEAR(rows[1].endStation - rows[1].startStation, 40, 1e-6) << c.what;
+        EXPECT_NEAR(rows[1].endRadius, 200, 1e-6) << c.what;
+        EXPECT_NEAR(rows[1].startAzimuth, c.azimuth, 1e-9) << c.what;
+    }
+}
+
+TEST(LandXmlImport, TangentFallsBackToThePreviousElement) {
+    // A curve without Center or dirStart, and a spiral with neither PI nor
+    // dirStart, continue the tangent of the element before.
+    LandXmlImport in = ImportLandXml(Xml(R"(<Line><Start>0 0</Start><End>0 100</End></Line>
+        <Curve rot="cw" radius="100" length="50"><Start>0 100</Start></Curve>
+        <Spiral rot="cw" radiusStart="100" radiusEnd="INF" length="30"><Start>-12.241743810962724 147.94255386042032</Start></Spiral>)"),
+                                     "");
+    std::vector<Tinput> rows = Elements(in.elements);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_NEAR(rows[1].startAzimuth, 90, 1e-9);
+    EXPECT_NEAR(rows[2].startAzimuth, 90 + 50 / 100.0 / kDegree, 1e-7);
+    EXPECT_TRUE(in.warnings.empty()) << Joined(in.warnings);
+}
+
+TEST(LandXmlImport, GapsAreReportedNotFixed) {
+    // The line's End lies 0.5 m beyond its length; the curve starts 2 mm
+    // beside the line's end.
+    LandXmlImport in = ImportLandXml(Xml(R"(<Line name="L1" length="100"><Start>0 0</Start><End>100.5 0</End></Line>
+        <Curve name="C1" rot="cw" radius="100" length="50"><Start>100 0.002</Start><Center>100 100.002</Center></Curve>)"),
+                                     "");
+    ASSERT_EQ(in.warnings.size(), 2u) << Joined(in.warnings);
+    EXPECT_NE(in.warnings[0].find("第1个几何元素（Line “L1”）"), std::string::npos) << in.warnings[0];
+    EXPECT_NE(in.warnings[0].find("0.5m"), std::string::npos) << in.warnings[0];
+    EXPECT_NE(in.warnings[1].find("第2个几何元素（Curve “C1”）"), std::string::npos) << in.warnings[1];
+    EXPECT_NE(in.warnings[1].find("0.002m"), std::string::npos) << in.warnings[1];
+    std::vector<Tinput> rows = Elements(in.elements);
+    EXPECT_EQ(rows[1].startY, 0.002);  // the file's own start, untouched
+    EXPECT_EQ(rows[1].description, "C1");
+}
+
+TEST(LandXmlImport, SeveralAlignmentsByName) {
+    std::string two = R"(<LandXML version="1.2"><Units>)" + std::string(kMetric) + R"(</Units><Alignments>
+        <Alignment name="左线"><CoordGeom><Line><Start>0 0</Start><End>10 0</End></Line></CoordGeom></Alignment>
+        <Alignment name="右线" staStart="20"><CoordGeom><Line><Start>0 5</Start><End>30 5</End></Line></CoordGeom></Alignment>
+        </Alignments></LandXML>)";
+    EXPECT_EQ(LandXmlAlignmentNames(two), (std::vector<std::string>{"左线", "右线"}));
+    LandXmlImport right = ImportLandXml(two, "右线");
+    EXPECT_EQ(right.name, "右线");
+    EXPECT_EQ(Elements(right.elements).at(0).endStation, 50);
+    // Chinese software also writes GB2312 files.
+    std::string gbk = two;
+    gbk.insert(0, R"(<?xml version="1.0" encoding="GB2312"?>)");
+    EXPECT_EQ(LandXmlAlignmentNames(Utf8ToGbk(gbk)), (std::vector<std::string>{"左线", "右线"}));
+    for (const char* name : {"", "中线"}) {
+        try {
+            ImportLandXml(two, name);
+            ADD_FAILURE() << name;
+        } catch (const DataError& e) {
+            EXPECT_NE(std::string(e.what()).find("“左线”、“右线”"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(LandXmlImport, FaultyFilesNameTheElement) {
+    const std::string line = "<Line><Start>0 0</Start><End>10 0</End></Line>";
+    struct Case {
+        const char* what;
+        std::string xml;
+        const char* names;
+    } cases[] = {
+        {"not XML", "<LandXML><Alignments>", "LandXML文件格式错误"},
+        {"other XML", "<gpx/>", "根元素是“gpx”"},
+        {"no alignment", R"(<LandXML><Alignments/></LandXML>)", "没有路线"},
+        {"no CoordGeom", R"(<LandXML><Alignments><Alignment name="X"/></Alignments></LandXML>)", "“X”缺少CoordGeom"},
+        {"missing Start", Xml(line + "<Line><End>10 0</End></Line>"), "第2个几何元素（Line）：缺少Start"},
+        {"spiral without length", Xml(R"(<Spiral rot="cw" radiusStart="INF" radiusEnd="50" dirStart="0"><Start>0 0</Start></Spiral>)"),
+         "第1个几何元素（Spiral）：缺少属性length"},
+        {"spiral without rot", Xml(R"(<Spiral name="S9" length="5" radiusStart="INF" radiusEnd="50"><Start>0 0</Start></Spiral>)"),
+         "第1个几何元素（Spiral “S9”）：缺少属性rot"},
+        {"cubic spiral", Xml(R"(<Spiral spiType="cubic" rot="cw" length="5" radiusStart="INF" radiusEnd="50"><Start>0 0</Start></Spiral>)"),
+         "spiType=“cubic”"},
+        {"unknown element", Xml(line + "<IrregularLine/>"), "第2个几何元素（IrregularLine）：不支持的元素类型"},
+        {"bad number", Xml(R"(<Curve rot="cw" radius="1O0" length="5"><Start>0 0</Start></Curve>)"), "属性radius=“1O0”不是有效的数值"},
+        {"bad point", Xml("<Line><Start>0 0</Start><End>10,0</End></Line>"), "End的坐标“10,0”"},
+        {"bad rot", Xml(R"(<Curve rot="left" radius="10" length="5"><Start>0 0</Start><Center>0 10</Center></Curve>)"), "rot=“left”"},
+        {"no tangent", Xml(R"(<Spiral rot="cw" length="5" radiusStart="INF" radiusEnd="50"><Start>0 0</Start></Spiral>)"),
+         "无法确定起点切线方向"},
+        {"unknown unit", Xml(line, R"(<Imperial linearUnit="mile"/>)"), "linearUnit=“mile”"},
+        {"unknown direction unit", Xml(line, R"(<Metric directionUnit="mils"/>)"), "directionUnit=“mils”"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ImportLandXml(c.xml, "");
+            ADD_FAILURE() << c.what;
+        } catch (const DataError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.names), std::string::npos) << c.what << ": " << e.what();
+        }
+    }
+    EXPECT_THROW(ReadLandXmlFile("/nonexistent/a.xml", ""), FileError);
+}
+
+TEST(LandXmlImport, ProfileOfPvisAndVerticalCurves) {
+    std::string profile = R"(<Profile name="P"><ProfSurf name="ground"/><ProfAlign name="设计">
+        <PVI>0 100</PVI>
+        <ParaCurve length="120">200 110</ParaCurve>
+        <CircCurve length="60" radius="3000">500 95</CircCurve>
+        <UnsymParaCurve lengthIn="40" lengthOut="60">800 104</UnsymParaCurve>
+        <PVI>1000 100</PVI>
+        </ProfAlign></Profile>)";
+    LandXmlImport in = ImportLandXml(Xml("<Line><Start>0 0</Start><End>10 0</End></Line>", kMetric, profile), "");
+    ASSERT_EQ(in.profileRows, 3);
+    ASSERT_EQ(in.warnings.size(), 1u) << Joined(in.warnings);
+    EXPECT_NE(in.warnings[0].find("UnsymParaCurve"), std::string::npos);
+    std::vector<Tnewinput> rows = ProfileRows(in.profile);
+    struct Expect {
+        double i1, i2, R, station, elevation;
+    } expect[] = {{0.05, -0.05, 1200, 200, 110}, {-0.05, 0.03, 3000, 500, 95}, {0.03, -0.02, 0, 800, 104}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(rows[i].i1, expect[i].i1, 1e-12) << i;
+        EXPECT_NEAR(rows[i].i2, expect[i].i2, 1e-12) << i;
+        EXPECT_NEAR(rows[i].R, expect[i].R, 1e-6) << i;
+        EXPECT_EQ(rows[i].station, expect[i].station) << i;
+        EXPECT_EQ(rows[i].elevation, expect[i].elevation) << i;
+    }
+    EXPECT_EQ(in.profile.cell(1, 1), "5");  // percent, as typed by hand
+}
+
+TEST(LandXmlRoundTrip, ExportThenImportGivesTheTablesBack) {
+    TextGrid alignment = SampleAlignment();
+    TextGrid profile = SampleProfile();
+    std::string xml = LandXmlText(alignment, &profile, "示例");
+    // Coordinates to 6 decimals, northing first.
+    EXPECT_NE(xml.find("<Start>404424.426000 597987.490000</Start>"), std::string::npos);
+    EXPECT_NE(xml.find(R"(<Metric linearUnit="meter")"), std::string::npos);
+    LandXmlImport in = ImportLandXml(xml, "示例");
+    // The sample's rows 3 to 5 start 1.2 and 1.5 mm beside the ends of the
+    // rows before (their cells are typed to the millimetre); the file keeps
+    // each row's own start and says so.
+    ASSERT_EQ(in.warnings.size(), 2u) << Joined(in.warnings);
+    EXPECT_NE(in.warnings[0].find("“3示例圆”）的终点与第4个几何元素（Spiral “4示例缓和2”）的起点相差0.0015m"),
+              std::string::npos);
+    std::vector<Tinput> want = Elements(alignment), got = Elements(in.elements);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].description, want[i].description);
+        EXPECT_NEAR(got[i].startStation, want[i].startStation, 1e-6) << i;
+        EXPECT_NEAR(got[i].endStation, want[i].endStation, 1e-6) << i;
+        EXPECT_NEAR(got[i].startX, want[i].startX, 1e-6) << i;
+        EXPECT_NEAR(got[i].startY, want[i].startY, 1e-6) << i;
+        EXPECT_NEAR(got[i].startAzimuth, want[i].startAzimuth, 1e-9) << i;
+        EXPECT_EQ(got[i].turn, want[i].turn) << i;
+        EXPECT_NEAR(got[i].startRadius, want[i].startRadius, 1e-6) << i;
+        EXPECT_NEAR(got[i].endRadius, want[i].endRadius, 1e-6) << i;
+    }
+    std::vector<Tnewinput> wantP = ProfileRows(profile), gotP = ProfileRows(in.profile);
+    ASSERT_EQ(gotP.size(), wantP.size());
+    for (size_t i = 0; i < wantP.size(); ++i) {
+        EXPECT_NEAR(gotP[i].i1, wantP[i].i1, 1e-9) << i;
+        EXPECT_NEAR(gotP[i].i2, wantP[i].i2, 1e-9) << i;
+        EXPECT_NEAR(gotP[i].R, wantP[i].R, 1e-6) << i;
+        EXPECT_NEAR(gotP[i].station, wantP[i].station, 1e-6) << i;
+        EXPECT_NEAR(gotP[i].elevation, wantP[i].elevation, 1e-6) << i;
+    }
+}
+
+TEST(LandXmlRoundTrip, ContinuousTableComesBackCellForCell) {
+    TextGrid jd = EmptyIntersectionTable(4);
+    jd.setRow(1, {"BP", "3000", "5000", "", "", "", "K2+500"});
+    jd.setRow(2, {"JD1", "3400", "5100", "250", "70", "40", ""});
+    jd.setRow(3, {"JD2", "3900", "4800", "300", "60", "60", ""});
+    jd.setRow(4, {"EP", "4400", "5000", "", "", "", ""});
+    TextGrid table = ConvertIntersectionTable(jd).elements;
+    LandXmlImport in = ImportLandXml(LandXmlText(table, nullptr, "JD"), "");
+    EXPECT_TRUE(in.warnings.empty()) << Joined(in.warnings);
+    EXPECT_EQ(in.elements, table);
+}
+
+TEST(LandXmlExport, FaultyTablesAndFiles) {
+    TextGrid bad = SampleAlignment();
+    bad.setCell(4, 3, "598l01.382");
+    try {
+        LandXmlText(bad, nullptr, "x");
+        ADD_FAILURE();
+    } catch (const DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("线元表第3行"), std::string::npos) << e.what();
+    }
+    TextGrid backwards = SampleAlignment();
+    backwards.setCell(2, 1, "0");
+    EXPECT_THROW(LandXmlText(backwards, nullptr, "x"), DataError);
+    EXPECT_THROW(LandXmlText(EmptyElementTable(3), nullptr, "x"), DataError);
+
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("setout-landxml-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string path = (dir / "路线.xml").string();
+    WriteLandXmlFile(path, SampleAlignment(), nullptr, "示例");
+    EXPECT_EQ(ReadLandXmlNames(path), std::vector<std::string>{"示例"});
+    // A table that cannot be written leaves the old file as it was.
+    EXPECT_THROW(WriteLandXmlFile(path, bad, nullptr, "x"), DataError);
+    EXPECT_EQ(ReadLandXmlFile(path, "").elements, ImportLandXml(LandXmlText(SampleAlignment(), nullptr, "示例"), "").elements);
+    EXPECT_THROW(WriteLandXmlFile((dir / "无此目录" / "a.xml").string(), SampleAlignment(), nullptr, "x"), FileError);
+    fs::remove_all(dir);
+}
