@@ -1,6 +1,7 @@
 #include "text_grid.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace setout {
 
@@ -40,5 +41,43 @@ void ClearTable(TextGrid& grid) {
 }
 
 bool IsBlankCell(const std::string& text) { return text.empty() || text == " "; }
+
+std::string RangeAsTabText(const TextGrid& grid, int left, int top, int right, int bottom) {
+    std::string text;
+    for (int r = top; r <= bottom; ++r) {
+        for (int c = left; c <= right; ++c) {
+            if (c > left) text += '\t';
+            text += grid.cell(c, r);
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+int PasteTabText(TextGrid& grid, int col, int row, const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    if (lines.empty() || col < 0 || row < 0) return 0;
+    if (row + static_cast<int>(lines.size()) > grid.rowCount()) grid.setRowCount(row + static_cast<int>(lines.size()));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        int c = col;
+        size_t from = 0;
+        while (c < grid.colCount()) {
+            size_t tab = lines[i].find('\t', from);
+            grid.setCell(c++, row + static_cast<int>(i), lines[i].substr(from, tab - from));
+            if (tab == std::string::npos) break;
+            from = tab + 1;
+        }
+    }
+    return static_cast<int>(lines.size());
+}
 
 }  // namespace setout

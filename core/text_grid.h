@@ -43,4 +43,14 @@ void ClearTable(TextGrid& grid);
 // field leaves in a cell.
 bool IsBlankCell(const std::string& text);
 
+// The cells of columns left..right and rows top..bottom (inclusive) as the
+// clipboard text spreadsheet programs exchange: cells joined by tabs, rows
+// ended by a line feed.
+std::string RangeAsTabText(const TextGrid& grid, int left, int top, int right, int bottom);
+
+// Writes tab-separated text (rows by line, CR LF or LF) into the grid with
+// its first cell at (col, row): rows are added below as needed, cells past
+// the last column are dropped. Returns the number of rows written.
+int PasteTabText(TextGrid& grid, int col, int row, const std::string& text);
+
 }  // namespace setout

@@ -1,0 +1,50 @@
+// Every message box of the program goes through one facade, so that tests
+// can put a recorder in its place that answers as the test says.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace setout::ui {
+
+enum class MessageKind {
+    Plain,        // text and OK, the application's title
+    Titled,       // text and OK, a title of its own ("提示", "错误"), no icon
+    ErrorReport,  // the general error report: an error's own text and OK
+    Question,     // Yes / No
+    Input,        // one line of text with a pre-filled default
+};
+
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    // Plain, Titled and ErrorReport boxes; returns when the user pressed OK.
+    virtual void Show(QWidget* owner, MessageKind kind, const QString& title, const QString& text) = 0;
+    // True for Yes.
+    virtual bool Ask(QWidget* owner, const QString& title, const QString& text) = 0;
+    // OK gives the edited text, Cancel the default unchanged.
+    virtual QString Input(QWidget* owner, const QString& title, const QString& prompt,
+                          const QString& defaultText) = 0;
+};
+
+// The facade in use: the Qt boxes unless a test installed its own.
+MessageBoxes& Messages();
+// Installs `boxes` (not owned); nullptr puts the Qt boxes back.
+void InstallMessages(MessageBoxes* boxes);
+
+// The window that owns a box raised while no window of the program is
+// active (set once by the application).
+void SetMainWindow(QWidget* window);
+QWidget* MainWindow();
+
+// The title of plain messages and error reports.
+QString ApplicationTitle();
+
+void ShowMessage(const QString& text);
+void ShowTitledMessage(QWidget* owner, const QString& title, const QString& text);
+void ReportError(const QString& text);
+bool AskYesNo(QWidget* owner, const QString& title, const QString& text);
+QString InputBox(QWidget* owner, const QString& title, const QString& prompt, const QString& defaultText);
+
+}  // namespace setout::ui

@@ -1,0 +1,76 @@
+#include "app/setout_app.h"
+
+#include "alignment/Unit1.h"
+#include "tools/Unit10.h"
+#include "tools/Unit11.h"
+#include "tools/Unit12.h"
+#include "tools/Unit2.h"
+#include "alignment/Unit3.h"
+#include "tools/Unit5.h"
+#include "tunnel/Unit6.h"
+#include "tools/Unit7.h"
+#include "alignment/alignment_calls.h"
+#include "app/message_boxes.h"
+#include "tunnel/chaoqianwa.h"
+#include "tunnel/chaoqianwafutu.h"
+#include "tools/fansuan.h"
+#include "tools/huanheR.h"
+#include "profile/newshuqu.h"
+#include "profile/shuquxian.h"
+#include "widgets/table_grid.h"
+#include "widgets/widget_style.h"
+#include "tools/zhengsuan.h"
+
+namespace setout::ui {
+
+SetoutApp::SetoutApp() {
+    // The start-up order of the windows; a window added later takes its
+    // place in this sequence.
+    form1_ = std::make_unique<TForm1>(*this);
+    form5_ = std::make_unique<TForm5>(*this);
+    form2_ = std::make_unique<TForm2>(*this);
+    formfansuan_ = std::make_unique<TFormfansuan>(*this);
+    formzhengsuan_ = std::make_unique<TFormzhengsuan>(*this);
+    formshuquxian_ = std::make_unique<TFormshuquxian>(*this);
+    form3_ = std::make_unique<TForm3>(*this);
+    form4_ = std::make_unique<TForm4>(*this);
+    suidao_ = std::make_unique<Tsuidao>(*this);
+    suidaofutu_ = std::make_unique<Tsuidaofutu>(*this);
+    form6_ = std::make_unique<TForm6>(*this);
+    forR_ = std::make_unique<TforR>(*this);
+    form7_ = std::make_unique<TForm7>(*this);
+    form10_ = std::make_unique<TForm10>(*this);
+    form11_ = std::make_unique<TForm11>(*this);
+    form12_ = std::make_unique<TForm12>(*this);
+
+    // Every other window belongs to the main window, so the window manager
+    // keeps them above it, also once the main window stays on top; the boxes
+    // of a window belong to that window in turn.
+    const std::initializer_list<QWidget*> owned = {
+        form5_.get(),  form2_.get(), formfansuan_.get(), formzhengsuan_.get(), formshuquxian_.get(), form3_.get(),
+        form4_.get(),  suidao_.get(), suidaofutu_.get(), form6_.get(), forR_.get(), form7_.get(), form10_.get(),
+        form11_.get(), form12_.get()};
+    for (QWidget* window : owned) window->setParent(form1_.get(), window->windowFlags());
+    SetMainWindow(form1_.get());
+}
+
+// The owned windows go first (members are destroyed in reverse order), each
+// leaving the main window's children as it goes.
+SetoutApp::~SetoutApp() { SetMainWindow(nullptr); }
+
+void SetoutApp::Start() {
+    CentreOnScreen(form1_.get());
+    form1_->show();
+}
+
+TextGridModel& SetoutApp::mainTable() { return form1_->StringGrid1->table(); }
+
+TextGridModel& SetoutApp::profileTable() { return form4_->StringGrid1->table(); }
+
+std::optional<StationPoint> SetoutApp::PointAtStation(double station) {
+    return PointAtStationWithMessage(mainTable().grid(), station);
+}
+
+double SetoutApp::ElevationAtStation(double x) { return ElevationAtStationWithMessage(profileTable().grid(), x); }
+
+}  // namespace setout::ui

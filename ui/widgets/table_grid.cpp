@@ -1,0 +1,150 @@
+#include "widgets/table_grid.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPalette>
+
+namespace setout::ui {
+
+namespace {
+
+constexpr int kRowHeight = 24;
+constexpr int kDefaultColumnWidth = 75;
+
+}  // namespace
+
+QColor GridCellDelegate::Background(int gridRow) {
+    return gridRow % 2 == 1 ? QApplication::palette().color(QPalette::ToolTipBase) : QColor(Qt::white);
+}
+
+QColor GridCellDelegate::Foreground(int gridRow) {
+    return gridRow % 2 == 1 ? QColor(255, 0, 0) : QColor(0, 128, 0);
+}
+
+void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    int gridRow = index.row() + 1;
+    const bool selected = option.state & QStyle::State_Selected;
+    const QPalette& palette = option.palette;
+    QColor background = selected ? palette.color(QPalette::Active, QPalette::Highlight) : Background(gridRow);
+    QColor foreground = selected ? palette.color(QPalette::Active, QPalette::HighlightedText) : Foreground(gridRow);
+    QString text = index.data(Qt::DisplayRole).toString();
+    const QRect& cell = option.rect;
+
+    painter->save();
+    painter->setClipRect(cell);
+    painter->setFont(option.font);
+    painter->fillRect(cell, background);
+    painter->setPen(foreground);
+    painter->drawText(cell, Qt::AlignCenter | Qt::TextSingleLine, text);
+    if (option.state & QStyle::State_HasFocus) {
+        painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter->drawRect(cell.adjusted(0, 0, -1, -1));
+    }
+    painter->restore();
+}
+
+TableGrid::TableGrid(TextGrid grid, QWidget* parent)
+    : QTableView(parent), model_(new TextGridModel(std::move(grid), this)) {
+    setModel(model_);
+    setItemDelegate(new GridCellDelegate(this));
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(kRowHeight);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setDefaultSectionSize(kDefaultColumnWidth);
+    horizontalHeader()->setMinimumSectionSize(8);
+    horizontalHeader()->setFixedHeight(kRowHeight);
+    horizontalHeader()->setHighlightSections(false);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setTabKeyNavigation(true);
+    setShowGrid(true);
+    setWordWrap(false);
+    setEditMode(false);
+}
+
+void TableGrid::setColumnWidths(const std::vector<int>& widths) {
+    for (size_t c = 0; c < widths.size(); ++c) setColumnWidth(static_cast<int>(c), widths[c]);
+}
+
+void TableGrid::setHeaderColor(const QColor& color) {
+    horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: %1; color: black; border: none;"
+                       " border-right: 1px solid #a0a0a0; border-bottom: 1px solid #a0a0a0; padding-left: 2px; }")
+            .arg(color.name()));
+}
+
+void TableGrid::setEditMode(bool on) {
+    model_->setEditable(on);
+    setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+                       : QAbstractItemView::NoEditTriggers);
+}
+
+QSize TableGrid::sizeFor(int rows) const {
+    int width = 2 * frameWidth();
+    for (int c = 0; c < model_->columnCount(); ++c) width += columnWidth(c);
+    int height = 2 * frameWidth() + horizontalHeader()->height() + rows * kRowHeight;
+    return {width, height};
+}
+
+namespace {
+
+// The bounding range of the selection in grid coordinates; false when
+// nothing is selected.
+bool SelectedRange(const QModelIndexList& cells, int& left, int& top, int& right, int& bottom) {
+    if (cells.isEmpty()) return false;
+    left = right = cells.front().column();
+    top = bottom = cells.front().row() + 1;
+    for (const QModelIndex& i : cells) {
+        left = std::min(left, i.column());
+        right = std::max(right, i.column());
+        top = std::min(top, i.row() + 1);
+        bottom = std::max(bottom, i.row() + 1);
+    }
+    return true;
+}
+
+}  // namespace
+
+void TableGrid::copySelection() const {
+    int left, top, right, bottom;
+    if (!SelectedRange(selectionModel()->selectedIndexes(), left, top, right, bottom)) return;
+    const std::string text = RangeAsTabText(model_->grid(), left, top, right, bottom);
+    QApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+void TableGrid::pasteText(const QString& text) {
+    if (!editMode() || text.isEmpty()) return;
+    QModelIndex at = currentIndex();
+    if (!at.isValid()) at = model_->index(0, 0);
+    if (!at.isValid()) return;
+    const std::string utf8 = text.toStdString();
+    const int row = at.row(), col = at.column();
+    model_->update([&](TextGrid& grid) { PasteTabText(grid, col, row + 1, utf8); });
+    setCurrentIndex(model_->index(row, col));
+}
+
+void TableGrid::clearSelection() {
+    if (!editMode()) return;
+    const QModelIndexList cells = selectionModel()->selectedIndexes();
+    if (cells.isEmpty()) return;
+    for (const QModelIndex& i : cells) model_->setCell(i.column(), i.row() + 1, {});
+}
+
+void TableGrid::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        copySelection();
+    } else if (event->matches(QKeySequence::Paste)) {
+        pasteText(QApplication::clipboard()->text());
+    } else if (event->matches(QKeySequence::Delete) && state() != QAbstractItemView::EditingState) {
+        clearSelection();
+    } else {
+        QTableView::keyPressEvent(event);
+    }
+}
+
+}  // namespace setout::ui

@@ -1,0 +1,153 @@
+#include "widgets/widget_style.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace setout::ui {
+
+void SetTextColor(QWidget* widget, const QColor& color) {
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::Text, color);
+    widget->setPalette(p);
+}
+
+void MakeOutputBox(QLineEdit* box, const QColor& color) {
+    box->setReadOnly(true);
+    if (color.isValid()) SetTextColor(box, color);
+}
+
+void MakeFileLabel(QLabel* label) {
+    QFont f = label->font();
+    f.setFamilies({QStringLiteral("LiSu"), QStringLiteral("隶书"), QStringLiteral("STLiti")});
+    f.setPixelSize(16);
+    label->setFont(f);
+    SetTextColor(label, kMaroon);
+}
+
+void ShowWindow(QWidget* window) {
+    // A window placed nowhere yet opens centred over the window it belongs
+    // to rather than wherever the window manager puts it.
+    if (!window->isVisible() && !window->testAttribute(Qt::WA_Moved))
+        if (QWidget* owner = window->parentWidget()) CentreOver(window, owner->window());
+    KeepOnScreen(window);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+QVBoxLayout* CentralPage(QMainWindow* window) {
+    auto* central = new QWidget(window);
+    window->setCentralWidget(central);
+    auto* page = new QVBoxLayout(central);
+    page->setContentsMargins(6, 6, 6, 6);
+    page->setSpacing(4);
+    return page;
+}
+
+QMenu* AddMenu(QMainWindow* window, const QString& name, const QString& text) {
+    QMenu* menu = window->menuBar()->addMenu(text);
+    menu->setObjectName(name);
+    return menu;
+}
+
+QAction* AddMenuItem(QMenu* menu, const QString& name, const QString& text) {
+    QAction* item = menu->addAction(text);
+    item->setObjectName(name);
+    return item;
+}
+
+void CentreOnScreen(QWidget* window) {
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
+
+void CentreOver(QWidget* window, const QWidget* over) {
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(over->frameGeometry().center());
+    window->move(frame.topLeft());
+}
+
+void KeepOnScreen(QWidget* window) {
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    QRect frame = window->frameGeometry();
+    if (area.contains(frame)) return;
+    frame.moveRight(std::min(frame.right(), area.right()));
+    frame.moveBottom(std::min(frame.bottom(), area.bottom()));
+    frame.moveLeft(std::max(frame.left(), area.left()));
+    frame.moveTop(std::max(frame.top(), area.top()));
+    window->move(frame.topLeft());
+}
+
+void MakeToolWindow(QWidget* window, bool onTop) {
+    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+}
+
+void FixClientSize(QWidget* window, QSize size) {
+    if (QLayout* layout = window->layout()) size = size.expandedTo(layout->totalMinimumSize());
+    window->setFixedSize(size);
+}
+
+void SetLargeText(QWidget* widget, int pixels) {
+    QFont f = widget->font();
+    f.setFamilies({QStringLiteral("Tahoma")});
+    f.setPixelSize(pixels);
+    widget->setFont(f);
+}
+
+QLineEdit* AddFieldRow(QGridLayout* grid, const QString& name, const QString& caption, const QString& text,
+                       const QString& unit) {
+    int row = grid->rowCount();
+    auto* field = Named<QLineEdit>(name, text);
+    field->setMinimumWidth(110);
+    grid->addWidget(new QLabel(caption), row, 0, Qt::AlignRight);
+    grid->addWidget(field, row, 1);
+    if (!unit.isEmpty()) grid->addWidget(new QLabel(unit), row, 2);
+    return field;
+}
+
+QPlainTextEdit* MakeNote(const QString& name, std::initializer_list<const char*> lines, const QColor& background) {
+    auto* note = new QPlainTextEdit;
+    note->setObjectName(name);
+    note->setReadOnly(true);
+    for (const char* line : lines) note->appendPlainText(QString::fromUtf8(line));
+    note->moveCursor(QTextCursor::Start);
+    QPalette p = note->palette();
+    p.setColor(QPalette::Base, background);
+    note->setPalette(p);
+    return note;
+}
+
+QLineEdit* AddLabelledField(QGridLayout* grid, QLabel* label, const QString& name, const QString& text) {
+    int row = grid->rowCount();
+    auto* field = Named<QLineEdit>(name, text);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(field, row, 1);
+    return field;
+}
+
+void HoldPicture(QWidget* window, QWidget* picture) {
+    auto* page = new QVBoxLayout(window);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(picture);
+    page->setSizeConstraint(QLayout::SetFixedSize);
+    CentreOnScreen(window);
+}
+
+}  // namespace setout::ui
