@@ -5,6 +5,10 @@
 #include <xlsxwriter.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
 #include "cell_spool.h"
 #include "output_file.h"
 #include "workbook_files.h"
@@ -34,6 +38,25 @@ namespace setout {
 
 namespace {
 
+// The width, in the sheet's character units, of a column that shows `text`
+// whole: a wide (CJK) character counts two, every other character one, plus
+// the cell's margins. A spreadsheet program shows a number in a narrow
+// column with fewer decimals, so a coordinate needs its column wide enough
+// to show the millimetre.
+double ColumnWidthFor(std::string_view text) {
+    double units = 0;
+    for (unsigned char c : text) {
+        if (c < 0x80) units += 1;
+        else if (c >= 0xE0) units += 2;  // lead byte of a character from U+0800 on
+        else if (c >= 0xC0) units += 1;
+    }
+    return units + 2;
+}
+
+// The default width of a column and the widest one we make.
+constexpr double kDefaultColumnWidth = 8.43;
+constexpr double kMaxColumnWidth = 100;
+
 struct PackingWorkbook {
     PackingWorkbook() { g_packingWorkbook = true; }
     ~PackingWorkbook() { g_packingWorkbook = false; }
@@ -46,6 +69,11 @@ public:
     void WriteCell(int row, int col, const std::string& text) override {
         CheckCell(row, col, text);
         spool_.Add(row, col, text);
+        // A formula's text is not what the cell shows.
+        if (text.empty() || text.front() == '=') return;
+        const size_t index = static_cast<size_t>(col) - 1;
+        if (widths_.size() <= index) widths_.resize(index + 1, kDefaultColumnWidth);
+        widths_[index] = std::max(widths_[index], std::min(ColumnWidthFor(text), kMaxColumnWidth));
     }
 
     std::string Close() override {
@@ -55,6 +83,10 @@ public:
         if (!book) throw SpreadsheetError("无法创建工作簿");
         lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
         lxw_error failed = sheet ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
+        for (size_t c = 0; c < widths_.size() && failed == LXW_NO_ERROR; ++c)
+            if (widths_[c] > kDefaultColumnWidth)
+                failed = worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths_[c],
+                                              nullptr);
         std::string text;
         try {
             spool_.Replay([&](int row, int col, std::string_view payload) {
@@ -91,6 +123,7 @@ public:
 private:
     OutputFile file_;
     CellSpool spool_;
+    std::vector<double> widths_;  // by column from 0
 };
 
 }  // namespace
