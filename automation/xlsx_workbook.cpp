@@ -1,9 +1,7 @@
 // The .xlsx workbook. Cells are spooled in the order they come and handed
 // to libxlsxwriter row by row when the workbook closes: constant-memory mode
 // only takes rows in increasing order, and the batch writes J2 last.
-#include <dlfcn.h>
 #include <xlsxwriter.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <string_view>
@@ -12,27 +10,7 @@
 #include "cell_spool.h"
 #include "output_file.h"
 #include "workbook_files.h"
-
-namespace {
-
-// libxlsxwriter packs the sheet with zlib at its default level, which on a
-// list of a million cells costs more than computing them. While a workbook
-// of ours is being packed, deflate streams start at the fastest level
-// instead: the file is a little larger, and packing is several times faster.
-// libxlsxwriter reaches zlib through its dynamic symbol, so this definition
-// takes the call and passes it on; every other caller keeps its level.
-thread_local bool g_packingWorkbook = false;
-
-}  // namespace
-
-extern "C" int deflateInit2_(z_streamp strm, int level, int method, int windowBits, int memLevel, int strategy,
-                             const char* version, int streamSize) {
-    using Init = int (*)(z_streamp, int, int, int, int, int, const char*, int);
-    static const Init zlibInit = reinterpret_cast<Init>(dlsym(RTLD_NEXT, "deflateInit2_"));
-    if (!zlibInit) return Z_VERSION_ERROR;
-    if (g_packingWorkbook) level = Z_BEST_SPEED;
-    return zlibInit(strm, level, method, windowBits, memLevel, strategy, version, streamSize);
-}
+#include "xlsx_hooks.h"
 
 namespace setout {
 
@@ -57,11 +35,6 @@ double ColumnWidthFor(std::string_view text) {
 constexpr double kDefaultColumnWidth = 8.43;
 constexpr double kMaxColumnWidth = 100;
 
-struct PackingWorkbook {
-    PackingWorkbook() { g_packingWorkbook = true; }
-    ~PackingWorkbook() { g_packingWorkbook = false; }
-};
-
 class XlsxWorkbook : public Workbook {
 public:
     XlsxWorkbook(const std::string& path, bool reserved) : file_(path, reserved) {}
@@ -77,6 +50,7 @@ public:
     }
 
     std::string Close() override {
+        FastXlsxWriting fast;
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
         lxw_workbook* book = workbook_new_opt(file_.temporaryPath().c_str(), &options);
@@ -109,11 +83,7 @@ public:
             workbook_close(book);
             throw;
         }
-        lxw_error closed;
-        {
-            PackingWorkbook fast;
-            closed = workbook_close(book);
-        }
+        const lxw_error closed = workbook_close(book);
         if (failed == LXW_NO_ERROR) failed = closed;
         if (failed != LXW_NO_ERROR)
             throw SpreadsheetError("无法写入工作簿“" + file_.target() + "”：" + lxw_strerror(failed));

@@ -213,10 +213,10 @@ TEST(WorkbookFiles, ChosenByExtensionAndRefusedWhereTheyCannotBeWritten) {
     EXPECT_EQ(dir.Files(), std::vector<std::string>{"List.XLSX"});
 }
 
-TEST(WorkbookFiles, XlsxPackingTakesTheFastDeflateLevel) {
-    // The packing hook only works when it is the definition the libraries
-    // see.
+TEST(WorkbookFiles, XlsxWritingTakesTheFastPaths) {
+    // The hooks only work when they are the definitions the libraries see.
     EXPECT_EQ(dlsym(RTLD_DEFAULT, "deflateInit2_"), reinterpret_cast<void*>(&deflateInit2_));
+    EXPECT_NE(dlsym(RTLD_DEFAULT, "_write_number_cell"), dlsym(RTLD_NEXT, "_write_number_cell"));
 }
 
 TEST(DesktopWorkbook, NewNameInTheDocumentsFolderNeverAnExistingFile) {
@@ -356,6 +356,9 @@ TEST(XlsxWorkbook, ColumnsWideEnoughForTheirTexts) {
 
     const std::string xml = XlsxPart(file, "xl/worksheets/sheet1.xml");
     ASSERT_FALSE(xml.empty());
+    // Numbers are stored with the digits they were typed with.
+    EXPECT_NE(xml.find("<c r=\"B2\"><v>3345678.123</v></c>"), std::string::npos);
+    EXPECT_NE(xml.find("<c r=\"D2\"><v>1</v></c>"), std::string::npos);
     auto width = [&](int col) {
         const std::string key = "<col min=\"" + std::to_string(col) + "\" max=\"" + std::to_string(col) + "\" width=\"";
         size_t at = xml.find(key);
