@@ -4,6 +4,9 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -83,7 +86,15 @@ public:
             workbook_close(book);
             throw;
         }
+        // libxlsxwriter does not check its writes to the temporary file that
+        // holds the streamed rows: where that file's disk is full, the
+        // workbook would be packed from what fit and reported as written.
+        const bool rowsLost = sheet && sheet->optimize_tmpfile &&
+                              (std::fflush(sheet->optimize_tmpfile) != 0 || std::ferror(sheet->optimize_tmpfile));
+        const int rowsError = errno;
         const lxw_error closed = workbook_close(book);
+        if (rowsLost)
+            throw SpreadsheetError("无法写入工作簿“" + file_.target() + "”的临时文件：" + std::strerror(rowsError));
         if (failed == LXW_NO_ERROR) failed = closed;
         if (failed != LXW_NO_ERROR)
             throw SpreadsheetError("无法写入工作簿“" + file_.target() + "”：" + lxw_strerror(failed));

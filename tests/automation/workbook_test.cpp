@@ -301,12 +301,13 @@ std::string XlsxPart(const fs::path& file, const char* part) {
 }  // namespace
 
 TEST(WorkbookFiles, AFullDiskKeepsTheOldFileAndLeavesNoTemporary) {
-    for (const char* name : {"list.csv"}) {
+    for (const char* name : {"list.csv", "list.xlsx"}) {
         TempDir dir;
         const fs::path file = dir / name;
         std::ofstream(file) << "old";
-        // A quote doubles in a .csv, so the cells held until closing fit
-        // under the limit and the file does not.
+        // A quote doubles in a .csv and "&" grows fivefold in the rows an
+        // .xlsx streams to its temporary file, so the cells held until
+        // closing fit under the limit and the file does not.
         std::string text;
         for (int i = 0; i < 500; ++i) text += "&\"";
         Spreadsheet sheet([&] { return OpenWorkbookFile(file.string()); });
