@@ -68,13 +68,14 @@ RunOutcome RunBatchOutput(const TextGrid& alignment, const TextGrid& profile, co
     } catch (const std::exception&) {
         outcome.message = msg::kDataInputError;
     }
+    CloseWorkbook(sheet, outcome);
     return outcome;
 }
 
 RunOutcome RunWholeStationOutput(TextGrid& alignment, const TextGrid& profile, const BatchFields& fields,
                                  Spreadsheet& sheet, const RunHooks& hooks, const WholeStationHooks& wholeHooks) {
     const std::optional<WholeStationStart> start = FindWholeStationStart(alignment);
-    if (!start) return {false, msg::kStationOutOfRange, 0};
+    if (!start) return {false, msg::kStationOutOfRange, 0, {}, {}};
 
     struct Cell {
         int col;
@@ -115,7 +116,9 @@ RunOutcome RunWholeStationOutput(TextGrid& alignment, const TextGrid& profile, c
 RunOutcome RunElementTableOutput(const TextGrid& alignment, Spreadsheet& sheet) {
     sheet.AttachSpreadsheet();
     WriteTableWithTitle(sheet, alignment, "线元要素表", 3);
-    return {true, msg::kElementTableWritten, alignment.rowCount()};
+    RunOutcome outcome{true, msg::kElementTableWritten, alignment.rowCount(), {}, {}};
+    CloseWorkbook(sheet, outcome);
+    return outcome;
 }
 
 }  // namespace setout

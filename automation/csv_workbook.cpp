@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "cell_spool.h"
@@ -34,36 +35,31 @@ public:
     }
 
     std::string Close() override {
-        std::FILE* out = std::fopen(file_.temporaryPath().c_str(), "wb");
-        if (!out) Fail();
+        // Closed exactly once, on every path.
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(file_.temporaryPath().c_str(), "wb"),
+                                                             &std::fclose);
+        if (!out) Fail(errno);
         int written = 0;  // rows whose line is out
         std::vector<std::string> cells;
         auto endLines = [&](int upTo) {
             for (; written < upTo; ++written) {
                 std::string line = JoinGridLine(cells) + "\r\n";
                 cells.clear();
-                if (std::fwrite(line.data(), 1, line.size(), out) != line.size()) Fail(out);
+                if (std::fwrite(line.data(), 1, line.size(), out.get()) != line.size()) Fail(errno);
             }
         };
-        try {
-            spool_.Replay([&](int row, int col, std::string_view payload) {
-                endLines(row - 1);
-                if (cells.size() < static_cast<size_t>(col)) cells.resize(static_cast<size_t>(col));
-                cells[static_cast<size_t>(col) - 1] = payload;
-            });
-            if (!cells.empty()) endLines(written + 1);
-        } catch (...) {
-            std::fclose(out);
-            throw;
-        }
-        if (std::fclose(out) != 0) Fail();
+        spool_.Replay([&](int row, int col, std::string_view payload) {
+            endLines(row - 1);
+            if (cells.size() < static_cast<size_t>(col)) cells.resize(static_cast<size_t>(col));
+            cells[static_cast<size_t>(col) - 1] = payload;
+        });
+        if (!cells.empty()) endLines(written + 1);
+        if (std::fclose(out.release()) != 0) Fail(errno);
         return file_.Commit();
     }
 
 private:
-    [[noreturn]] void Fail(std::FILE* open = nullptr) {
-        int err = errno;
-        if (open) std::fclose(open);
+    [[noreturn]] void Fail(int err) {
         throw SpreadsheetError("无法写入文件“" + file_.target() + "”：" + std::strerror(err));
     }
 

@@ -44,18 +44,20 @@ Spreadsheet::~Spreadsheet() { CloseQuietly(); }
 
 void Spreadsheet::AttachSpreadsheet() {
     CloseQuietly();
+    writeFailure_.clear();
+    hasRows_ = false;
     workbook_ = opener_();
     if (!workbook_) throw SpreadsheetError("无法创建工作簿");
-    writeFailureShown_ = false;
 }
 
 void Spreadsheet::WriteCell(int row, int col, const std::string& text) {
     try {
         if (!workbook_) throw SpreadsheetError("没有打开的工作簿");
         workbook_->WriteCell(row, col, text);
-    } catch (const std::exception&) {
-        if (writeFailureShown_) return;
-        writeFailureShown_ = true;
+        if (row > 1) hasRows_ = true;
+    } catch (const std::exception& e) {
+        if (!writeFailure_.empty()) return;
+        writeFailure_ = "第" + std::to_string(row) + "行第" + std::to_string(col) + "列：" + e.what();
         if (hooks_.writeFailed) hooks_.writeFailed(msg::kWriteCellFailed);
     }
 }
@@ -63,10 +65,11 @@ void Spreadsheet::WriteCell(int row, int col, const std::string& text) {
 std::string Spreadsheet::Close() {
     if (!workbook_) return {};
     std::unique_ptr<Workbook> book = std::move(workbook_);
-    std::string path = book->Close();
-    if (!path.empty() && hooks_.saved) hooks_.saved(path);
-    return path;
+    if (!hasRows_) return {};
+    return book->Close();
 }
+
+void Spreadsheet::Discard() { workbook_.reset(); }
 
 void Spreadsheet::CloseQuietly() {
     try {
@@ -88,6 +91,10 @@ void WriteTableWithTitle(Spreadsheet& sheet, const TextGrid& grid, const std::st
         for (int c = 0; c < grid.colCount(); ++c) sheet.WriteCell(r + 2, c + 1, grid.cell(c, r));
 }
 
-std::string WorkbookSavedMessage(const std::string& path) { return "工作簿已保存到：" + path; }
+std::string WorkbookSavedMessage(const std::string& path, const std::string& openFailure) {
+    std::string text = "工作簿已保存到：" + path;
+    if (!openFailure.empty()) text += "，但无法用表格程序打开：" + openFailure;
+    return text;
+}
 
 }  // namespace setout

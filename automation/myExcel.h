@@ -45,7 +45,8 @@ public:
     // Raises SpreadsheetError when the cell cannot be written.
     virtual void WriteCell(int row, int col, const std::string& text) = 0;
     // Finishes the workbook and returns the file it now lives in (empty when
-    // it has none). Raises SpreadsheetError.
+    // it has none). Raises SpreadsheetError. A workbook destroyed without
+    // being closed leaves no file behind.
     virtual std::string Close() = 0;
 };
 
@@ -55,14 +56,15 @@ using WorkbookOpener = std::function<std::unique_ptr<Workbook>()>;
 struct SpreadsheetHooks {
     // A cell could not be written: shown to the user, and the command goes on.
     std::function<void(const std::string& message)> writeFailed;
-    // The workbook is in its file: open it and tell the user where it is.
-    std::function<void(const std::string& path)> saved;
     // The workbook could not be finished when the session ended on its own.
     std::function<void(const std::string& message)> saveFailed;
 };
 
-// The spreadsheet of one command. When the session ends, whatever the way
-// out, the workbook is closed into its file.
+// The spreadsheet of one command. A workbook holds a result only when a row
+// below its heading row (row 1) was written: closing keeps such a workbook
+// in its file and discards any other, so that a command that fails before
+// its first row leaves no file (and an existing file as it was). When the
+// session ends, whatever the way out, the workbook is closed by that rule.
 class Spreadsheet {
 public:
     explicit Spreadsheet(WorkbookOpener opener, SpreadsheetHooks hooks = {});
@@ -82,9 +84,17 @@ public:
 
     bool attached() const { return workbook_ != nullptr; }
 
-    // Closes the workbook now and returns its file (empty when none was
-    // started). Raises SpreadsheetError; the workbook is gone either way.
+    // Closes the workbook now and returns its complete file; empty when none
+    // was started or it held no row below the heading and was discarded.
+    // Raises SpreadsheetError; the workbook is gone either way.
     std::string Close();
+
+    // Drops the workbook without making or changing any file.
+    void Discard();
+
+    // Why the first cell that could not be written in the latest workbook
+    // failed ("第2行第1列：单元格文本过长"); empty when every cell was written.
+    const std::string& writeFailure() const { return writeFailure_; }
 
 private:
     void CloseQuietly();
@@ -92,7 +102,8 @@ private:
     WorkbookOpener opener_;
     SpreadsheetHooks hooks_;
     std::unique_ptr<Workbook> workbook_;
-    bool writeFailureShown_ = false;
+    bool hasRows_ = false;
+    std::string writeFailure_;
 };
 
 class TextGrid;
@@ -103,7 +114,9 @@ class TextGrid;
 // r + 2 and column c + 1.
 void WriteTableWithTitle(Spreadsheet& sheet, const TextGrid& grid, const std::string& title, int titleColumn);
 
-// What a window tells the user after the workbook was saved.
-std::string WorkbookSavedMessage(const std::string& path);
+// What a window tells the user after the workbook was saved; `openFailure`
+// is why the desktop's spreadsheet program could not open it, when it could
+// not.
+std::string WorkbookSavedMessage(const std::string& path, const std::string& openFailure = {});
 
 }  // namespace setout

@@ -19,13 +19,28 @@ namespace {
     throw SpreadsheetError("无法写入文件“" + path + "”：" + std::strerror(err));
 }
 
+// The name of the temporary file beside `name` in `dir`: "." + name +
+// ".XXXXXX", the name shortened (at a character boundary) where that would
+// pass the folder's limit on a name's length.
+std::string TemporaryName(const std::filesystem::path& dir, const std::string& name) {
+    constexpr size_t kAdded = 8;  // "." and ".XXXXXX"
+    long limit = ::pathconf(dir.c_str(), _PC_NAME_MAX);
+    const size_t maxName = limit > 0 ? static_cast<size_t>(limit) : 255;
+    size_t keep = name.size();
+    if (keep + kAdded > maxName) {
+        keep = maxName > kAdded ? maxName - kAdded : 0;
+        while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    }
+    return "." + name.substr(0, keep) + ".XXXXXX";
+}
+
 }  // namespace
 
 OutputFile::OutputFile(std::string target, bool reserved) : target_(std::move(target)), reserved_(reserved) {
     namespace fs = std::filesystem;
     fs::path path(target_);
     fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-    std::string pattern = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::string pattern = (dir / TemporaryName(dir, path.filename().string())).string();
     int fd = ::mkstemp(pattern.data());
     if (fd < 0) Fail(target_, errno);
     // The usual permissions of a new file rather than mkstemp's 0600.

@@ -24,13 +24,16 @@ RunOutcome RunProfileBatchOutput(const TextGrid& profile, const ProfileBatchFiel
     } catch (const std::exception&) {
         outcome.message = msg::kInputDataError;
     }
+    CloseWorkbook(sheet, outcome);
     return outcome;
 }
 
 RunOutcome RunProfileTableOutput(const TextGrid& profile, Spreadsheet& sheet) {
     sheet.AttachSpreadsheet();
     WriteTableWithTitle(sheet, profile, "竖曲线要素表", 1);
-    return {true, msg::kProfileTableWritten, profile.rowCount()};
+    RunOutcome outcome{true, msg::kProfileTableWritten, profile.rowCount(), {}, {}};
+    CloseWorkbook(sheet, outcome);
+    return outcome;
 }
 
 }  // namespace setout

@@ -8,6 +8,10 @@ class RecordingWorkbook : public Workbook {
 public:
     RecordingWorkbook(std::shared_ptr<Recording> recording, size_t index, std::string path)
         : recording_(std::move(recording)), index_(index), path_(std::move(path)) {}
+    ~RecordingWorkbook() override {
+        RecordedWorkbook& book = recording_->workbooks[index_];
+        if (!book.closed) book.discarded = true;
+    }
 
     void WriteCell(int row, int col, const std::string& text) override {
         CheckCell(row, col, text);
@@ -60,7 +64,6 @@ WorkbookOpener RecordingOpener(std::shared_ptr<Recording> recording, std::string
 RecordingSpreadsheet::RecordingSpreadsheet(std::string path)
     : sheet(RecordingOpener(recording, std::move(path)),
             SpreadsheetHooks{[this](const std::string& m) { messages.push_back(m); },
-                             [this](const std::string& p) { saved.push_back(p); },
                              [this](const std::string& m) { messages.push_back(m); }}) {}
 
 }  // namespace setout

@@ -24,7 +24,8 @@ struct RecordedWrite {
 struct RecordedWorkbook {
     std::vector<RecordedWrite> writes;
     std::map<std::pair<int, int>, std::string> cells;  // (row, col) -> text
-    bool closed = false;
+    bool closed = false;     // closed into its file
+    bool discarded = false;  // dropped without being closed
 
     // The text of a cell; empty when nothing was written there.
     std::string cell(int row, int col) const;
@@ -52,7 +53,6 @@ WorkbookOpener RecordingOpener(std::shared_ptr<Recording> recording, std::string
 struct RecordingSpreadsheet {
     std::shared_ptr<Recording> recording = std::make_shared<Recording>();
     std::vector<std::string> messages;  // writeFailed and saveFailed, in order
-    std::vector<std::string> saved;     // files reported as saved
     Spreadsheet sheet;
 
     explicit RecordingSpreadsheet(std::string path = {});

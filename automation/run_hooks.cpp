@@ -13,6 +13,15 @@ long long ListStationCount(double first, double last, double step) {
     return count;
 }
 
+void CloseWorkbook(Spreadsheet& sheet, RunOutcome& outcome) {
+    try {
+        outcome.saved = sheet.Close();
+    } catch (const std::exception& e) {
+        outcome.saved.clear();
+        outcome.saveFailure = e.what();
+    }
+}
+
 void RequireStations(long long count) {
     if (count < 1) throw ArithmeticError("里程个数小于1");
 }

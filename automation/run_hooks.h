@@ -24,12 +24,22 @@ struct RunHooks {
 };
 
 // How a command ended: the closing message to show ("坐标计算完成", or the
-// failure such as "数据输入错误") and how many station rows it wrote.
+// failure such as "数据输入错误") and how many station rows it wrote. The
+// command's workbook is closed before the outcome is given: `saved` is its
+// complete file (empty when no file was kept), `saveFailure` why the file
+// could not be finished. A window shows the message first, then where the
+// workbook was saved (WorkbookSavedMessage) or the save failure.
 struct RunOutcome {
     bool completed = false;
     std::string message;
     long rows = 0;
+    std::string saved;
+    std::string saveFailure;
 };
+
+// Closes the command's workbook into the outcome (Spreadsheet::Close: kept
+// only with rows below its heading).
+void CloseWorkbook(Spreadsheet& sheet, RunOutcome& outcome);
 
 // The station count of a list (StationCount), refused with ArithmeticError
 // when its rows would not fit below the heading row of one sheet: past the

@@ -28,16 +28,27 @@ RunOutcome RunLine(const ElevationLine& line, double step, bool singlePoint, Spr
         // `step` holds the wanted station. It is evaluated itself, so that
         // the line's own start works like any other station.
         const double q = step;
-        if (q < line.first || q > line.last) return {false, line.outside, 0};
+        if (q < line.first || q > line.last) return {false, line.outside, 0, {}, {}};
         ProgressGauge gauge(hooks, 1);
         gauge.LetEventsRun();
         if (hooks.notify) hooks.notify("里程：" + NumberText(q) + " 高程为：" + NumberText(line.elevation(q)));
         gauge.Step(1);
-        return {true, msg::kCoordinatesDone, 0};
+        return {true, msg::kCoordinatesDone, 0, {}, {}};
     }
-    RunOutcome outcome{true, msg::kCoordinatesDone, 0};
-    WriteElevationList(sheet, hooks, line.first, step, ListStationCount(0, line.span, step), line.elevation,
-                       outcome.rows);
+    RunOutcome outcome{true, msg::kCoordinatesDone, 0, {}, {}};
+    try {
+        WriteElevationList(sheet, hooks, line.first, step, ListStationCount(0, line.span, step), line.elevation,
+                           outcome.rows);
+    } catch (...) {
+        // The failure is what the window reports; a workbook with rows is
+        // still closed into its file, one with only its headings is not kept.
+        try {
+            sheet.Close();
+        } catch (const std::exception&) {
+        }
+        throw;
+    }
+    CloseWorkbook(sheet, outcome);
     return outcome;
 }
 

@@ -1,43 +1,42 @@
 // The .xlsx workbook. Cells are spooled in the order they come and handed
 // to libxlsxwriter row by row when the workbook closes: constant-memory mode
 // only takes rows in increasing order, and the batch writes J2 last.
-#include <dlfcn.h>
 #include <xlsxwriter.h>
-#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "cell_spool.h"
 #include "output_file.h"
 #include "workbook_files.h"
-
-namespace {
-
-// libxlsxwriter packs the sheet with zlib at its default level, which on a
-// list of a million cells costs more than computing them. While a workbook
-// of ours is being packed, deflate streams start at the fastest level
-// instead: the file is a little larger, and packing is several times faster.
-// libxlsxwriter reaches zlib through its dynamic symbol, so this definition
-// takes the call and passes it on; every other caller keeps its level.
-thread_local bool g_packingWorkbook = false;
-
-}  // namespace
-
-extern "C" int deflateInit2_(z_streamp strm, int level, int method, int windowBits, int memLevel, int strategy,
-                             const char* version, int streamSize) {
-    using Init = int (*)(z_streamp, int, int, int, int, int, const char*, int);
-    static const Init zlibInit = reinterpret_cast<Init>(dlsym(RTLD_NEXT, "deflateInit2_"));
-    if (!zlibInit) return Z_VERSION_ERROR;
-    if (g_packingWorkbook) level = Z_BEST_SPEED;
-    return zlibInit(strm, level, method, windowBits, memLevel, strategy, version, streamSize);
-}
+#include "xlsx_hooks.h"
 
 namespace setout {
 
 namespace {
 
-struct PackingWorkbook {
-    PackingWorkbook() { g_packingWorkbook = true; }
-    ~PackingWorkbook() { g_packingWorkbook = false; }
-};
+// The width, in the sheet's character units, of a column that shows `text`
+// whole: a wide (CJK) character counts two, every other character one, plus
+// the cell's margins. A spreadsheet program shows a number in a narrow
+// column with fewer decimals, so a coordinate needs its column wide enough
+// to show the millimetre.
+double ColumnWidthFor(std::string_view text) {
+    double units = 0;
+    for (unsigned char c : text) {
+        if (c < 0x80) units += 1;
+        else if (c >= 0xE0) units += 2;  // lead byte of a character from U+0800 on
+        else if (c >= 0xC0) units += 1;
+    }
+    return units + 2;
+}
+
+// The default width of a column and the widest one we make.
+constexpr double kDefaultColumnWidth = 8.43;
+constexpr double kMaxColumnWidth = 100;
 
 class XlsxWorkbook : public Workbook {
 public:
@@ -46,15 +45,25 @@ public:
     void WriteCell(int row, int col, const std::string& text) override {
         CheckCell(row, col, text);
         spool_.Add(row, col, text);
+        // A formula's text is not what the cell shows.
+        if (text.empty() || text.front() == '=') return;
+        const size_t index = static_cast<size_t>(col) - 1;
+        if (widths_.size() <= index) widths_.resize(index + 1, kDefaultColumnWidth);
+        widths_[index] = std::max(widths_[index], std::min(ColumnWidthFor(text), kMaxColumnWidth));
     }
 
     std::string Close() override {
+        FastXlsxWriting fast;
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
         lxw_workbook* book = workbook_new_opt(file_.temporaryPath().c_str(), &options);
         if (!book) throw SpreadsheetError("无法创建工作簿");
         lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
         lxw_error failed = sheet ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
+        for (size_t c = 0; c < widths_.size() && failed == LXW_NO_ERROR; ++c)
+            if (widths_[c] > kDefaultColumnWidth)
+                failed = worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths_[c],
+                                              nullptr);
         std::string text;
         try {
             spool_.Replay([&](int row, int col, std::string_view payload) {
@@ -77,11 +86,15 @@ public:
             workbook_close(book);
             throw;
         }
-        lxw_error closed;
-        {
-            PackingWorkbook fast;
-            closed = workbook_close(book);
-        }
+        // libxlsxwriter does not check its writes to the temporary file that
+        // holds the streamed rows: where that file's disk is full, the
+        // workbook would be packed from what fit and reported as written.
+        const bool rowsLost = sheet && sheet->optimize_tmpfile &&
+                              (std::fflush(sheet->optimize_tmpfile) != 0 || std::ferror(sheet->optimize_tmpfile));
+        const int rowsError = errno;
+        const lxw_error closed = workbook_close(book);
+        if (rowsLost)
+            throw SpreadsheetError("无法写入工作簿“" + file_.target() + "”的临时文件：" + std::strerror(rowsError));
         if (failed == LXW_NO_ERROR) failed = closed;
         if (failed != LXW_NO_ERROR)
             throw SpreadsheetError("无法写入工作簿“" + file_.target() + "”：" + lxw_strerror(failed));
@@ -91,6 +104,7 @@ public:
 private:
     OutputFile file_;
     CellSpool spool_;
+    std::vector<double> widths_;  // by column from 0
 };
 
 }  // namespace

@@ -2,7 +2,7 @@
 // generated_alignment.h at 1 m spacing, written to an .xlsx workbook, beside
 // computing the same points with the plain sin/cos reference and writing
 // nothing. The goal: peak memory under 150 MB, and the workbook run within
-// 3 times the reference.
+// twice the reference.
 //
 //   PlainReferencePoints   every station's point: table parsed once, the row
 //                          found, a sin/cos pair per midpoint
@@ -12,12 +12,15 @@
 //
 // Each runs once; the counters give the seconds, the process's peak resident
 // memory after the case and, for the workbook cases, the ratio to the
-// reference.
+// reference: `ratio` by the clock, `cpu_ratio` by the processor time the
+// process used (user and system), which a machine shared with other work
+// leaves steady where the clock does not.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -47,20 +50,33 @@ double PeakMegabytes() {
 }
 
 double g_referenceSeconds = 0;
+double g_referenceCpuSeconds = 0;
+double g_cpuSeconds = 0;  // of the latest Seconds()
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 template <typename Work>
 double Seconds(Work&& work) {
+    const double cpu0 = ProcessCpuSeconds();
     auto t0 = std::chrono::steady_clock::now();
     work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    g_cpuSeconds = ProcessCpuSeconds() - cpu0;
+    return seconds;
 }
 
 void Report(benchmark::State& state, double seconds, long rows) {
     state.SetIterationTime(seconds);
     state.counters["seconds"] = seconds;
+    state.counters["cpu_seconds"] = g_cpuSeconds;
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["peak_MB"] = PeakMegabytes();
     if (g_referenceSeconds > 0) state.counters["ratio"] = seconds / g_referenceSeconds;
+    if (g_referenceCpuSeconds > 0) state.counters["cpu_ratio"] = g_cpuSeconds / g_referenceCpuSeconds;
 }
 
 void BM_PlainReferencePoints(benchmark::State& state) {
@@ -82,6 +98,7 @@ void BM_PlainReferencePoints(benchmark::State& state) {
         });
         benchmark::DoNotOptimize(sum);
         g_referenceSeconds = seconds;
+        g_referenceCpuSeconds = g_cpuSeconds;
         Report(state, seconds, count);
     }
 }

@@ -1,5 +1,6 @@
 #include "cli_support.h"
 
+#include <filesystem>
 #include <iostream>
 
 #include "chainage.h"
@@ -20,6 +21,26 @@ TextGrid LoadTableOrSample(const std::string& path, const TextGrid& sample) {
         Fail(2, e.what());
     }
     return grid;
+}
+
+namespace {
+
+// Whether two names reach the same file: the same file on disk when both
+// exist, otherwise the same absolute path once links and dots are resolved.
+bool SameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
+    const fs::path pa = fs::weakly_canonical(fs::absolute(a, ec), ec);
+    const fs::path pb = fs::weakly_canonical(fs::absolute(b, ec), ec);
+    return !ec && pa == pb;
+}
+
+}  // namespace
+
+void RefuseOutputOverInputs(const std::string& out, std::initializer_list<std::string> inputs) {
+    for (const std::string& input : inputs)
+        if (!input.empty() && SameFile(out, input)) Fail(1, "输出文件不能是输入文件“" + input + "”");
 }
 
 double ParseArgument(const std::string& text, const std::string& failure) {

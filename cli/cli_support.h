@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <initializer_list>
 #include <string>
 
 #include "text_grid.h"
@@ -23,6 +24,11 @@ struct CliExit {
 // The table in FILE, or the built-in sample when no file is named. A file
 // that cannot be read ends the command with status 2 and the system's reason.
 TextGrid LoadTableOrSample(const std::string& path, const TextGrid& sample);
+
+// Ends the command with status 1 when the output file `out` is one of its
+// input files (the same file under another name included): writing it would
+// replace the input.
+void RefuseOutputOverInputs(const std::string& out, std::initializer_list<std::string> inputs);
 
 // Parses a number argument; a text that is not a number ends the command
 // with status 1 and the given message.

@@ -45,27 +45,28 @@ struct FileSheet {
                       throw;
                   }
               },
-              SpreadsheetHooks{PrintNotice, {}, PrintNotice}) {}
+              SpreadsheetHooks{PrintNotice, PrintNotice}) {}
 };
 
-// Finishes the file, then answers: the rows written, or the failure.
-Json Finish(Spreadsheet& sheet, const RunOutcome& outcome, const std::string& failure, const std::string& out) {
-    bool saved = true;
-    try {
-        sheet.Close();
-    } catch (const std::exception& e) {
-        PrintNotice(e.what());
-        saved = false;
-    }
+// The answer of a finished run (its workbook already closed): the rows
+// written, or the failure. A cell that could not be written fails the
+// command after the rest was written, with the reason and what was kept.
+Json Answer(const Spreadsheet& sheet, const RunOutcome& outcome, const std::string& failure) {
+    if (!outcome.saveFailure.empty()) PrintNotice(outcome.saveFailure);
     if (!outcome.completed) {
         if (outcome.message != failure) PrintNotice(outcome.message);
         Fail(1, failure);
     }
-    if (!saved) Fail(1, failure);
-    return Json{{"rows", outcome.rows}, {"out", out}};
+    if (!outcome.saveFailure.empty()) Fail(1, failure);
+    if (!sheet.writeFailure().empty())
+        throw CliExit{1, Json{{"error", std::string(msg::kWriteCellFailed) + "：" + sheet.writeFailure()},
+                              {"rows", outcome.rows},
+                              {"out", outcome.saved}}};
+    return Json{{"rows", outcome.rows}, {"out", outcome.saved}};
 }
 
 Json RunBatch(BatchArgs a) {
+    RefuseOutputOverInputs(a.out, {a.alignment, a.profile});
     TextGrid alignment = LoadTableOrSample(a.alignment, SampleAlignment());
     TextGrid profile = LoadTableOrSample(a.profile, SampleProfile());
     FileSheet file(a.out);
@@ -78,9 +79,9 @@ Json RunBatch(BatchArgs a) {
     } catch (const std::exception& e) {
         // The whole-station output's own failures before it starts.
         PrintNotice(e.what());
-        outcome = {false, msg::kDataInputError, 0};
+        outcome = {false, msg::kDataInputError, 0, {}, {}};
     }
-    return Finish(file.sheet, outcome, msg::kDataInputError, a.out);
+    return Answer(file.sheet, outcome, msg::kDataInputError);
 }
 
 // The profile window's station fields take numbers; chainage text is handed
@@ -92,6 +93,7 @@ std::string StationField(const std::string& text) {
 }
 
 Json RunElevations(ElevationsArgs a) {
+    RefuseOutputOverInputs(a.out, {a.profile});
     a.fields.start = StationField(a.fields.start);
     a.fields.end = StationField(a.fields.end);
     TextGrid profile = LoadTableOrSample(a.profile, SampleProfile());
@@ -99,7 +101,7 @@ Json RunElevations(ElevationsArgs a) {
     RunHooks hooks;
     hooks.notify = PrintNotice;
     RunOutcome outcome = RunProfileBatchOutput(profile, a.fields, file.sheet, hooks);
-    return Finish(file.sheet, outcome, msg::kInputDataError, a.out);
+    return Answer(file.sheet, outcome, msg::kInputDataError);
 }
 
 }  // namespace

@@ -18,7 +18,9 @@ public:
     explicit ElementTable(const TextGrid& grid);
 
     // The same answers as FindElement and PointAtStation on the grid as it
-    // was read.
+    // was read, found by bisection: a list of a whole road asks once per
+    // station, and a walk through every row each time would make it
+    // quadratic in the rows.
     int Find(double station) const;
     std::optional<StationPoint> PointAt(double station) const;
 
@@ -28,6 +30,11 @@ public:
 
 private:
     std::vector<Tinput> rows_;
+    // Every distinct start and end station in increasing order; the answer
+    // at each of them, and strictly between each and the next.
+    std::vector<double> bounds_;
+    std::vector<int> atBound_;
+    std::vector<int> afterBound_;
 };
 
 }  // namespace setout

@@ -1,6 +1,8 @@
 #include "numbers.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +37,30 @@ void Scientific(char (&buf)[96], double value, int precision) {
     *result.ptr = '\0';
 }
 
+// units x 10^power when one multiplication or division gives it exactly
+// rounded: units of at most 2^53 and a power of ten that a double holds
+// exactly. The same double as a full decimal conversion, at a fraction of
+// its cost; a list of a whole road converts millions of numbers.
+std::optional<double> ExactlyScaled(std::uint64_t units, int power) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (units > (std::uint64_t{1} << 53) || power < -22 || power > 22) return std::nullopt;
+    const double u = static_cast<double>(units);
+    return power < 0 ? u / kPowers[-power] : u * kPowers[power];
+}
+
+// The shortest digits that read back as the value, and the exponent of the
+// first: "%.<n>e" without a fixed precision.
+void ShortestScientific(double value, std::string& digits, int& exp) {
+    char buf[64];
+    const char* end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific).ptr;
+    const char* e = std::find(static_cast<const char*>(buf), end, 'e');
+    digits.clear();
+    for (const char* p = buf; p < e; ++p)
+        if (*p != '.') digits += *p;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exp);
+}
+
 // Rounds the exact binary value half away from zero to 15 significant
 // digits. printf rounds to even on an exact tie, so a tie is detected from a
 // longer exact expansion and resolved away from zero here.
@@ -42,6 +68,18 @@ Decimal15 ToDecimal15(double value) {
     Decimal15 d;
     if (value == 0 || !std::isfinite(value)) return d;
     d.negative = value < 0;
+    // When the shortest digits that read back as the value are at most 15,
+    // they are the rounding: every other 15-digit decimal lies further than
+    // half a unit in the last place from the value, and these lie closer.
+    std::string shortest;
+    int shortestExp = 0;
+    ShortestScientific(std::fabs(value), shortest, shortestExp);
+    if (shortest.size() <= 15) {
+        while (!shortest.empty() && shortest.back() == '0') shortest.pop_back();
+        d.digits = shortest;
+        d.exp10 = shortestExp + 1;
+        return d;
+    }
     char buf[96];
     Scientific(buf, std::fabs(value), 16);  // 17 digits
     std::string mant;
@@ -89,6 +127,24 @@ std::string PlainText(const std::string& digits, int exp10) {
     return s;
 }
 
+// The value of a plain decimal text (digits with at most one point, no sign
+// or exponent) when ExactlyScaled gives it.
+std::optional<double> ExactDecimal(std::string_view digits) {
+    std::uint64_t units = 0;
+    int scale = 0;
+    bool point = false;
+    for (char c : digits) {
+        if (c == '.') {
+            point = true;
+            continue;
+        }
+        if (units > (std::uint64_t{1} << 53) / 10) return std::nullopt;
+        units = units * 10 + static_cast<std::uint64_t>(c - '0');
+        if (point) ++scale;
+    }
+    return ExactlyScaled(units, -scale);
+}
+
 }  // namespace
 
 std::optional<double> TryParseNumber(std::string_view text) {
@@ -117,6 +173,8 @@ std::optional<double> TryParseNumber(std::string_view text) {
     }
     if (!ok || i != t.size()) return std::nullopt;
     std::string_view body = t.substr(mantStart);
+    if (body.find_first_of("eE") == std::string_view::npos)
+        if (std::optional<double> exact = ExactDecimal(body)) return negative ? -*exact : *exact;
     double value = 0;
     auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
     if (ec == std::errc::result_out_of_range) {
@@ -169,6 +227,10 @@ double RoundDecimals(double value, int places) {
         }
     }
     if (digits.empty()) return 0;
+    std::uint64_t units = 0;
+    for (char c : digits) units = units * 10 + static_cast<std::uint64_t>(c - '0');
+    if (std::optional<double> exact = ExactlyScaled(units, exp10 - static_cast<int>(digits.size())))
+        return d.negative ? -*exact : *exact;
     std::string text = (d.negative ? "-0." : "0.") + digits + "e" + std::to_string(exp10);
     return std::strtod(text.c_str(), nullptr);
 }

@@ -32,7 +32,7 @@ std::vector<std::string> Stations(const RecordedWorkbook& book) {
 }
 
 struct BatchRun {
-    RecordingSpreadsheet rec;
+    RecordingSpreadsheet rec{"批量.xlsx"};
     HookLog log;
     RunOutcome outcome;
 };
@@ -46,6 +46,9 @@ TEST(BatchOutput, SampleAtSpacing10) {
     EXPECT_EQ(run.outcome.message, "坐标计算完成");
     EXPECT_EQ(run.outcome.rows, 36);
     const RecordedWorkbook& book = run.rec.book();
+    // Closed into its file before the run returned.
+    EXPECT_TRUE(book.closed);
+    EXPECT_EQ(run.outcome.saved, "批量.xlsx");
 
     EXPECT_EQ(book.row(1), (std::vector<std::string>{"里程", "0m左边桩X坐标", "0m左边桩Y坐标", "0m右边桩X坐标",
                                                      "0m右边桩Y坐标", "线切角(度)", "线切角(度分秒)", "里程", "高程",
@@ -103,7 +106,11 @@ TEST(BatchOutput, SpacingsAndFieldTexts) {
         if (c.workbooks) {
             EXPECT_EQ(run.rec.book().cell(1, 2), "0m左边桩X坐标") << c.name;
             EXPECT_EQ(Stations(run.rec.book()), c.stations) << c.name;
+            // A workbook with only its headings is dropped, not kept.
+            EXPECT_EQ(run.rec.book().closed, !c.stations.empty()) << c.name;
+            EXPECT_EQ(run.rec.book().discarded, c.stations.empty()) << c.name;
         }
+        EXPECT_EQ(run.outcome.saved, c.stations.empty() ? "" : "批量.xlsx") << c.name;
     }
     BatchRun five;
     RunBatchOutput(SampleAlignment(), SampleProfile(), {"5", "2.50", "90", "10"}, five.rec.sheet);
@@ -246,6 +253,7 @@ TEST(ElementTableOutput, TitleAndEveryCellOfTheTable) {
     EXPECT_EQ(book.row(2), SampleAlignment().row(0));  // header, leading spaces kept
     EXPECT_EQ(book.row(7), SampleAlignment().row(5));
     EXPECT_EQ(book.kind(3, 2), CellKind::Number);
+    EXPECT_TRUE(book.closed);
 
     rec.recording->failToStart = true;
     EXPECT_THROW(RunElementTableOutput(SampleAlignment(), rec.sheet), SpreadsheetError);

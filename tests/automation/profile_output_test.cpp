@@ -40,13 +40,15 @@ TEST(ProfileBatchOutput, StationSeries) {
         {{"3030", "3000", "10"}, 1, {}, "输入数据错误"},  // count below 1: header only
     };
     for (const auto& c : cases) {
-        RecordingSpreadsheet rec;
+        RecordingSpreadsheet rec("高程.xlsx");
         HookLog log;
         RunOutcome outcome = RunProfileBatchOutput(SampleProfile(), c.fields, rec.sheet, log.hooks());
         const std::string name = c.fields.start + ".." + c.fields.end + " by " + c.fields.step;
         EXPECT_EQ(outcome.message, c.message) << name;
         ASSERT_EQ(rec.recording->workbooks.size(), c.workbooks) << name;
+        EXPECT_EQ(outcome.saved, c.rows.empty() ? "" : "高程.xlsx") << name;
         if (!c.workbooks) continue;
+        EXPECT_EQ(rec.book().discarded, c.rows.empty()) << name;
         EXPECT_EQ(rec.book().row(1), (std::vector<std::string>{"里程", "高程"})) << name;
         EXPECT_EQ(List(rec.book()), c.rows) << name;
         EXPECT_EQ(outcome.rows, static_cast<long>(c.rows.size())) << name;
@@ -141,6 +143,7 @@ TEST(SingleCurve, ListFailuresAreTheWindowsErrors) {
         ASSERT_EQ(rec.recording->workbooks.size(), c.workbooks) << c.name;
         if (c.workbooks) {
             EXPECT_EQ(rec.book().lastRow(), 1) << c.name;
+            EXPECT_TRUE(rec.book().discarded) << c.name;  // headings only: no file
         }
     }
     RecordingSpreadsheet rec;

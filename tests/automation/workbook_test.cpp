@@ -1,8 +1,12 @@
 // The spreadsheet operations and the files behind them.
 #include <gtest/gtest.h>
 #include <dlfcn.h>
+#include <sys/resource.h>
 #include <unistd.h>
+#include <zip.h>
 #include <zlib.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -76,19 +80,47 @@ TEST(Spreadsheet, AFailedCellIsReportedOnceAndTheCommandGoesOn) {
     EXPECT_TRUE(rec.recording->workbooks[0].closed);
 }
 
-TEST(Spreadsheet, TheWorkbookIsClosedIntoItsFileWhateverTheWayOut) {
-    auto recording = std::make_shared<Recording>();
-    std::vector<std::string> saved;
-    try {
-        Spreadsheet sheet(RecordingOpener(recording, "out.xlsx"), {{}, [&](const std::string& p) { saved.push_back(p); }, {}});
-        sheet.AttachSpreadsheet();
-        sheet.WriteCell(1, 1, "a");
-        throw std::runtime_error("the command failed");
-    } catch (const std::runtime_error&) {
+TEST(Spreadsheet, KeepsAWorkbookOnlyWithRowsBelowItsHeadingsWhateverTheWayOut) {
+    struct Case {
+        const char* name;
+        std::vector<int> rows;  // rows written into column 1
+        bool throws;            // the command fails with the session open
+        bool kept;
+    } cases[] = {
+        {"rows, closed", {1, 2}, false, true},
+        {"rows, failed", {1, 2}, true, true},
+        {"headings only, closed", {1}, false, false},
+        {"headings only, failed", {1}, true, false},
+        {"nothing", {}, false, false},
+    };
+    for (const auto& c : cases) {
+        auto recording = std::make_shared<Recording>();
+        std::string path;
+        try {
+            Spreadsheet sheet(RecordingOpener(recording, "out.xlsx"));
+            sheet.AttachSpreadsheet();
+            for (int row : c.rows) sheet.WriteCell(row, 1, "a");
+            if (c.throws) throw std::runtime_error("the command failed");
+            path = sheet.Close();
+        } catch (const std::runtime_error&) {
+        }
+        ASSERT_EQ(recording->workbooks.size(), 1u) << c.name;
+        EXPECT_EQ(recording->last().closed, c.kept) << c.name;
+        EXPECT_EQ(recording->last().discarded, !c.kept) << c.name;
+        if (!c.throws) {
+            EXPECT_EQ(path, c.kept ? "out.xlsx" : "") << c.name;
+        }
     }
-    ASSERT_EQ(recording->workbooks.size(), 1u);
-    EXPECT_TRUE(recording->last().closed);
-    EXPECT_EQ(saved, std::vector<std::string>{"out.xlsx"});
+
+    // A row whose cells all failed is no row.
+    auto recording = std::make_shared<Recording>();
+    recording->failingCells = {{2, 1}};
+    Spreadsheet failing(RecordingOpener(recording, "out.xlsx"));
+    failing.AttachSpreadsheet();
+    failing.WriteCell(1, 1, "里程");
+    failing.WriteCell(2, 1, "0");
+    EXPECT_EQ(failing.writeFailure(), "第2行第1列：单元格无法写入");
+    EXPECT_EQ(failing.Close(), "");
 
     recording->failToStart = true;
     Spreadsheet sheet(RecordingOpener(recording));
@@ -137,13 +169,14 @@ TEST(CsvWorkbook, SameRowsAndColumnsInGbk) {
     // A character without a GBK form fails at its own cell.
     std::vector<std::string> messages;
     Spreadsheet sheet([&] { return OpenCsvWorkbook((dir / "b.csv").string()); },
-                      {[&](const std::string& m) { messages.push_back(m); }, {}, {}});
+                      {[&](const std::string& m) { messages.push_back(m); }, {}});
     sheet.AttachSpreadsheet();
-    sheet.WriteCell(1, 1, "😀");
-    sheet.WriteCell(1, 2, "ok");
+    sheet.WriteCell(2, 1, "😀");
+    sheet.WriteCell(2, 2, "ok");
     sheet.Close();
     EXPECT_EQ(messages, std::vector<std::string>{msg::kWriteCellFailed});
-    EXPECT_EQ(ReadBytes(dir / "b.csv"), ",ok\r\n");
+    EXPECT_EQ(sheet.writeFailure().rfind("第2行第1列：", 0), 0u);
+    EXPECT_EQ(ReadBytes(dir / "b.csv"), "\r\n,ok\r\n");
 }
 
 TEST(WorkbookFiles, ChosenByExtensionAndRefusedWhereTheyCannotBeWritten) {
@@ -161,10 +194,10 @@ TEST(WorkbookFiles, ChosenByExtensionAndRefusedWhereTheyCannotBeWritten) {
     EXPECT_EQ(dir.Files(), std::vector<std::string>{"List.XLSX"});
 }
 
-TEST(WorkbookFiles, XlsxPackingTakesTheFastDeflateLevel) {
-    // The packing hook only works when it is the definition the libraries
-    // see.
+TEST(WorkbookFiles, XlsxWritingTakesTheFastPaths) {
+    // The hooks only work when they are the definitions the libraries see.
     EXPECT_EQ(dlsym(RTLD_DEFAULT, "deflateInit2_"), reinterpret_cast<void*>(&deflateInit2_));
+    EXPECT_NE(dlsym(RTLD_DEFAULT, "_write_number_cell"), dlsym(RTLD_NEXT, "_write_number_cell"));
 }
 
 TEST(DesktopWorkbook, NewNameInTheDocumentsFolderNeverAnExistingFile) {
@@ -178,16 +211,144 @@ TEST(DesktopWorkbook, NewNameInTheDocumentsFolderNeverAnExistingFile) {
     EXPECT_EQ(ReserveDesktopWorkbookPath(docs, "批量坐标", when), docs + "/Setout/批量坐标-20261213-101500-2.xlsx");
     EXPECT_EQ(ReserveDesktopWorkbookPath(docs, "批量坐标", when), docs + "/Setout/批量坐标-20261213-101500-3.xlsx");
 
-    // The opener's workbook replaces its reservation when closed.
-    std::vector<std::string> saved;
+    // The opener's workbook replaces its reservation when closed; one with
+    // only its headings leaves neither.
+    std::string saved;
     {
-        Spreadsheet sheet(DesktopWorkbookOpener(docs, "批量高程"), {{}, [&](const std::string& p) { saved.push_back(p); }, {}});
+        Spreadsheet sheet(DesktopWorkbookOpener(docs, "批量高程"));
         sheet.AttachSpreadsheet();
         sheet.WriteCell(1, 1, "里程");
+        sheet.WriteCell(2, 1, "3000");
+        saved = sheet.Close();
     }
-    ASSERT_EQ(saved.size(), 1u);
-    EXPECT_EQ(fs::path(saved[0]).parent_path(), fs::path(docs) / "Setout");
-    EXPECT_EQ(fs::path(saved[0]).filename().string().rfind("批量高程-", 0), 0u);
-    EXPECT_EQ(ReadBytes(saved[0]).substr(0, 2), "PK");
-    EXPECT_EQ(WorkbookSavedMessage(saved[0]), "工作簿已保存到：" + saved[0]);
+    EXPECT_EQ(fs::path(saved).parent_path(), fs::path(docs) / "Setout");
+    EXPECT_EQ(fs::path(saved).filename().string().rfind("批量高程-", 0), 0u);
+    EXPECT_EQ(ReadBytes(saved).substr(0, 2), "PK");
+    {
+        Spreadsheet sheet(DesktopWorkbookOpener(docs, "竖曲线高程"));
+        sheet.AttachSpreadsheet();
+        sheet.WriteCell(1, 1, "里程");
+        EXPECT_EQ(sheet.Close(), "");
+    }
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(fs::path(docs) / "Setout"))
+        files += e.path().filename().string().rfind("竖曲线高程", 0) == 0 || e.path().filename().string()[0] == '.';
+    EXPECT_EQ(files, 0);
+}
+
+TEST(WorkbookSavedMessage, SaysWhereAndWhyItDidNotOpen) {
+    EXPECT_EQ(WorkbookSavedMessage("/home/u/a.xlsx"), "工作簿已保存到：/home/u/a.xlsx");
+    EXPECT_EQ(WorkbookSavedMessage("/home/u/a.xlsx", "找不到 xdg-open"),
+              "工作簿已保存到：/home/u/a.xlsx，但无法用表格程序打开：找不到 xdg-open");
+}
+
+namespace {
+
+// A file-size limit makes writing fail part of the way through, as a full
+// disk would.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : handler_(std::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit small = old_;
+        small.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, handler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*handler_)(int);
+};
+
+// One part of an .xlsx file, unpacked.
+std::string XlsxPart(const fs::path& file, const char* part) {
+    zip_t* zip = zip_open(file.c_str(), ZIP_RDONLY, nullptr);
+    if (!zip) return {};
+    std::string text;
+    if (zip_file_t* f = zip_fopen(zip, part, 0)) {
+        char buf[65536];
+        zip_int64_t n;
+        while ((n = zip_fread(f, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+        zip_fclose(f);
+    }
+    zip_close(zip);
+    return text;
+}
+
+}  // namespace
+
+TEST(WorkbookFiles, AFullDiskKeepsTheOldFileAndLeavesNoTemporary) {
+    for (const char* name : {"list.csv", "list.xlsx"}) {
+        TempDir dir("workbook");
+        const fs::path file = dir / name;
+        std::ofstream(file) << "old";
+        // A quote doubles in a .csv and "&" grows fivefold in the rows an
+        // .xlsx streams to its temporary file, so the cells held until
+        // closing fit under the limit and the file does not.
+        std::string text;
+        for (int i = 0; i < 500; ++i) text += "&\"";
+        Spreadsheet sheet([&] { return OpenWorkbookFile(file.string()); });
+        sheet.AttachSpreadsheet();
+        for (int row = 1; row <= 180; ++row) sheet.WriteCell(row, 1, text);
+        try {
+            FileSizeLimit limit(200 * 1024);
+            sheet.Close();
+            ADD_FAILURE() << name << ": the write went through";
+        } catch (const SpreadsheetError& e) {
+            EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(ReadBytes(file) == "old") << name;
+        EXPECT_EQ(dir.Files(), std::vector<std::string>{name});
+    }
+}
+
+TEST(WorkbookFiles, NamesUpToTheLongestTheFolderTakes) {
+    // 250 bytes: the temporary name beside it must not pass 255.
+    std::string chinese;
+    for (int i = 0; i < 82; ++i) chinese += "坐";
+    for (const std::string& name : {std::string(245, 'a') + ".xlsx", chinese + ".csv", std::string(251, 'b') + ".csv"}) {
+        TempDir dir("workbook");
+        const fs::path file = dir / name;
+        Spreadsheet sheet([&] { return OpenWorkbookFile(file.string()); });
+        sheet.AttachSpreadsheet();
+        sheet.WriteCell(1, 1, "里程");
+        sheet.WriteCell(2, 1, "0");
+        EXPECT_EQ(sheet.Close(), file.string()) << name.size();
+        EXPECT_EQ(dir.Files(), std::vector<std::string>{name});
+    }
+}
+
+TEST(XlsxWorkbook, ColumnsWideEnoughForTheirTexts) {
+    TempDir dir("workbook");
+    const fs::path file = dir / "list.xlsx";
+    Spreadsheet sheet([&] { return OpenXlsxWorkbook(file.string()); });
+    sheet.AttachSpreadsheet();
+    sheet.WriteCell(1, 1, "里程");
+    sheet.WriteCell(1, 2, "5m左边桩X坐标");
+    sheet.WriteCell(2, 1, "8505.991");
+    sheet.WriteCell(2, 2, "3345678.123");
+    sheet.WriteCell(3, 2, "38512345.678");
+    sheet.WriteCell(2, 3, "=A2*2");  // a formula's text is not what shows
+    sheet.WriteCell(2, 4, "1");
+    sheet.Close();
+
+    const std::string xml = XlsxPart(file, "xl/worksheets/sheet1.xml");
+    ASSERT_FALSE(xml.empty());
+    // Numbers are stored with the digits they were typed with.
+    EXPECT_NE(xml.find("<c r=\"B2\"><v>3345678.123</v></c>"), std::string::npos);
+    EXPECT_NE(xml.find("<c r=\"D2\"><v>1</v></c>"), std::string::npos);
+    auto width = [&](int col) {
+        const std::string key = "<col min=\"" + std::to_string(col) + "\" max=\"" + std::to_string(col) + "\" width=\"";
+        size_t at = xml.find(key);
+        return at == std::string::npos ? 0.0 : std::stod(xml.substr(at + key.size()));
+    };
+    // Twelve characters of a zone coordinate and their margins.
+    EXPECT_GE(width(2), 14);
+    EXPECT_GE(width(1), 10);
+    EXPECT_EQ(width(3), 0);  // default width
+    EXPECT_EQ(width(4), 0);
 }

@@ -39,6 +39,13 @@ std::vector<std::string> Lines(const std::string& gbkFile) {
     return lines;
 }
 
+std::string Bytes(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
 }  // namespace
 
 TEST(CliBatch, WritesTheListToTheNamedFile) {
@@ -70,27 +77,66 @@ TEST(CliBatch, Failures) {
     shortStart.setRow(1, {"a", "0.2", "0.7", "1000", "2000", "90", "无", "0", "0"});
     shortStart.setRow(2, {"b", "5", "50", "1000", "2005", "90", "无", "0", "0"});
     setout::SaveGridFile(shortStart, dir / "short.txt");
-    struct Case {
-        std::string args;
-        bool fileLeft;  // a file with the heading row stays
-    } cases[] = {
-        {"batch --spacing 0 --out '" + dir / "zero.csv" + "'", false},
-        {"batch --spacing -10 --out '" + dir / "negative.csv" + "'", true},
-        {"batch --spacing ten --out '" + dir / "text.csv" + "'", false},
-        {"batch --out '" + dir / "nospacing.csv" + "'", false},
-        {"batch --spacing 10 --out '" + dir / "list.txt" + "'", false},
-        {"batch --spacing 10 --out '" + dir / "missing/list.xlsx" + "'", false},
-        {"batch --whole --alignment '" + dir / "short.txt" + "' --out '" + dir / "whole.csv" + "'", false},
+    const std::string args[] = {
+        "batch --spacing 0 --out '" + dir / "zero.csv" + "'",
+        "batch --spacing -10 --out '" + dir / "negative.csv" + "'",
+        "batch --spacing -10 --out '" + dir / "negative.xlsx" + "'",
+        "batch --spacing ten --out '" + dir / "text.csv" + "'",
+        "batch --out '" + dir / "nospacing.csv" + "'",
+        "batch --spacing 10 --out '" + dir / "list.txt" + "'",
+        "batch --spacing 10 --out '" + dir / "missing/list.xlsx" + "'",
+        "batch --whole --alignment '" + dir / "short.txt" + "' --out '" + dir / "whole.csv" + "'",
     };
-    for (const auto& c : cases) {
-        CliRun r = RunCli(c.args);
-        EXPECT_EQ(r.status, 1) << c.args;
-        EXPECT_EQ(r.json(), (json{{"error", "数据输入错误"}})) << c.args;
+    for (const auto& a : args) {
+        CliRun r = RunCli(a);
+        EXPECT_EQ(r.status, 1) << a;
+        EXPECT_EQ(r.json(), (json{{"error", "数据输入错误"}})) << a;
     }
-    EXPECT_FALSE(fs::exists(dir / "zero.csv"));
-    EXPECT_FALSE(fs::exists(dir / "whole.csv"));
-    EXPECT_EQ(Lines(dir / "negative.csv").size(), 1u);
+    // No run wrote a station, so none left a file.
+    for (const char* name : {"zero.csv", "negative.csv", "negative.xlsx", "whole.csv"})
+        EXPECT_FALSE(fs::exists(dir / name)) << name;
     EXPECT_NE(RunCli("batch --spacing 10").status, 0);  // --out is required
+
+    // A good list from before stays exactly as it was.
+    ASSERT_EQ(RunCli("batch --spacing 10 --out '" + dir / "good.xlsx" + "'").status, 0);
+    const std::string before = Bytes(dir / "good.xlsx");
+    EXPECT_EQ(RunCli("batch --spacing -10 --out '" + dir / "good.xlsx" + "'").status, 1);
+    EXPECT_TRUE(Bytes(dir / "good.xlsx") == before);
+}
+
+TEST(CliBatch, AnOutputOverOneOfItsInputsIsRefused) {
+    OutDir dir;
+    setout::SaveGridFile(setout::SampleAlignment(), dir / "table.txt");
+    setout::SaveGridFile(setout::SampleProfile(), dir / "profile.csv");
+    fs::create_symlink(dir / "table.txt", dir / "link.csv");
+    const std::string table = Bytes(dir / "table.txt");
+    const std::string profile = Bytes(dir / "profile.csv");
+    const std::string inputs = " --alignment '" + dir / "table.txt" + "' --profile '" + dir / "profile.csv" + "'";
+    for (const std::string& out : {dir / "profile.csv", dir / "link.csv", dir / "../" +
+                                       fs::path(dir / "").parent_path().filename().string() + "/./profile.csv"}) {
+        CliRun r = RunCli("batch --spacing 10" + inputs + " --out '" + out + "'");
+        EXPECT_EQ(r.status, 1) << out;
+        EXPECT_NE(r.json()["error"].get<std::string>().find("输出文件不能是输入文件"), std::string::npos) << r.out;
+    }
+    CliRun e = RunCli("elevations --start 3000 --end 3030 --step 10 --profile '" + dir / "profile.csv" + "' --out '" +
+                      dir / "profile.csv" + "'");
+    EXPECT_EQ(e.status, 1);
+    EXPECT_TRUE(Bytes(dir / "table.txt") == table);
+    EXPECT_TRUE(Bytes(dir / "profile.csv") == profile);
+}
+
+TEST(CliBatch, ACellThatCannotBeWrittenFailsAfterTheRest) {
+    // A left distance of many leading zeros is the number 5, and its heading
+    // is longer than a cell holds.
+    OutDir dir;
+    const std::string left = std::string(33000, '0') + "5";
+    CliRun r = RunCli("batch --spacing 10 --left " + left + " --out '" + dir / "long.csv" + "'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.json()["error"], "错误--写入Excel数据出错：第1行第2列：单元格文本过长");
+    EXPECT_EQ(r.json()["rows"], 36);
+    std::vector<std::string> lines = Lines(dir / "long.csv");
+    ASSERT_EQ(lines.size(), 37u);
+    EXPECT_EQ(lines[0].substr(0, 8), "里程,,");  // B1 and C1 dropped
 }
 
 TEST(CliElevations, ListAndFailures) {

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <random>
+#include <string>
+
 #include "alignment.h"
 #include "element_table.h"
 #include "errors.h"
+#include "numbers.h"
 #include "samples.h"
 
 using namespace setout;
@@ -29,4 +34,43 @@ TEST(ElementTable, AnswersAsFindElementDoes) {
     }
     g.setCell(8, 4, "R");
     EXPECT_THROW(ElementTable{g}, ConversionError);
+}
+
+TEST(ElementTable, LastRowHoldingTheStationOnIrregularTables) {
+    // Rows of random stations on a coarse grid, so that starts, ends and
+    // queried stations often coincide: overlaps, nested rows, gaps, equal
+    // and zero-length rows, rows ending before they start.
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> tenth(0, 400);
+    for (int table = 0; table < 40; ++table) {
+        const int rows = 1 + table % 12;
+        TextGrid g(kElementColumns, rows + 1);
+        for (int r = 1; r <= rows; ++r) {
+            const std::string start = NumberText(tenth(random) / 10.0);
+            const std::string end = NumberText(tenth(random) / 10.0);
+            g.setRow(r, {"x", start, end, "0", "0", "0", "无", "0", "0"});
+        }
+        const ElementTable index(g);
+        for (int s = -5; s <= 405; ++s)
+            for (double station : {s / 10.0, s / 10.0 + 0.05})
+                EXPECT_EQ(index.Find(station), FindElement(g, station)) << "table " << table << " at " << station;
+    }
+}
+
+TEST(ElementTable, ALongTableIsSearchedWithoutWalkingEveryRow) {
+    // 10^5 one-metre rows asked at every metre: a walk through the rows per
+    // station takes seconds, bisection milliseconds.
+    const int rows = 100000;
+    TextGrid g(kElementColumns, rows + 1);
+    for (int r = 1; r <= rows; ++r)
+        g.setRow(r, {"直线", std::to_string(r - 1), std::to_string(r), "0", std::to_string(r - 1), "90", "无", "0", "0"});
+    const ElementTable table(g);
+    long sum = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int s = 0; s <= rows; ++s) sum += table.Find(s);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    // Every whole metre but the first is the end of one row and the start of
+    // the next: the later row holds it, and the last metre only the last row.
+    EXPECT_EQ(sum, static_cast<long>(rows) * (rows + 1) / 2 + rows);
+    EXPECT_LT(seconds, 1.0);
 }

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "errors.h"
 #include "numbers.h"
@@ -95,4 +100,45 @@ TEST(DegreesToDms, TruncatesAndCarries) {
         {359.99999, "360度0分0秒"},
     };
     for (const auto& c : cases) EXPECT_EQ(DmsText(DegreesToDms(c.degrees)), c.text) << c.degrees;
+}
+
+TEST(ParseNumber, EveryDecimalTextReadsAsTheFullConversionDoes) {
+    // Coordinates, stations and long fractions, near and past the limits of
+    // exact arithmetic (2^53 units, 22 decimals).
+    std::mt19937_64 random(11);
+    std::vector<std::string> texts = {"9007199254740992", "9007199254740993", "0.1", "0.30000000000000004",
+                                      "3345678.123", "-38512345.678", "0.0000000000000000000001",
+                                      "0.00000000000000000000001", "123456789012345678901234", "-0", ".5", "5."};
+    for (int i = 0; i < 20000; ++i) {
+        char buf[64];
+        const double v = std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 60));
+        std::snprintf(buf, sizeof buf, "%.*f", static_cast<int>(random() % 18), v);
+        texts.push_back(buf);
+    }
+    for (const std::string& t : texts) {
+        const double want = std::strtod(t.c_str(), nullptr);
+        const double got = ParseNumber(t);
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << t;
+    }
+}
+
+TEST(NumberText, FifteenDigitsOfAnyValue) {
+    // Values with short and with full-length digits, from tiny to huge: the
+    // text holds the value rounded to 15 significant digits (printf's
+    // rounding, which differs only on exact ties).
+    std::mt19937_64 random(5);
+    for (int i = 0; i < 20000; ++i) {
+        double v = std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 120) - 90);
+        // A millimetre value, as Round3 gives, of up to 15 digits (longer
+        // ones can be exact ties, which printf rounds to even).
+        if (i % 2 && std::fabs(v) < 1e11) v = std::round(v * 1000) / 1000;
+        if (i % 3 == 0) v = -v;
+        char exact[96], want[64];
+        std::snprintf(exact, sizeof exact, "%.60e", v);
+        const std::string beyond = std::string(exact).substr(v < 0 ? 17 : 16, 60 - 14);
+        if (beyond.find_first_not_of('0', 1) == std::string::npos && beyond[0] == '5') continue;  // a tie
+        std::snprintf(want, sizeof want, "%.14e", v);
+        EXPECT_EQ(ParseNumber(NumberText(v)), std::strtod(want, nullptr)) << want;
+        EXPECT_EQ(RoundDecimals(v, 3), std::strtod(NumberText(RoundDecimals(v, 3)).c_str(), nullptr)) << want;
+    }
 }

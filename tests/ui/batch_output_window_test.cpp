@@ -67,7 +67,7 @@ TEST_F(BatchWindowTest, SpacingsThatGiveFewOrNoStations) {
     const Case cases[] = {
         {"357.14", 1, 3, {"坐标计算完成", SavedMessage("批量坐标")}},
         {"0", 0, 0, {"数据输入错误"}},
-        {"-10", 1, 1, {"数据输入错误", SavedMessage("批量坐标")}},  // the headings only
+        {"-10", 1, 1, {"数据输入错误"}},  // the headings only: not kept, not announced
         {"ten", 0, 0, {"数据输入错误"}},
     };
     for (const Case& c : cases) {
@@ -79,6 +79,7 @@ TEST_F(BatchWindowTest, SpacingsThatGiveFewOrNoStations) {
         ASSERT_EQ(recording.workbooks.size(), c.workbooks);
         if (c.workbooks) {
             EXPECT_EQ(recording.last().lastRow(), c.lastRow);
+            EXPECT_EQ(recording.last().discarded, c.lastRow == 1);
         }
         EXPECT_EQ(messages.texts(), c.messages);
         EXPECT_FALSE(form.Gauge1->isVisible());

@@ -90,7 +90,12 @@ public:
     ~FakeSpreadsheets() override { InstallSpreadsheets(nullptr); }
 
     WorkbookOpener Workbooks(const std::string& what) override;
-    void Show(const QString& path) override { shown << path; }
+    QString Show(const QString& path) override {
+        shown << path;
+        return openFailure;
+    }
+    // What Show answers: why the file did not open (empty: it opened).
+    QString openFailure;
 
     // The file a recorded workbook of `what` is said to be saved in, and
     // what the user is told about it.

@@ -55,11 +55,14 @@ void TForm1::Button2Click() {
     RunOutcome outcome = RunBatchOutput(app_.mainTable().grid(), app_.profileTable().grid(), BatchInputs(*this),
                                         sheet, WindowRunHooks(Gauge1, true));
     ShowMessage(Text(outcome.message));
+    TellWorkbookSaved(outcome);
 }
 
 void TForm1::N4Click() {
     Spreadsheet sheet = CommandSpreadsheet(this, workbook_name::kElementTable);
-    ShowMessage(Text(RunElementTableOutput(app_.mainTable().grid(), sheet).message));
+    const RunOutcome outcome = RunElementTableOutput(app_.mainTable().grid(), sheet);
+    ShowMessage(Text(outcome.message));
+    TellWorkbookSaved(outcome);
 }
 
 // The batch at every whole metre. Row 1 of the table starts at its first
@@ -80,6 +83,7 @@ void TForm1::N6Click() {
     RunOutcome outcome = RunWholeStationOutput(grid, app_.profileTable().grid(), BatchInputs(*this), sheet,
                                                WindowRunHooks(Gauge1, true), shown);
     ShowMessage(Text(outcome.message));
+    TellWorkbookSaved(outcome);
 }
 
 }  // namespace setout::ui

@@ -25,7 +25,10 @@ public:
         return DesktopWorkbookOpener(QFile::encodeName(documents).toStdString(), what);
     }
 
-    void Show(const QString& path) override { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+    QString Show(const QString& path) override {
+        if (QDesktopServices::openUrl(QUrl::fromLocalFile(path))) return {};
+        return QStringLiteral("桌面没有打开此类文件的程序（xdg-open）");
+    }
 };
 
 DesktopSpreadsheets desktop;
@@ -43,13 +46,18 @@ Spreadsheet CommandSpreadsheet(QWidget* owner, const std::string& what, WriteFai
         hooks.writeFailed = [owner](const std::string& m) { ShowTitledMessage(owner, QStringLiteral("错误"), Text(m)); };
     else
         hooks.writeFailed = [](const std::string& m) { ShowMessage(Text(m)); };
-    hooks.saved = [](const std::string& path) {
-        const QString file = QFile::decodeName(QByteArray::fromStdString(path));
-        Spreadsheets().Show(file);
-        ShowMessage(Text(WorkbookSavedMessage(StdText(file))));
-    };
     hooks.saveFailed = [](const std::string& m) { ReportError(Text(m)); };
     return Spreadsheet(Spreadsheets().Workbooks(what), std::move(hooks));
+}
+
+void TellWorkbookSaved(const RunOutcome& outcome) {
+    if (!outcome.saved.empty()) {
+        const QString file = QFile::decodeName(QByteArray::fromStdString(outcome.saved));
+        const QString openFailure = Spreadsheets().Show(file);
+        ShowMessage(Text(WorkbookSavedMessage(StdText(file), StdText(openFailure))));
+    } else if (!outcome.saveFailure.empty()) {
+        ReportError(Text(outcome.saveFailure));
+    }
 }
 
 RunHooks WindowRunHooks(QProgressBar* gauge, bool hideGauge) {

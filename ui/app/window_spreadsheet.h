@@ -27,8 +27,9 @@ public:
     virtual ~SpreadsheetProgram() = default;
     // Starts the workbooks of one command; `what` names them (workbook_name).
     virtual WorkbookOpener Workbooks(const std::string& what) = 0;
-    // Opens a finished workbook file in the spreadsheet program.
-    virtual void Show(const QString& path) = 0;
+    // Opens a finished workbook file in the spreadsheet program; returns why
+    // it could not, or an empty text.
+    virtual QString Show(const QString& path) = 0;
 };
 
 // The program in use.
@@ -40,12 +41,16 @@ void InstallSpreadsheets(SpreadsheetProgram* program);
 // by the window and titled "错误".
 enum class WriteFailureBox { Plain, TitledError };
 
-// The spreadsheet of one command of `owner`. When the command ends, the
-// workbook is closed into its file, shown in the spreadsheet program, and the
-// user is told where it is; a file that cannot be finished goes to the
-// general error report.
+// The spreadsheet of one command of `owner`. The command closes its workbook
+// before it ends; a cell that cannot be written is told as `box` says.
 Spreadsheet CommandSpreadsheet(QWidget* owner, const std::string& what,
                                WriteFailureBox box = WriteFailureBox::Plain);
+
+// After the command's closing message: the saved workbook is opened in the
+// spreadsheet program and the user told where it is (and why it did not
+// open, when it did not); a workbook that could not be finished goes to the
+// general error report.
+void TellWorkbookSaved(const RunOutcome& outcome);
 
 // The hooks of a list run by a window: pending events run once a station,
 // `gauge` follows the stations and goes back to 0 afterwards (and is hidden

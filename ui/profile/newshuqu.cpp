@@ -173,6 +173,7 @@ void TForm4::Button4Click() {
     ProfileBatchFields fields{StdText(Edit3->text()), StdText(Edit4->text()), StdText(Edit5->text())};
     RunOutcome outcome = RunProfileBatchOutput(app_.profileTable().grid(), fields, sheet, WindowRunHooks(Gauge1, true));
     ShowMessage(Text(outcome.message));
+    TellWorkbookSaved(outcome);
 }
 
 void TForm4::N2Click() { files_->Open(); }
@@ -181,7 +182,9 @@ void TForm4::N3Click() { files_->Save(); }
 
 void TForm4::N5Click() {
     Spreadsheet sheet = CommandSpreadsheet(this, workbook_name::kProfileTable);
-    ShowMessage(Text(RunProfileTableOutput(app_.profileTable().grid(), sheet).message));
+    const RunOutcome outcome = RunProfileTableOutput(app_.profileTable().grid(), sheet);
+    ShowMessage(Text(outcome.message));
+    TellWorkbookSaved(outcome);
 }
 
 void TForm4::N4Click() { close(); }

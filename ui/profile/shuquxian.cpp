@@ -161,6 +161,7 @@ void TFormshuquxian::RunList(const char* what,
         ShowTitledMessage(this, QStringLiteral("提示"), Text(outcome.message));
     else
         ShowMessage(Text(outcome.message));
+    TellWorkbookSaved(outcome);
 }
 
 void TFormshuquxian::Label19Click() { ShowMessage(QStringLiteral("请参考相关资料")); }
