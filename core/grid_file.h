@@ -36,9 +36,14 @@ void LoadGridFile(TextGrid& grid, const std::string& path);
 // failed save leaves the old file untouched. Raises FileError.
 void SaveGridFile(const TextGrid& grid, const std::string& path);
 
-// The file primitives behind the two operations, for other files of the
-// program that follow the same rules (GBK text, safe replacement).
-std::string ReadGbkFile(const std::string& path);
+// The file primitives behind the two operations, for every other file the
+// program reads or writes (table and point files, safe replacement).
+// ReadTextFile reads a regular file whole and decodes it by DecodeFileText
+// (UTF-8 when it plainly is, GBK otherwise). Raises FileError, also for a
+// folder or any other path that is not a regular file.
+std::string ReadTextFile(const std::string& path);
+// The former name of ReadTextFile.
+inline std::string ReadGbkFile(const std::string& path) { return ReadTextFile(path); }
 void WriteFileAtomically(const std::string& path, const std::string& bytes);
 
 }  // namespace setout
