@@ -10,13 +10,5 @@ int main(int argc, char** argv) {
     setout::cli::AddAlignmentCommands(app);
     setout::cli::AddSpreadsheetCommands(app);
     setout::cli::AddInverseCommands(app);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        return app.exit(e);
-    } catch (const setout::cli::CliExit& done) {
-        std::cout << done.body.dump() << std::endl;
-        return done.status;
-    }
-    return 0;
+    return setout::cli::RunCommand(app, argc, argv);
 }

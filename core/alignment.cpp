@@ -154,7 +154,9 @@ SignedRadii ElementRadii(const Tinput& e) {
 StationPoint PointOnElement(const Tinput& e, double station) {
     const auto [r1, r2] = ElementRadii(e);
     ElementOffset o = IntegrateElement(e.startAzimuth, station - e.startStation, e.endStation - e.startStation, r1, r2);
-    return {e.startX + o.dx, e.startY + o.dy, station, o.azimuth};
+    StationPoint p{e.startX + o.dx, e.startY + o.dy, station, o.azimuth};
+    RequireFinite({p.x, p.y, p.azimuth});
+    return p;
 }
 
 int FindElement(const TextGrid& grid, double station) {
@@ -181,6 +183,7 @@ SideStakePair SideStakes(const StationPoint& p, double skew, double left, double
     double aL = (p.azimuth + skew + 180) * kPi / 180;
     s.leftX = p.x + left * std::cos(aL);
     s.leftY = p.y + left * std::sin(aL);
+    RequireFinite({s.leftX, s.leftY, s.rightX, s.rightY});
     return s;
 }
 

@@ -61,7 +61,8 @@ struct SignedRadii {
 SignedRadii ElementRadii(const Tinput& element);
 
 // The point of the element's curve at a station; a station outside the
-// element extrapolates the same curve.
+// element extrapolates the same curve. Raises ArithmeticError as
+// IntegrateElement does, and when the point is no finite number.
 StationPoint PointOnElement(const Tinput& element, double station);
 
 // The last counted row whose [start, end] holds the station, or 0. Every
@@ -78,7 +79,8 @@ struct SideStakePair {
 };
 
 // Left and right stakes on the line through P that turns `skewDegrees`
-// clockwise from the forward tangent towards the right stake.
+// clockwise from the forward tangent towards the right stake. Raises
+// ArithmeticError ("输入数据错误") when a stake is no finite number.
 SideStakePair SideStakes(const StationPoint& p, double skewDegrees, double left, double right);
 
 }  // namespace setout
