@@ -52,6 +52,14 @@ struct ElementOffset {
 // element of zero length or a sum that does not settle.
 ElementOffset IntegrateElement(double startAzimuth, double distance, double length, double r1, double r2);
 
+// The offsets from the point `from` along an element to the point `to`
+// along it, on IntegrateElement's curve, for walking along an element step
+// by step: the midpoint sums are doubled until they settle to 1e-9 m and
+// then extrapolated once (Richardson), so that a million steps added up
+// stay far within a millimetre of the curve. The azimuth is left 0.
+// Raises ArithmeticError as IntegrateElement does.
+ElementOffset IntegrateStep(double startAzimuth, double from, double to, double length, double r1, double r2);
+
 // The element's start and end radii as the integration takes them: a 0
 // becomes INFINITE_RADIUS, and "左" negates both (an infinite one too).
 struct SignedRadii {

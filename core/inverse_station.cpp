@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "element_table.h"
+#include "errors.h"
 #include "messages.h"
 #include "numbers.h"
 
@@ -132,6 +133,19 @@ void Tick(const std::function<void()>& hook) {
     if (hook) hook();
 }
 
+// Once per scanned step: window events run, then the user may have asked
+// to stop.
+void LetEventsRun(const InverseHooks& hooks) {
+    Tick(hooks.yield);
+    if (hooks.cancelled && hooks.cancelled()) throw Cancelled();
+}
+
+// Refuses a row whose stations a millimetre step cannot walk.
+void RequireScannable(const Tinput& e, int r) {
+    if (!(std::fabs(e.startStation) <= kMaxInverseStation && std::fabs(e.endStation) <= kMaxInverseStation))
+        throw ArithmeticError(std::string(kStationTooLargeMessage) + "（第" + std::to_string(r) + "行）");
+}
+
 // The normal test at a centre-line point: the point lies on the
 // normal within the tolerance on the left (A) or the right (B).
 struct NormalTest {
@@ -172,9 +186,12 @@ Tcandidate Arc(ElementRows& rows, int r, double x, double y) {
     double cx = e.startX + R * std::cos(theta);
     double cy = e.startY + R * std::sin(theta);
     if (PointDistance(cx, cy, x, y) < kTolerance) return {e.startStation, true};
+    // The foot is the circle's point towards pt. A negative radius puts the
+    // centre on the other side (as the point computation curves the other
+    // way), and the foot still lies |R| from it towards pt.
     double phi = Rad(PointAzimuth(cx, cy, x, y));
-    double fx = cx + R * std::cos(phi);
-    double fy = cy + R * std::sin(phi);
+    double fx = cx + std::fabs(R) * std::cos(phi);
+    double fy = cy + std::fabs(R) * std::sin(phi);
     // The chord walk towards the foot F.
     double s = 0, step = 0;
     do {
@@ -192,7 +209,8 @@ Tcandidate Arc(ElementRows& rows, int r, double x, double y) {
 void Scan(ElementRows& rows, int r, double x, double y, double t, double end, double step, double& best,
           double& min, const InverseHooks& hooks) {
     for (;;) {
-        Tick(hooks.yield);
+        LetEventsRun(hooks);
+        if (t + step == t) throw ArithmeticError(kStationTooLargeMessage);  // never loop in place
         t = t + step;
         bool last = false;
         if (t > end) {
@@ -209,13 +227,74 @@ void Scan(ElementRows& rows, int r, double x, double y, double t, double end, do
     }
 }
 
+// How far a distance found by walking along a row (IntegrateStep) may lie
+// from the one PointAtStation gives at the same station: the point
+// computation settles its sums to 0.00001 m, the walk to far less.
+constexpr double kWalkError = 1e-4;
+
+// Pass 1 of the transition search: Scan over the whole row with steps of a
+// metre, with the same answer (the first scanned station nearest to pt, the
+// stored start point counting as the first), but at a cost that grows only
+// with the row's length. A point computed from the row's start costs more
+// the farther it lies along the row; here each scanned point is reached by
+// a step from the one before, and PointAtStation is evaluated only for the
+// stations whose walked distance comes within twice the walk's error of the
+// nearest one, the only ones that can be nearest by PointAtStation's
+// distances.
+void CoarseScan(ElementRows& rows, int r, double x, double y, double& best, double& min, const InverseHooks& hooks) {
+    const Tinput e = rows.row(r);
+    const auto [r1, r2] = ElementRadii(e);
+    const double ss = e.startStation, se = e.endStation, length = se - ss;
+    struct Near {
+        double t, walked;
+    };
+    std::vector<Near> near;
+    double nearest = min;  // the smallest walked distance so far
+    double px = e.startX, py = e.startY, at = 0;  // the walk's point, `at` along the row
+    double t = ss;
+    for (;;) {
+        LetEventsRun(hooks);
+        if (t + 1.0 == t) throw ArithmeticError(kStationTooLargeMessage);
+        t = t + 1.0;
+        bool last = false;
+        if (t > se) {
+            t = se;
+            last = true;
+        }
+        double d;
+        if (rows.Owner(t, r) == r) {
+            const double u = t - ss;
+            ElementOffset step = IntegrateStep(e.startAzimuth, at, u, length, r1, r2);
+            px += step.dx, py += step.dy, at = u;
+            d = PointDistance(px, py, x, y);
+        } else {
+            d = DistanceTo(rows.At(t, r), x, y);  // a later row's point, taken as PointAtStation gives it
+        }
+        if (d <= nearest + 2 * kWalkError) near.push_back({t, d});
+        if (d < nearest) {
+            nearest = d;
+            std::erase_if(near, [&](const Near& n) { return n.walked > nearest + 2 * kWalkError; });
+        }
+        Tick(hooks.progress);
+        if (last) break;
+    }
+    for (const Near& n : near) {
+        double d = DistanceTo(rows.At(n.t, r), x, y);
+        if (d < min) {
+            best = n.t;
+            min = d;
+        }
+    }
+}
+
 Tcandidate Transition(ElementRows& rows, int r, double x, double y, const InverseHooks& hooks) {
     const Tinput e = rows.row(r);
+    RequireScannable(e, r);
     const double ss = e.startStation, se = e.endStation;
     // Pass 1 starts from the start point as stored in the row.
     double best = ss;
     double min = PointDistance(e.startX, e.startY, x, y);
-    Scan(rows, r, x, y, ss, se, 1.0, best, min, hooks);
+    CoarseScan(rows, r, x, y, best, min, hooks);
     const double passes[2][2] = {{1.0, 0.1}, {0.1, 0.001}};  // half-width, step
     for (const auto& pass : passes) {
         double lo = best - pass[0];
@@ -351,11 +430,13 @@ InverseResult Inverse(const TextGrid& alignment, const TextGrid& profile, double
     const int n = rows.count();
     if (n == 0) throw EmptyTableError();
     rows.LoadAll();  // the first point asked for reads every row anyway
+    for (int r = 1; r <= n; ++r) RequireScannable(rows.row(r), r);
     const Tinput& first = rows.row(1);
     const double startDistance = PointDistance(first.startX, first.startY, x, y);
 
     std::vector<RowOutcome> outcome(static_cast<size_t>(n) + 1);
     auto search = [&](int r) {
+        if (hooks.cancelled && hooks.cancelled()) throw Cancelled();
         RowOutcome& o = outcome[static_cast<size_t>(r)];
         o.searched = true;
         o.candidate = SearchRow(rows, r, x, y, hooks);
@@ -408,10 +489,12 @@ double PointDistance(double x1, double y1, double x2, double y2) {
 }
 
 double PointAzimuth(double x1, double y1, double x2, double y2) {
-    double dx = x2 - x1, dy = y2 - y1;
-    double r = std::sqrt(dx * dx + dy * dy);
-    double a = std::acos(std::clamp(dx / r, -1.0, 1.0)) * 180 / kPi;
-    return dy >= 0 ? a : 360 - a;
+    // atan2 keeps its precision in every direction; an arccosine of ΔX / r
+    // loses it near 0° and 180° (on an arc of radius 1e8 starting at 90°,
+    // several metres of foot position).
+    double a = std::atan2(y2 - y1, x2 - x1) * 180 / kPi;
+    if (a < 0) a += 360;
+    return a < 360 ? a : 0;
 }
 
 std::string ElementKind(const Tinput& e) {
@@ -428,6 +511,7 @@ Tcandidate SearchStraight(const TextGrid& grid, int row, double x, double y) {
 
 Tcandidate SearchArc(const TextGrid& grid, int row, double x, double y) {
     ElementRows rows(grid);
+    RequireScannable(rows.row(row), row);
     return Arc(rows, row, x, y);
 }
 
@@ -450,13 +534,16 @@ InverseResult InverseStationAllRows(const TextGrid& alignment, const TextGrid& p
 
 int InverseProgressMaximum(const TextGrid& alignment) {
     const int n = CountElementRows(alignment);
-    int maximum = n;
+    // Summed as a real and held to int's range: a mistyped row may be
+    // longer than any int.
+    double maximum = n;
     for (int r = 1; r <= n; ++r) {
         Tinput e = ReadElementRow(alignment, r);
-        if (ElementKind(e) == kKindTransition)
-            maximum += static_cast<int>(std::floor(e.endStation - e.startStation)) + 110;
+        if (ElementKind(e) == kKindTransition) maximum += std::floor(e.endStation - e.startStation) + 110;
     }
-    return maximum + 110;
+    maximum += 110;
+    if (!(maximum < std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(std::max(maximum, 0.0));
 }
 
 InverseResultTexts InverseTexts(const InverseResult& r) {
