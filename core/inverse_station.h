@@ -28,11 +28,11 @@ public:
 struct InverseHooks {
     // Advances the progress bar by one: once per scanned step of a transition
     // row and once per row of the table.
-    std::function<void()> progress;
+    std::function<void()> progress = {};
     // Lets pending window events run: once per scanned step.
-    std::function<void()> yield;
+    std::function<void()> yield = {};
     // Asked right after each yield: true stops the search with Cancelled.
-    std::function<bool()> cancelled;
+    std::function<bool()> cancelled = {};
 };
 
 // The largest station magnitude the inverse searches: beyond it a step of

@@ -92,7 +92,9 @@ TEST(InverseRobustness, CentreLinePointsOfEveryArcAreFound) {
                 ASSERT_TRUE(r.found);
                 EXPECT_NEAR(r.station, station, 0.001);
                 EXPECT_NEAR(r.offset, std::fabs(offset), 0.001);
-                if (offset != 0) EXPECT_EQ(r.side, offset < 0 ? Side::Left : Side::Right);
+                if (offset != 0) {
+                    EXPECT_EQ(r.side, offset < 0 ? Side::Left : Side::Right);
+                }
             }
         }
     }
