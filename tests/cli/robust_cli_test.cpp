@@ -2,11 +2,10 @@
 // status, whatever the bytes of the arguments and whatever the paths name.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
+#include "../core/temp_dir.h"
 #include "grid_file.h"
 #include "run_cli.h"
 #include "samples.h"
@@ -28,16 +27,7 @@ std::string Bytes(const std::string& bytes) {
     return "\"$(printf '" + octal + "')\"";
 }
 
-class CliPaths : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("setout-cli-robust-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
-};
+using CliPaths = setout::test::TempDir;
 
 }  // namespace
 
@@ -78,7 +68,7 @@ TEST(CliArguments, ResultsThatAreNotFiniteAreErrors) {
 }
 
 TEST_F(CliPaths, FolderAsTableIsAFileError) {
-    const std::string folder = (dir_ / "竖曲线.ini").string();
+    const std::string folder = Path("竖曲线.ini");
     fs::create_directory(folder);
     for (const std::string& args : {"elevation --station 100 --profile '" + folder + "'",
                                     "point --station 120 --alignment '" + folder + "'",
@@ -91,7 +81,7 @@ TEST_F(CliPaths, FolderAsTableIsAFileError) {
 }
 
 TEST_F(CliPaths, Utf8TableIsRead) {
-    const std::string path = (dir_ / "utf8.csv").string();
+    const std::string path = Path("utf8.csv");
     std::ofstream(path, std::ios::binary) << "\xEF\xBB\xBF" << setout::FormatGridText(setout::SampleAlignment());
     CliRun r = RunCli("point --station 120 --alignment '" + path + "'");
     ASSERT_EQ(r.status, 0) << r.out;

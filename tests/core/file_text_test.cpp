@@ -3,37 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "errors.h"
 #include "gbk.h"
 #include "grid_file.h"
 #include "samples.h"
+#include "temp_dir.h"
 
 using namespace setout;
 namespace fs = std::filesystem;
 
 namespace {
 
-class TableFileReading : public ::testing::Test {
+class TableFileReading : public test::TempDir {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("setout-text-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     std::string Write(const std::string& name, const std::string& bytes) const {
-        std::string path = (dir_ / name).string();
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
+        WriteBytes(Path(name), bytes);
+        return Path(name);
     }
-    fs::path dir_;
 };
 
 std::string Message(const std::function<void()>& f) {
@@ -118,7 +108,7 @@ TEST_F(TableFileReading, EuroSignSurvivesSaveAndLoad) {
     TextGrid g(2, 2);
     g.setRow(0, {"单价€", "备注"});
     g.setRow(1, {"5€", "·—"});
-    const std::string path = (dir_ / "euro.csv").string();
+    const std::string path = Path("euro.csv");
     SaveGridFile(g, path);
     TextGrid back(2, 1);
     LoadGridFile(back, path);
@@ -150,13 +140,13 @@ TEST(SplitGridLine, NulNeverStallsTheSplitter) {
 
 TEST_F(TableFileReading, PathsThatAreNoRegularFile) {
     TextGrid g = SampleAlignment();
-    const std::string folder = (dir_ / "folder.csv").string();
+    const std::string folder = Path("folder.csv");
     fs::create_directory(folder);
     EXPECT_NE(Message([&] { LoadGridFile(g, folder); }).find("folder.csv"), std::string::npos);
     EXPECT_THROW(ReadTextFile(folder), FileError);
-    const std::string fifo = (dir_ / "pipe.csv").string();
+    const std::string fifo = Path("pipe.csv");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_THROW(LoadGridFile(g, fifo), FileError);  // refused at once, never waits for a writer
-    EXPECT_THROW(LoadGridFile(g, (dir_ / "missing.csv").string()), FileError);
+    EXPECT_THROW(LoadGridFile(g, Path("missing.csv")), FileError);
     EXPECT_EQ(g, SampleAlignment());
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "alignment.h"
+#include "element_rows.h"
 #include "errors.h"
 #include "inverse_station.h"
 #include "samples.h"
@@ -19,23 +20,14 @@ using namespace setout;
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-using Row = std::vector<std::string>;
-
-TextGrid Table(const std::vector<Row>& rows) {
-    TextGrid g(kElementColumns, static_cast<int>(rows.size()) + 1);
-    for (size_t r = 0; r < rows.size(); ++r) g.setRow(static_cast<int>(r) + 1, rows[r]);
-    return g;
-}
+using test::Row;
+using test::Table;
 
 InverseResult Inverse(const TextGrid& table, double x, double y, const InverseHooks& hooks = {}) {
     return InverseStation(table, SampleProfile(), x, y, nullptr, hooks);
 }
 
-std::pair<double, double> Beside(const TextGrid& table, double station, double offset) {
-    StationPoint p = *PointAtStation(table, station);
-    double a = (p.azimuth + 90) * kPi / 180;
-    return {p.x + offset * std::cos(a), p.y + offset * std::sin(a)};
-}
+using test::Beside;
 
 // The transition search written out plainly: three passes of running sums,
 // every point by PointAtStation.
