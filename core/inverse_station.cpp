@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "element_table.h"
 #include "errors.h"
+#include "inverse_rows.h"
 #include "messages.h"
 #include "numbers.h"
 
@@ -23,111 +23,11 @@ constexpr double kTolerance = 0.001;
 constexpr double kRightAngle = 90;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
+using detail::DistanceTo;
+using detail::ElementRows;
+using detail::SearchBound;
+
 double Rad(double degrees) { return degrees * kPi / 180; }
-
-// The rows of a line-element table with PointAtStation semantics: the point
-// at a station is evaluated on the LAST counted row whose [start, end]
-// holds it. Rows are parsed once, on the first point asked for (as
-// FindElement would read every row then), and the owner of a station inside
-// a row's range is found among that row's later overlapping rows.
-class ElementRows {
-public:
-    explicit ElementRows(const TextGrid& grid) : grid_(grid), n_(CountElementRows(grid)) {}
-
-    int count() const { return n_; }
-
-    // One row as ReadElementRow gives it.
-    const Tinput& row(int r) {
-        if (table_ && r >= 1 && r <= n_) return table_->row(r);
-        if (!single_ || singleRow_ != r) {
-            single_ = ReadElementRow(grid_, r);
-            singleRow_ = r;
-        }
-        return *single_;
-    }
-
-    // Parses every counted row in table order, as FindElement does.
-    void LoadAll() {
-        if (table_) return;
-        table_.emplace(grid_);
-        overlaps_.assign(static_cast<size_t>(n_) + 1, {});
-        overlapsKnown_.assign(static_cast<size_t>(n_) + 1, false);
-        // A table whose rows follow each other (every row of positive length,
-        // each starting no earlier than the previous one ends) has at most
-        // the next row overlapping a row, at their shared station.
-        monotone_ = true;
-        for (int r = 1; r <= n_ && monotone_; ++r) {
-            const Tinput& t = table_->row(r);
-            if (!(t.startStation < t.endStation)) monotone_ = false;
-            if (r > 1 && !(t.startStation >= table_->row(r - 1).endStation)) monotone_ = false;
-        }
-    }
-
-    bool Holds(int r, double s) const {
-        const Tinput& t = table_->row(r);
-        return t.startStation <= s && s <= t.endStation;
-    }
-
-    // Rows after r whose closed station range meets row r's (empty when row
-    // r's own range is empty).
-    const std::vector<int>& LaterOverlaps(int r) {
-        LoadAll();
-        if (!overlapsKnown_[static_cast<size_t>(r)]) {
-            std::vector<int>& list = overlaps_[static_cast<size_t>(r)];
-            const Tinput& t = table_->row(r);
-            if (t.startStation <= t.endStation) {
-                if (monotone_) {
-                    if (r < n_ && table_->row(r + 1).startStation <= t.endStation) list.push_back(r + 1);
-                } else {
-                    for (int k = r + 1; k <= n_; ++k) {
-                        const Tinput& u = table_->row(k);
-                        if (u.startStation <= u.endStation && u.startStation <= t.endStation &&
-                            u.endStation >= t.startStation)
-                            list.push_back(k);
-                    }
-                }
-            }
-            overlapsKnown_[static_cast<size_t>(r)] = true;
-        }
-        return overlaps_[static_cast<size_t>(r)];
-    }
-
-    // FindElement of s: the last row holding it, 0 if none. `hint` is the
-    // row being searched, which usually holds s.
-    int Owner(double s, int hint) {
-        LoadAll();
-        if (hint >= 1 && hint <= n_ && Holds(hint, s)) {
-            const std::vector<int>& later = LaterOverlaps(hint);
-            for (auto it = later.rbegin(); it != later.rend(); ++it)
-                if (Holds(*it, s)) return *it;
-            return hint;
-        }
-        return table_->Find(s);
-    }
-
-    // PointAtStation of s; nothing when no row holds s (only possible for a
-    // row whose start station lies beyond its end station).
-    std::optional<StationPoint> At(double s, int hint) {
-        int owner = Owner(s, hint);
-        if (owner == 0) return std::nullopt;
-        return PointOnElement(table_->row(owner), s);
-    }
-
-private:
-    const TextGrid& grid_;
-    int n_;
-    std::optional<ElementTable> table_;  // every row, once one point is asked for
-    bool monotone_ = false;
-    std::vector<std::vector<int>> overlaps_;
-    std::vector<bool> overlapsKnown_;
-    std::optional<Tinput> single_;
-    int singleRow_ = 0;
-};
-
-// |P − pt|, infinite when there is no point.
-double DistanceTo(const std::optional<StationPoint>& p, double x, double y) {
-    return p ? PointDistance(p->x, p->y, x, y) : kInfinity;
-}
 
 void Tick(const std::function<void()>& hook) {
     if (hook) hook();
@@ -315,90 +215,6 @@ Tcandidate SearchRow(ElementRows& rows, int r, double x, double y, const Inverse
     if (kind == kKindStraight) return Straight(rows, r, x, y);
     if (kind == kKindArc) return Arc(rows, r, x, y);
     return Transition(rows, r, x, y, hooks);
-}
-
-// ---- Lower bounds on the distance from a point to a row's centre-line
-// points, for the rows that cannot change the result.
-//
-// PointOnElement at a distance t along a row is the row's start point plus a
-// midpoint sum Σ h·(cos θ_i, sin θ_i) whose widths add up to t and whose
-// angles θ_i are values of the row's tangent angle θ on [0, t]. So the point
-// lies in the circular sector at the start point with radius t spanning the
-// directions θ takes on [0, t] (a cone, convex when that span is below π),
-// whatever number of halvings the integration settles at. The distance to
-// that sector, less a margin for rounding, is a lower bound that holds for
-// the computed points, not only for the exact curve.
-
-struct Angles {
-    double lo = 0, hi = 0;
-};
-
-// The range of θ(t) = θ0 + t/r1 + k t²/2 on [0, tmax], as IntegrateElement
-// defines θ for the row.
-Angles TangentRange(const Tinput& e, double tmax) {
-    const auto [r1, r2] = ElementRadii(e);
-    const double length = e.endStation - e.startStation;
-    const double k = (1 / r2 - 1 / r1) / length;
-    const double theta0 = e.startAzimuth * kPi / 180;
-    auto theta = [&](double t) { return theta0 + t / r1 + k * t * t / 2; };
-    Angles a{theta0, theta0};
-    auto take = [&](double v) {
-        a.lo = std::min(a.lo, v);
-        a.hi = std::max(a.hi, v);
-    };
-    take(theta(tmax));
-    if (k != 0) {
-        double vertex = -(1 / r1) / k;
-        if (vertex > 0 && vertex < tmax) take(theta(vertex));
-    }
-    return a;
-}
-
-double SegmentDistance(double qx, double qy, double ux, double uy, double length) {
-    double along = std::clamp(qx * ux + qy * uy, 0.0, length);
-    return std::hypot(qx - along * ux, qy - along * uy);
-}
-
-// A lower bound on |P − pt| for the points P that row `e` gives at the
-// distances [0, tmax] from its start (tmax within the row's length).
-double RowBound(const Tinput& e, double tmax, double x, double y) {
-    const double qx = x - e.startX, qy = y - e.startY;
-    const double q = std::hypot(qx, qy);
-    const double margin = 1e-4 + 1e-9 * (tmax + q);
-    if (!(tmax > 0)) return std::max(0.0, q - margin);  // the start point itself
-    Angles a = TangentRange(e, tmax);
-    double spread = a.hi - a.lo;
-    double bound;
-    if (!(spread < 0.9 * kPi)) {
-        bound = q - tmax;  // the disc of radius tmax
-    } else {
-        double mid = (a.lo + a.hi) / 2, half = spread / 2;
-        double off = std::remainder(std::atan2(qy, qx) - mid, 2 * kPi);
-        if (std::fabs(off) <= half) {
-            bound = q - tmax;
-        } else {
-            bound = std::min(SegmentDistance(qx, qy, std::cos(mid + half), std::sin(mid + half), tmax),
-                             SegmentDistance(qx, qy, std::cos(mid - half), std::sin(mid - half), tmax));
-        }
-    }
-    return std::max(0.0, bound - margin);
-}
-
-// A lower bound on the distance from pt to every point that the search of
-// row r can evaluate: the points of row r over its range and of the later
-// rows that own part of that range. A row that cannot be bounded (empty or
-// zero-length range, itself or an owner) gets −∞ and is always searched.
-double SearchBound(ElementRows& rows, int r, double x, double y) {
-    const Tinput& e = rows.row(r);
-    if (!(e.startStation < e.endStation)) return -kInfinity;
-    double bound = RowBound(e, e.endStation - e.startStation, x, y);
-    for (int k : rows.LaterOverlaps(r)) {
-        const Tinput& u = rows.row(k);
-        if (!(u.startStation < u.endStation)) return -kInfinity;
-        double reach = std::min(e.endStation, u.endStation) - u.startStation;
-        bound = std::min(bound, RowBound(u, std::max(0.0, reach), x, y));
-    }
-    return bound;
 }
 
 struct RowOutcome {
