@@ -87,3 +87,25 @@ TEST_F(CliPaths, Utf8TableIsRead) {
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.json()["text"]["left_x"], "404485.53");
 }
+
+TEST_F(CliPaths, BadTablesEndWithAnError) {
+    setout::TextGrid huge = setout::SampleAlignment();
+    huge.setCell(1, 2, "1e14");
+    huge.setCell(2, 2, "1.0000000001e14");
+    std::string nul = setout::FormatGridText(setout::SampleAlignment());
+    nul[40] = '\0';
+    struct Case {
+        std::string bytes;
+        int status;
+        std::string error;
+    } cases[] = {
+        {setout::FormatGridText(huge), 1, "里程数值过大，无法按毫米步长反算（第2行）"},
+        {nul, 2, "文件内容不是GBK编码的文本"},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(Path("t.csv"), c.bytes);
+        CliRun r = RunCli("inverse --x 404491.729 --y 598087.503 --alignment '" + Path("t.csv") + "'");
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.json(), (json{{"error", c.error}})) << r.out;
+    }
+}
