@@ -2,6 +2,7 @@
 // the windows do, and answering with one JSON object.
 #pragma once
 
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <initializer_list>
@@ -37,6 +38,20 @@ double ParseArgument(const std::string& text, const std::string& failure);
 // Parses a station argument: a number or chainage text ("K12+345.678");
 // anything else ends the command with status 1 and the given message.
 double ParseStationArgument(const std::string& text, const std::string& failure);
+
+// The JSON text of an answer. Bytes that are not UTF-8 (a file name given
+// in GBK, a stray byte in an argument echoed back) become U+FFFD, so the
+// text is always valid JSON.
+std::string JsonText(const Json& body);
+
+// Whether every number in the answer is finite (JSON has no form for the
+// others).
+bool AllFinite(const Json& body);
+
+// Runs the parsed command line and prints its one answer; returns the exit
+// status. Any exception is an {"error": …} answer with status 1, and an
+// answer holding a number that is not finite is the error "输入数据错误".
+int RunCommand(CLI::App& app, int argc, char** argv);
 
 // Prints an elevation failure the way a window would show it, on stderr.
 void PrintElevationFailure(const std::string& message);

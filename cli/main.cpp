@@ -11,13 +11,5 @@ int main(int argc, char** argv) {
     setout::cli::AddSpreadsheetCommands(app);
     setout::cli::AddInverseCommands(app);
     setout::cli::AddExchangeCommands(app);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        return app.exit(e);
-    } catch (const setout::cli::CliExit& done) {
-        std::cout << done.body.dump() << std::endl;
-        return done.status;
-    }
-    return 0;
+    return setout::cli::RunCommand(app, argc, argv);
 }

@@ -13,6 +13,7 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kSettle = 0.00001;
+constexpr double kStepSettle = 1e-9;
 // 2^26 sub-intervals: far beyond anything a real element needs; past it the
 // sums are taken as not settling rather than looping on.
 constexpr int kMaxHalvings = 26;
@@ -141,6 +142,31 @@ ElementOffset IntegrateElement(double startAzimuth, double distance, double leng
     return out;
 }
 
+ElementOffset IntegrateStep(double startAzimuth, double from, double to, double length, double r1, double r2) {
+    if (length == 0) throw ArithmeticError("浮点数除以零");
+    const double k = (1 / r2 - 1 / r1) / length;
+    // θ about `from`: θ(from + v) = θ(from) + v·θ'(from) + k v²/2.
+    const double theta0 = startAzimuth * kPi / 180 + from / r1 + k * from * from / 2;
+    const double slope = 1 / r1 + k * from;
+    const double distance = to - from;
+    std::complex<double> previous = MidpointSum(theta0, slope, k, distance / 2, 2);
+    for (int f = 2;; ++f) {
+        const long n = 1L << f;
+        std::complex<double> s = MidpointSum(theta0, slope, k, distance / static_cast<double>(n), n);
+        if (!std::isfinite(s.real()) || !std::isfinite(s.imag()) || f > kMaxHalvings)
+            throw ArithmeticError("线元积分不收敛");
+        if (std::abs(s.real() - previous.real()) <= kStepSettle && std::abs(s.imag() - previous.imag()) <= kStepSettle) {
+            const std::complex<double> extrapolated = s + (s - previous) / 3.0;
+            ElementOffset out;
+            out.dx = extrapolated.real();
+            out.dy = extrapolated.imag();
+            out.halvings = f;
+            return out;
+        }
+        previous = s;
+    }
+}
+
 SignedRadii ElementRadii(const Tinput& e) {
     SignedRadii r{e.startRadius == 0 ? INFINITE_RADIUS : e.startRadius,
                   e.endRadius == 0 ? INFINITE_RADIUS : e.endRadius};
@@ -154,7 +180,9 @@ SignedRadii ElementRadii(const Tinput& e) {
 StationPoint PointOnElement(const Tinput& e, double station) {
     const auto [r1, r2] = ElementRadii(e);
     ElementOffset o = IntegrateElement(e.startAzimuth, station - e.startStation, e.endStation - e.startStation, r1, r2);
-    return {e.startX + o.dx, e.startY + o.dy, station, o.azimuth};
+    StationPoint p{e.startX + o.dx, e.startY + o.dy, station, o.azimuth};
+    RequireFinite({p.x, p.y, p.azimuth});
+    return p;
 }
 
 int FindElement(const TextGrid& grid, double station) {
@@ -181,6 +209,7 @@ SideStakePair SideStakes(const StationPoint& p, double skew, double left, double
     double aL = (p.azimuth + skew + 180) * kPi / 180;
     s.leftX = p.x + left * std::cos(aL);
     s.leftY = p.y + left * std::sin(aL);
+    RequireFinite({s.leftX, s.leftY, s.rightX, s.rightY});
     return s;
 }
 

@@ -52,6 +52,14 @@ struct ElementOffset {
 // element of zero length or a sum that does not settle.
 ElementOffset IntegrateElement(double startAzimuth, double distance, double length, double r1, double r2);
 
+// The offsets from the point `from` along an element to the point `to`
+// along it, on IntegrateElement's curve, for walking along an element step
+// by step: the midpoint sums are doubled until they settle to 1e-9 m and
+// then extrapolated once (Richardson), so that a million steps added up
+// stay far within a millimetre of the curve. The azimuth is left 0.
+// Raises ArithmeticError as IntegrateElement does.
+ElementOffset IntegrateStep(double startAzimuth, double from, double to, double length, double r1, double r2);
+
 // The element's start and end radii as the integration takes them: a 0
 // becomes INFINITE_RADIUS, and "左" negates both (an infinite one too).
 struct SignedRadii {
@@ -61,7 +69,8 @@ struct SignedRadii {
 SignedRadii ElementRadii(const Tinput& element);
 
 // The point of the element's curve at a station; a station outside the
-// element extrapolates the same curve.
+// element extrapolates the same curve. Raises ArithmeticError as
+// IntegrateElement does, and when the point is no finite number.
 StationPoint PointOnElement(const Tinput& element, double station);
 
 // The last counted row whose [start, end] holds the station, or 0. Every
@@ -78,7 +87,8 @@ struct SideStakePair {
 };
 
 // Left and right stakes on the line through P that turns `skewDegrees`
-// clockwise from the forward tangent towards the right stake.
+// clockwise from the forward tangent towards the right stake. Raises
+// ArithmeticError ("输入数据错误") when a stake is no finite number.
 SideStakePair SideStakes(const StationPoint& p, double skewDegrees, double left, double right);
 
 }  // namespace setout

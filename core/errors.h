@@ -32,6 +32,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A long computation stopped at the user's request (Esc in the window that
+// runs it); what() is "已取消", the text the window shows.
+class Cancelled : public std::runtime_error {
+public:
+    Cancelled() : std::runtime_error("已取消") {}
+};
+
 }  // namespace setout
 
 namespace setout {

@@ -1,5 +1,6 @@
-// Conversion between the GBK code page of the table files and the UTF-8
-// text held in memory.
+// Conversion between the text files the program reads and writes and the
+// UTF-8 text held in memory. Files are written in GBK (Windows code page
+// 936); files are read as UTF-8 when they plainly are, as GBK otherwise.
 #pragma once
 
 #include <string>
@@ -11,5 +12,16 @@ namespace setout {
 std::string GbkToUtf8(std::string_view gbk);
 // Raises FileError when a character has no GBK form.
 std::string Utf8ToGbk(std::string_view utf8);
+
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or
+// code points beyond U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
+
+// The text of a file as read from disk: UTF-8 when it starts with the UTF-8
+// byte-order mark (which is dropped) or when its bytes are valid UTF-8 and
+// hold some non-ASCII character; GBK otherwise. A text file holds no NUL
+// byte, so bytes with one (binary data, UTF-16 without a byte-order mark)
+// raise FileError, as bytes that fit neither encoding do.
+std::string DecodeFileText(std::string_view bytes);
 
 }  // namespace setout

@@ -8,8 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
 
 #include "errors.h"
 #include "gbk.h"
@@ -18,7 +17,9 @@ namespace setout {
 
 namespace {
 
-bool IsSkippable(char c) { return c >= 1 && c <= 32; }
+// Blanks and control characters between fields. NUL counts among them so
+// that no byte can stall the splitter (the file reader refuses NUL anyway).
+bool IsSkippable(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 std::string SystemReason(const std::string& what, const std::string& path, int err) {
     return what + "“" + path + "”：" + std::strerror(err);
@@ -119,18 +120,33 @@ std::string FormatGridText(const TextGrid& grid) {
 }
 
 std::string ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw FileError(SystemReason("无法打开文件", path, errno));
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) throw FileError(SystemReason("无法读取文件", path, errno));
-    return bytes.str();
+    // Opened without waiting (a FIFO would block) and checked to be a
+    // regular file: a folder opens fine on Linux and would read as empty.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw FileError(SystemReason("无法打开文件", path, errno));
+    std::unique_ptr<int, void (*)(int*)> guard(&fd, [](int* f) { ::close(*f); });
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) throw FileError(SystemReason("无法打开文件", path, errno));
+    if (S_ISDIR(st.st_mode)) throw FileError(SystemReason("无法打开文件", path, EISDIR));
+    if (!S_ISREG(st.st_mode)) throw FileError("无法打开文件“" + path + "”：不是普通文件");
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw FileError(SystemReason("无法读取文件", path, errno));
+        }
+        if (got == 0) break;
+        bytes.append(buffer, static_cast<size_t>(got));
+    }
+    return bytes;
 }
 
-std::string ReadGbkFile(const std::string& path) { return GbkToUtf8(ReadFileBytes(path)); }
+std::string ReadTextFile(const std::string& path) { return DecodeFileText(ReadFileBytes(path)); }
 
 void LoadGridFile(TextGrid& grid, const std::string& path) {
-    std::string text = ReadGbkFile(path);
+    std::string text = ReadTextFile(path);
     TextGrid loaded(grid.colCount(), 1);
     ParseGridText(loaded, text);
     grid = std::move(loaded);

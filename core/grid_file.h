@@ -36,10 +36,13 @@ void LoadGridFile(TextGrid& grid, const std::string& path);
 // failed save leaves the old file untouched. Raises FileError.
 void SaveGridFile(const TextGrid& grid, const std::string& path);
 
-// The file primitives behind the two operations, for other files of the
-// program that follow the same rules (GBK text, safe replacement).
+// The file primitives behind the two operations, for every other file the
+// program reads or writes (table and point files, safe replacement).
+// ReadFileBytes reads a regular file whole; ReadTextFile decodes it by
+// DecodeFileText (UTF-8 when it plainly is, GBK otherwise). Both raise
+// FileError, also for a folder or any other path that is not a regular file.
 std::string ReadFileBytes(const std::string& path);
-std::string ReadGbkFile(const std::string& path);
+std::string ReadTextFile(const std::string& path);
 void WriteFileAtomically(const std::string& path, const std::string& bytes);
 
 }  // namespace setout

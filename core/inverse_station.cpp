@@ -7,7 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "element_table.h"
+#include "errors.h"
+#include "inverse_rows.h"
 #include "messages.h"
 #include "numbers.h"
 
@@ -22,114 +23,27 @@ constexpr double kTolerance = 0.001;
 constexpr double kRightAngle = 90;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
+using detail::DistanceTo;
+using detail::ElementRows;
+using detail::SearchBound;
+
 double Rad(double degrees) { return degrees * kPi / 180; }
-
-// The rows of a line-element table with PointAtStation semantics: the point
-// at a station is evaluated on the LAST counted row whose [start, end]
-// holds it. Rows are parsed once, on the first point asked for (as
-// FindElement would read every row then), and the owner of a station inside
-// a row's range is found among that row's later overlapping rows.
-class ElementRows {
-public:
-    explicit ElementRows(const TextGrid& grid) : grid_(grid), n_(CountElementRows(grid)) {}
-
-    int count() const { return n_; }
-
-    // One row as ReadElementRow gives it.
-    const Tinput& row(int r) {
-        if (table_ && r >= 1 && r <= n_) return table_->row(r);
-        if (!single_ || singleRow_ != r) {
-            single_ = ReadElementRow(grid_, r);
-            singleRow_ = r;
-        }
-        return *single_;
-    }
-
-    // Parses every counted row in table order, as FindElement does.
-    void LoadAll() {
-        if (table_) return;
-        table_.emplace(grid_);
-        overlaps_.assign(static_cast<size_t>(n_) + 1, {});
-        overlapsKnown_.assign(static_cast<size_t>(n_) + 1, false);
-        // A table whose rows follow each other (every row of positive length,
-        // each starting no earlier than the previous one ends) has at most
-        // the next row overlapping a row, at their shared station.
-        monotone_ = true;
-        for (int r = 1; r <= n_ && monotone_; ++r) {
-            const Tinput& t = table_->row(r);
-            if (!(t.startStation < t.endStation)) monotone_ = false;
-            if (r > 1 && !(t.startStation >= table_->row(r - 1).endStation)) monotone_ = false;
-        }
-    }
-
-    bool Holds(int r, double s) const {
-        const Tinput& t = table_->row(r);
-        return t.startStation <= s && s <= t.endStation;
-    }
-
-    // Rows after r whose closed station range meets row r's (empty when row
-    // r's own range is empty).
-    const std::vector<int>& LaterOverlaps(int r) {
-        LoadAll();
-        if (!overlapsKnown_[static_cast<size_t>(r)]) {
-            std::vector<int>& list = overlaps_[static_cast<size_t>(r)];
-            const Tinput& t = table_->row(r);
-            if (t.startStation <= t.endStation) {
-                if (monotone_) {
-                    if (r < n_ && table_->row(r + 1).startStation <= t.endStation) list.push_back(r + 1);
-                } else {
-                    for (int k = r + 1; k <= n_; ++k) {
-                        const Tinput& u = table_->row(k);
-                        if (u.startStation <= u.endStation && u.startStation <= t.endStation &&
-                            u.endStation >= t.startStation)
-                            list.push_back(k);
-                    }
-                }
-            }
-            overlapsKnown_[static_cast<size_t>(r)] = true;
-        }
-        return overlaps_[static_cast<size_t>(r)];
-    }
-
-    // FindElement of s: the last row holding it, 0 if none. `hint` is the
-    // row being searched, which usually holds s.
-    int Owner(double s, int hint) {
-        LoadAll();
-        if (hint >= 1 && hint <= n_ && Holds(hint, s)) {
-            const std::vector<int>& later = LaterOverlaps(hint);
-            for (auto it = later.rbegin(); it != later.rend(); ++it)
-                if (Holds(*it, s)) return *it;
-            return hint;
-        }
-        return table_->Find(s);
-    }
-
-    // PointAtStation of s; nothing when no row holds s (only possible for a
-    // row whose start station lies beyond its end station).
-    std::optional<StationPoint> At(double s, int hint) {
-        int owner = Owner(s, hint);
-        if (owner == 0) return std::nullopt;
-        return PointOnElement(table_->row(owner), s);
-    }
-
-private:
-    const TextGrid& grid_;
-    int n_;
-    std::optional<ElementTable> table_;  // every row, once one point is asked for
-    bool monotone_ = false;
-    std::vector<std::vector<int>> overlaps_;
-    std::vector<bool> overlapsKnown_;
-    std::optional<Tinput> single_;
-    int singleRow_ = 0;
-};
-
-// |P − pt|, infinite when there is no point.
-double DistanceTo(const std::optional<StationPoint>& p, double x, double y) {
-    return p ? PointDistance(p->x, p->y, x, y) : kInfinity;
-}
 
 void Tick(const std::function<void()>& hook) {
     if (hook) hook();
+}
+
+// Once per scanned step: window events run, then the user may have asked
+// to stop.
+void LetEventsRun(const InverseHooks& hooks) {
+    Tick(hooks.yield);
+    if (hooks.cancelled && hooks.cancelled()) throw Cancelled();
+}
+
+// Refuses a row whose stations a millimetre step cannot walk.
+void RequireScannable(const Tinput& e, int r) {
+    if (!(std::fabs(e.startStation) <= kMaxInverseStation && std::fabs(e.endStation) <= kMaxInverseStation))
+        throw ArithmeticError(std::string(kStationTooLargeMessage) + "（第" + std::to_string(r) + "行）");
 }
 
 // The normal test at a centre-line point: the point lies on the
@@ -172,9 +86,12 @@ Tcandidate Arc(ElementRows& rows, int r, double x, double y) {
     double cx = e.startX + R * std::cos(theta);
     double cy = e.startY + R * std::sin(theta);
     if (PointDistance(cx, cy, x, y) < kTolerance) return {e.startStation, true};
+    // The foot is the circle's point towards pt. A negative radius puts the
+    // centre on the other side (as the point computation curves the other
+    // way), and the foot still lies |R| from it towards pt.
     double phi = Rad(PointAzimuth(cx, cy, x, y));
-    double fx = cx + R * std::cos(phi);
-    double fy = cy + R * std::sin(phi);
+    double fx = cx + std::fabs(R) * std::cos(phi);
+    double fy = cy + std::fabs(R) * std::sin(phi);
     // The chord walk towards the foot F.
     double s = 0, step = 0;
     do {
@@ -192,7 +109,8 @@ Tcandidate Arc(ElementRows& rows, int r, double x, double y) {
 void Scan(ElementRows& rows, int r, double x, double y, double t, double end, double step, double& best,
           double& min, const InverseHooks& hooks) {
     for (;;) {
-        Tick(hooks.yield);
+        LetEventsRun(hooks);
+        if (t + step == t) throw ArithmeticError(kStationTooLargeMessage);  // never loop in place
         t = t + step;
         bool last = false;
         if (t > end) {
@@ -209,13 +127,74 @@ void Scan(ElementRows& rows, int r, double x, double y, double t, double end, do
     }
 }
 
+// How far a distance found by walking along a row (IntegrateStep) may lie
+// from the one PointAtStation gives at the same station: the point
+// computation settles its sums to 0.00001 m, the walk to far less.
+constexpr double kWalkError = 1e-4;
+
+// Pass 1 of the transition search: Scan over the whole row with steps of a
+// metre, with the same answer (the first scanned station nearest to pt, the
+// stored start point counting as the first), but at a cost that grows only
+// with the row's length. A point computed from the row's start costs more
+// the farther it lies along the row; here each scanned point is reached by
+// a step from the one before, and PointAtStation is evaluated only for the
+// stations whose walked distance comes within twice the walk's error of the
+// nearest one, the only ones that can be nearest by PointAtStation's
+// distances.
+void CoarseScan(ElementRows& rows, int r, double x, double y, double& best, double& min, const InverseHooks& hooks) {
+    const Tinput e = rows.row(r);
+    const auto [r1, r2] = ElementRadii(e);
+    const double ss = e.startStation, se = e.endStation, length = se - ss;
+    struct Near {
+        double t, walked;
+    };
+    std::vector<Near> near;
+    double nearest = min;  // the smallest walked distance so far
+    double px = e.startX, py = e.startY, at = 0;  // the walk's point, `at` along the row
+    double t = ss;
+    for (;;) {
+        LetEventsRun(hooks);
+        if (t + 1.0 == t) throw ArithmeticError(kStationTooLargeMessage);
+        t = t + 1.0;
+        bool last = false;
+        if (t > se) {
+            t = se;
+            last = true;
+        }
+        double d;
+        if (rows.Owner(t, r) == r) {
+            const double u = t - ss;
+            ElementOffset step = IntegrateStep(e.startAzimuth, at, u, length, r1, r2);
+            px += step.dx, py += step.dy, at = u;
+            d = PointDistance(px, py, x, y);
+        } else {
+            d = DistanceTo(rows.At(t, r), x, y);  // a later row's point, taken as PointAtStation gives it
+        }
+        if (d <= nearest + 2 * kWalkError) near.push_back({t, d});
+        if (d < nearest) {
+            nearest = d;
+            std::erase_if(near, [&](const Near& n) { return n.walked > nearest + 2 * kWalkError; });
+        }
+        Tick(hooks.progress);
+        if (last) break;
+    }
+    for (const Near& n : near) {
+        double d = DistanceTo(rows.At(n.t, r), x, y);
+        if (d < min) {
+            best = n.t;
+            min = d;
+        }
+    }
+}
+
 Tcandidate Transition(ElementRows& rows, int r, double x, double y, const InverseHooks& hooks) {
     const Tinput e = rows.row(r);
+    RequireScannable(e, r);
     const double ss = e.startStation, se = e.endStation;
     // Pass 1 starts from the start point as stored in the row.
     double best = ss;
     double min = PointDistance(e.startX, e.startY, x, y);
-    Scan(rows, r, x, y, ss, se, 1.0, best, min, hooks);
+    CoarseScan(rows, r, x, y, best, min, hooks);
     const double passes[2][2] = {{1.0, 0.1}, {0.1, 0.001}};  // half-width, step
     for (const auto& pass : passes) {
         double lo = best - pass[0];
@@ -236,90 +215,6 @@ Tcandidate SearchRow(ElementRows& rows, int r, double x, double y, const Inverse
     if (kind == kKindStraight) return Straight(rows, r, x, y);
     if (kind == kKindArc) return Arc(rows, r, x, y);
     return Transition(rows, r, x, y, hooks);
-}
-
-// ---- Lower bounds on the distance from a point to a row's centre-line
-// points, for the rows that cannot change the result.
-//
-// PointOnElement at a distance t along a row is the row's start point plus a
-// midpoint sum Σ h·(cos θ_i, sin θ_i) whose widths add up to t and whose
-// angles θ_i are values of the row's tangent angle θ on [0, t]. So the point
-// lies in the circular sector at the start point with radius t spanning the
-// directions θ takes on [0, t] (a cone, convex when that span is below π),
-// whatever number of halvings the integration settles at. The distance to
-// that sector, less a margin for rounding, is a lower bound that holds for
-// the computed points, not only for the exact curve.
-
-struct Angles {
-    double lo = 0, hi = 0;
-};
-
-// The range of θ(t) = θ0 + t/r1 + k t²/2 on [0, tmax], as IntegrateElement
-// defines θ for the row.
-Angles TangentRange(const Tinput& e, double tmax) {
-    const auto [r1, r2] = ElementRadii(e);
-    const double length = e.endStation - e.startStation;
-    const double k = (1 / r2 - 1 / r1) / length;
-    const double theta0 = e.startAzimuth * kPi / 180;
-    auto theta = [&](double t) { return theta0 + t / r1 + k * t * t / 2; };
-    Angles a{theta0, theta0};
-    auto take = [&](double v) {
-        a.lo = std::min(a.lo, v);
-        a.hi = std::max(a.hi, v);
-    };
-    take(theta(tmax));
-    if (k != 0) {
-        double vertex = -(1 / r1) / k;
-        if (vertex > 0 && vertex < tmax) take(theta(vertex));
-    }
-    return a;
-}
-
-double SegmentDistance(double qx, double qy, double ux, double uy, double length) {
-    double along = std::clamp(qx * ux + qy * uy, 0.0, length);
-    return std::hypot(qx - along * ux, qy - along * uy);
-}
-
-// A lower bound on |P − pt| for the points P that row `e` gives at the
-// distances [0, tmax] from its start (tmax within the row's length).
-double RowBound(const Tinput& e, double tmax, double x, double y) {
-    const double qx = x - e.startX, qy = y - e.startY;
-    const double q = std::hypot(qx, qy);
-    const double margin = 1e-4 + 1e-9 * (tmax + q);
-    if (!(tmax > 0)) return std::max(0.0, q - margin);  // the start point itself
-    Angles a = TangentRange(e, tmax);
-    double spread = a.hi - a.lo;
-    double bound;
-    if (!(spread < 0.9 * kPi)) {
-        bound = q - tmax;  // the disc of radius tmax
-    } else {
-        double mid = (a.lo + a.hi) / 2, half = spread / 2;
-        double off = std::remainder(std::atan2(qy, qx) - mid, 2 * kPi);
-        if (std::fabs(off) <= half) {
-            bound = q - tmax;
-        } else {
-            bound = std::min(SegmentDistance(qx, qy, std::cos(mid + half), std::sin(mid + half), tmax),
-                             SegmentDistance(qx, qy, std::cos(mid - half), std::sin(mid - half), tmax));
-        }
-    }
-    return std::max(0.0, bound - margin);
-}
-
-// A lower bound on the distance from pt to every point that the search of
-// row r can evaluate: the points of row r over its range and of the later
-// rows that own part of that range. A row that cannot be bounded (empty or
-// zero-length range, itself or an owner) gets −∞ and is always searched.
-double SearchBound(ElementRows& rows, int r, double x, double y) {
-    const Tinput& e = rows.row(r);
-    if (!(e.startStation < e.endStation)) return -kInfinity;
-    double bound = RowBound(e, e.endStation - e.startStation, x, y);
-    for (int k : rows.LaterOverlaps(r)) {
-        const Tinput& u = rows.row(k);
-        if (!(u.startStation < u.endStation)) return -kInfinity;
-        double reach = std::min(e.endStation, u.endStation) - u.startStation;
-        bound = std::min(bound, RowBound(u, std::max(0.0, reach), x, y));
-    }
-    return bound;
 }
 
 struct RowOutcome {
@@ -351,11 +246,13 @@ InverseResult Inverse(const TextGrid& alignment, const TextGrid& profile, double
     const int n = rows.count();
     if (n == 0) throw EmptyTableError();
     rows.LoadAll();  // the first point asked for reads every row anyway
+    for (int r = 1; r <= n; ++r) RequireScannable(rows.row(r), r);
     const Tinput& first = rows.row(1);
     const double startDistance = PointDistance(first.startX, first.startY, x, y);
 
     std::vector<RowOutcome> outcome(static_cast<size_t>(n) + 1);
     auto search = [&](int r) {
+        if (hooks.cancelled && hooks.cancelled()) throw Cancelled();
         RowOutcome& o = outcome[static_cast<size_t>(r)];
         o.searched = true;
         o.candidate = SearchRow(rows, r, x, y, hooks);
@@ -408,10 +305,12 @@ double PointDistance(double x1, double y1, double x2, double y2) {
 }
 
 double PointAzimuth(double x1, double y1, double x2, double y2) {
-    double dx = x2 - x1, dy = y2 - y1;
-    double r = std::sqrt(dx * dx + dy * dy);
-    double a = std::acos(std::clamp(dx / r, -1.0, 1.0)) * 180 / kPi;
-    return dy >= 0 ? a : 360 - a;
+    // atan2 keeps its precision in every direction; an arccosine of ΔX / r
+    // loses it near 0° and 180° (on an arc of radius 1e8 starting at 90°,
+    // several metres of foot position).
+    double a = std::atan2(y2 - y1, x2 - x1) * 180 / kPi;
+    if (a < 0) a += 360;
+    return a < 360 ? a : 0;
 }
 
 std::string ElementKind(const Tinput& e) {
@@ -428,6 +327,7 @@ Tcandidate SearchStraight(const TextGrid& grid, int row, double x, double y) {
 
 Tcandidate SearchArc(const TextGrid& grid, int row, double x, double y) {
     ElementRows rows(grid);
+    RequireScannable(rows.row(row), row);
     return Arc(rows, row, x, y);
 }
 
@@ -450,13 +350,16 @@ InverseResult InverseStationAllRows(const TextGrid& alignment, const TextGrid& p
 
 int InverseProgressMaximum(const TextGrid& alignment) {
     const int n = CountElementRows(alignment);
-    int maximum = n;
+    // Summed as a real and held to int's range: a mistyped row may be
+    // longer than any int.
+    double maximum = n;
     for (int r = 1; r <= n; ++r) {
         Tinput e = ReadElementRow(alignment, r);
-        if (ElementKind(e) == kKindTransition)
-            maximum += static_cast<int>(std::floor(e.endStation - e.startStation)) + 110;
+        if (ElementKind(e) == kKindTransition) maximum += std::floor(e.endStation - e.startStation) + 110;
     }
-    return maximum + 110;
+    maximum += 110;
+    if (!(maximum < std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(std::max(maximum, 0.0));
 }
 
 InverseResultTexts InverseTexts(const InverseResult& r) {

@@ -28,10 +28,19 @@ public:
 struct InverseHooks {
     // Advances the progress bar by one: once per scanned step of a transition
     // row and once per row of the table.
-    std::function<void()> progress;
+    std::function<void()> progress = {};
     // Lets pending window events run: once per scanned step.
-    std::function<void()> yield;
+    std::function<void()> yield = {};
+    // Asked right after each yield: true stops the search with Cancelled.
+    std::function<bool()> cancelled = {};
 };
+
+// The largest station magnitude the inverse searches: beyond it a step of
+// a millimetre no longer advances a station exactly enough (and past 2^44 m
+// not at all). A counted row beyond it is refused with
+// kStationTooLargeMessage.
+inline constexpr double kMaxInverseStation = 1e10;
+inline constexpr const char* kStationTooLargeMessage = "里程数值过大，无法按毫米步长反算";
 
 // √((x1 − x2)² + (y1 − y2)²).
 double PointDistance(double x1, double y1, double x2, double y2);
@@ -75,7 +84,9 @@ struct InverseResult {
 // the elevation from the vertical-curve table `profile` (its failures go to
 // `elevationFailure`, and the elevation is then 0). Raises EmptyTableError
 // when the table has no counted row, ConversionError for a non-numeric cell
-// of a counted row, ArithmeticError when a zero-length row is evaluated.
+// of a counted row, ArithmeticError when a zero-length row is evaluated or a
+// counted row has a station beyond kMaxInverseStation (the message names the
+// row), and Cancelled when hooks.cancelled says so.
 //
 // The answer is that of the search of every row in table order (the
 // first row's stored start point being the first candidate), followed by

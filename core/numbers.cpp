@@ -11,6 +11,7 @@
 #include <string>
 
 #include "errors.h"
+#include "messages.h"
 
 namespace setout {
 
@@ -258,6 +259,11 @@ DmsAngle DegreesToDms(double a) {
 
 std::string DmsText(const DmsAngle& dms) {
     return NumberText(dms.degrees) + "度" + NumberText(dms.minutes) + "分" + NumberText(dms.seconds) + "秒";
+}
+
+void RequireFinite(std::initializer_list<double> values) {
+    for (double v : values)
+        if (!std::isfinite(v)) throw ArithmeticError(msg::kInputDataError);
 }
 
 }  // namespace setout

@@ -1,6 +1,7 @@
 // Numbers as the user types them and as the program shows them.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,11 @@ namespace setout {
 double ParseNumber(std::string_view text);
 // The same rule without raising: nothing when the text is no number.
 std::optional<double> TryParseNumber(std::string_view text);
+
+// Raises ArithmeticError with the text "输入数据错误" unless every value is
+// a finite number: a result that overflowed (a skew angle of 1e308, a
+// coordinate of 1e200) is an error, never a number to show.
+void RequireFinite(std::initializer_list<double> values);
 
 // The general number text of a real: at most 15 significant digits rounded
 // half away from zero, no trailing zeros, plain notation from 0.0001 up to

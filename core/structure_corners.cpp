@@ -97,6 +97,6 @@ void SaveStructureFile(const std::string& path, const StructureInputTexts& input
     WriteFileAtomically(path, Utf8ToGbk(FormatStructureFile(inputs, results)));
 }
 
-StructureInputTexts LoadStructureFile(const std::string& path) { return ParseStructureFile(ReadGbkFile(path)); }
+StructureInputTexts LoadStructureFile(const std::string& path) { return ParseStructureFile(ReadTextFile(path)); }
 
 }  // namespace setout

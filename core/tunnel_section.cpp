@@ -1,5 +1,6 @@
 #include "tunnel_section.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "messages.h"
@@ -18,9 +19,13 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
 SectionPoint SectionCoordinates(double x0, double y0, double z0, double xa, double ya, double za, Side side) {
     double dz = za - z0;
     double spatial = std::sqrt(dz * dz + (ya - y0) * (ya - y0) + (xa - x0) * (xa - x0));
-    double horizontal = std::sqrt(spatial * spatial - dz * dz);
+    RequireFinite({spatial});
+    // Straight above the base point the difference may round below zero.
+    double horizontal = std::sqrt(std::max(0.0, spatial * spatial - dz * dz));
     if (side == Side::Left) horizontal = -horizontal;
-    return {RoundHalfEven(dz, 3), RoundHalfEven(horizontal, 3)};
+    SectionPoint p{RoundHalfEven(dz, 3), RoundHalfEven(horizontal, 3)};
+    RequireFinite({p.xn, p.yn});
+    return p;
 }
 
 std::optional<Side> SideFromOffsetText(const std::string& text) {

@@ -15,7 +15,8 @@ namespace setout {
 
 // Section coordinates of a measured point: Xn up, Yn across (negative on the
 // left), each brought to the nearest thousandth with an exact half going to
-// the even digit.
+// the even digit. Raises ArithmeticError ("输入数据错误") when the inputs are
+// too large for a finite result.
 struct SectionPoint {
     double xn = 0;
     double yn = 0;

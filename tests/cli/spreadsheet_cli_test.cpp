@@ -30,7 +30,7 @@ private:
 
 std::vector<std::string> Lines(const std::string& gbkFile) {
     std::vector<std::string> lines;
-    std::stringstream text(setout::ReadGbkFile(gbkFile));
+    std::stringstream text(setout::ReadTextFile(gbkFile));
     std::string line;
     while (std::getline(text, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "alignment.h"
+#include "element_rows.h"
 #include "errors.h"
 #include "inverse_station.h"
 #include "messages.h"
@@ -18,13 +19,8 @@ namespace {
 constexpr double kMm = 0.001;
 constexpr double kPi = std::numbers::pi;
 
-using Row = std::vector<std::string>;
-
-TextGrid Table(const std::vector<Row>& rows) {
-    TextGrid g(kElementColumns, static_cast<int>(rows.size()) + 1);
-    for (size_t r = 0; r < rows.size(); ++r) g.setRow(static_cast<int>(r) + 1, rows[r]);
-    return g;
-}
+using test::Row;
+using test::Table;
 
 // A profile that is flat at elevation 100 everywhere.
 TextGrid FlatProfile() {
@@ -37,13 +33,7 @@ InverseResult Inverse(const TextGrid& table, double x, double y) {
     return InverseStation(table, FlatProfile(), x, y, nullptr);
 }
 
-// The point `offset` to the right (negative: left) of the centre line at a
-// station of the table.
-std::pair<double, double> Beside(const TextGrid& table, double station, double offset) {
-    StationPoint p = *PointAtStation(table, station);
-    double a = (p.azimuth + 90) * kPi / 180;
-    return {p.x + offset * std::cos(a), p.y + offset * std::sin(a)};
-}
+using test::Beside;
 
 void ExpectFound(const InverseResult& r, double station, Side side, double offset, double tol = kMm) {
     ASSERT_TRUE(r.found);

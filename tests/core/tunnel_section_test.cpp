@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "alignment.h"
+#include "element_rows.h"
 #include "errors.h"
 #include "inverse_station.h"
 #include "messages.h"
@@ -15,13 +16,8 @@ using namespace setout;
 
 namespace {
 
-using Row = std::vector<std::string>;
-
-TextGrid Table(const std::vector<Row>& rows) {
-    TextGrid g(kElementColumns, static_cast<int>(rows.size()) + 1);
-    for (size_t r = 0; r < rows.size(); ++r) g.setRow(static_cast<int>(r) + 1, rows[r]);
-    return g;
-}
+using test::Row;
+using test::Table;
 
 // A road running north from the origin for 1000 m on a flat profile at
 // elevation 100, and a section whose outline is one vertical wall 5 m right
