@@ -14,4 +14,7 @@ void AddInverseCommands(CLI::App& app);
 // batch, elevations
 void AddSpreadsheetCommands(CLI::App& app);
 
+// dxf-info
+void AddDrawingCommands(CLI::App& app);
+
 }  // namespace setout::cli

@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
     setout::cli::AddAlignmentCommands(app);
     setout::cli::AddSpreadsheetCommands(app);
     setout::cli::AddInverseCommands(app);
+    setout::cli::AddDrawingCommands(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

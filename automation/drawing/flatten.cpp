@@ -263,7 +263,10 @@ private:
                 Vec3 cell{col * e.colSpacing, row * e.rowSpacing, 0};
                 inner.toWorld = ocs * Affine::Translation(e.p0) * rotate * Affine::Translation(cell) * local;
                 for (const Entity& child : b.entities) {
-                    if (truncated) return;
+                    if (emitted_ >= kMaxPrimitives) {
+                        truncated = true;
+                        return;
+                    }
                     entity(child, inner);
                 }
             }
@@ -324,12 +327,13 @@ Flattened Flatten(const Drawing& drawing) {
     return f;
 }
 
-Extents DrawingExtents(const Drawing& drawing) {
+Extents DrawingExtents(const Drawing& drawing, bool* truncated) {
     Extents extents;
     Expander x(drawing, [&](Primitive&& p) {
         for (const Point2& q : p.points) extents.add(q);
     }, nullptr);
     x.run();
+    if (truncated) *truncated = x.truncated;
     return extents;
 }
 

@@ -73,11 +73,11 @@ struct Flattened {
 };
 
 constexpr int kMaxBlockDepth = 32;
-constexpr size_t kMaxPrimitives = 20'000'000;
+constexpr size_t kMaxPrimitives = 5'000'000;
 
 Flattened Flatten(const Drawing& drawing);
 
-// Extents only, without keeping the primitives.
-Extents DrawingExtents(const Drawing& drawing);
+// Extents only, without keeping the primitives; `truncated` as in Flattened.
+Extents DrawingExtents(const Drawing& drawing, bool* truncated = nullptr);
 
 }  // namespace setout::drawing
