@@ -12,29 +12,32 @@ CadPoint TranslateCoordinates(const drawing::Ucs& ucs, const CadPoint& p, int fr
     return from == kCadWorld ? drawing::WorldToUser(ucs, p) : drawing::UserToWorld(ucs, p);
 }
 
+namespace {
+
+// A new entity in model space of the drawing, on layer "0".
+Entity& AddOnLayerZero(drawing::Drawing& d, EntityKind kind, const CadPoint& at) {
+    Entity e;
+    e.kind = kind;
+    e.layer = d.layerIndex("0");
+    e.p0 = at;
+    d.entities.push_back(std::move(e));
+    return d.entities.back();
+}
+
+}  // namespace
+
 CadPoint CadOperations::translate(const CadPoint& p, int from, int to) {
     return TranslateCoordinates(activeDocument().ucs, p, from, to);
 }
 
 void CadOperations::addLine(const CadPoint& start, const CadPoint& end) {
-    drawing::Drawing& d = activeDocument();
-    Entity e;
-    e.kind = EntityKind::Line;
-    e.layer = d.layerIndex("0");
-    e.p0 = start;
-    e.p1 = end;
-    d.entities.push_back(std::move(e));
+    AddOnLayerZero(activeDocument(), EntityKind::Line, start).p1 = end;
 }
 
 void CadOperations::addText(const std::string& text, const CadPoint& at, int height) {
-    drawing::Drawing& d = activeDocument();
-    Entity e;
-    e.kind = EntityKind::Text;
-    e.layer = d.layerIndex("0");
-    e.p0 = at;
+    Entity& e = AddOnLayerZero(activeDocument(), EntityKind::Text, at);
     e.size = height;
     e.text = text;
-    d.entities.push_back(std::move(e));
 }
 
 PickedPoint PickCadPoint(CadOperations& cad, const std::string& prompt) {

@@ -87,7 +87,10 @@ public:
         modelRecord_ = o_.handle();
         paperRecord_ = o_.handle();
         for (size_t i = 0; i < d_.blocks.size(); ++i) blockRecords_.push_back(o_.handle());
-        std::string body = tables() + blocks() + entities() + objects();
+        tables();
+        blocks();
+        entities();
+        objects();
         Out head;
         head.put(0, "SECTION");
         head.put(2, "HEADER");
@@ -109,7 +112,7 @@ public:
         head.put(0, "SECTION");
         head.put(2, "CLASSES");
         head.put(0, "ENDSEC");
-        return head.bytes + body + "  0\r\nEOF\r\n";
+        return head.bytes + o_.bytes + "  0\r\nEOF\r\n";
     }
 
 private:
@@ -134,9 +137,8 @@ private:
         o_.put(100, subclass);
     }
 
-    std::string tables() {
+    void tables() {
         Out& o = o_;
-        size_t mark = o.bytes.size();
         o.put(0, "SECTION");
         o.put(2, "TABLES");
 
@@ -223,9 +225,6 @@ private:
         for (size_t i = 0; i < d_.blocks.size(); ++i) blockRecord(blockRecords_[i], d_.blocks[i].name);
         o.put(0, "ENDTAB");
         o.put(0, "ENDSEC");
-        std::string out = o.bytes.substr(mark);
-        o.bytes.resize(mark);
-        return out;
     }
 
     void block(const std::string& owner, const std::string& name, const Vec3& base, const std::vector<Entity>* content) {
@@ -251,8 +250,7 @@ private:
         o.put(100, "AcDbBlockEnd");
     }
 
-    std::string blocks() {
-        size_t mark = o_.bytes.size();
+    void blocks() {
         o_.put(0, "SECTION");
         o_.put(2, "BLOCKS");
         block(modelRecord_, "*Model_Space", {}, nullptr);
@@ -260,25 +258,17 @@ private:
         for (size_t i = 0; i < d_.blocks.size(); ++i)
             block(blockRecords_[i], d_.blocks[i].name, d_.blocks[i].base, &d_.blocks[i].entities);
         o_.put(0, "ENDSEC");
-        std::string out = o_.bytes.substr(mark);
-        o_.bytes.resize(mark);
-        return out;
     }
 
-    std::string entities() {
-        size_t mark = o_.bytes.size();
+    void entities() {
         o_.put(0, "SECTION");
         o_.put(2, "ENTITIES");
         for (const Entity& e : d_.entities) entity(e, modelRecord_);
         o_.put(0, "ENDSEC");
-        std::string out = o_.bytes.substr(mark);
-        o_.bytes.resize(mark);
-        return out;
     }
 
-    std::string objects() {
+    void objects() {
         Out& o = o_;
-        size_t mark = o.bytes.size();
         std::string root = o.handle(), groups = o.handle();
         o.put(0, "SECTION");
         o.put(2, "OBJECTS");
@@ -295,9 +285,6 @@ private:
         o.put(100, "AcDbDictionary");
         o.put(281, 1);
         o.put(0, "ENDSEC");
-        std::string out = o.bytes.substr(mark);
-        o.bytes.resize(mark);
-        return out;
     }
 
     void head(const char* type, const Entity& e, const std::string& owner, const std::string& handle) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <numbers>
 #include <string>
 
 #include "drawing/dxf_reader.h"
@@ -110,7 +111,7 @@ TEST(DxfPlacement, ExtrusionAndBlocksPlaceEntities) {
     EXPECT_TRUE(HasSnap(f, K::End, -10, 15));
     EXPECT_FALSE(HasSnap(f, K::End, 15, 10));
     // Block 井 (base 1,1; line 1,1 - 6,1) at (300,300), scale 2, rotation 30.
-    double c30 = std::cos(M_PI / 6), s30 = std::sin(M_PI / 6);
+    double c30 = std::cos(std::numbers::pi / 6), s30 = std::sin(std::numbers::pi / 6);
     EXPECT_TRUE(HasSnap(f, K::End, 300, 300));
     EXPECT_TRUE(HasSnap(f, K::End, 300 + 10 * c30, 300 + 10 * s30));
     EXPECT_TRUE(HasSnap(f, K::Insertion, 300, 300));
