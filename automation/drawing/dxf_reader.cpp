@@ -342,6 +342,7 @@ Drawing ParseDxf(std::string_view bytes) {
     static const char kBinary[] = "AutoCAD Binary DXF";
     if (bytes.substr(0, sizeof kBinary - 1) == kBinary)
         FailAt(1, "这是二进制DXF文件，只能读取文本(ASCII)格式的DXF，请在CAD程序中另存为文本格式的DXF");
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);  // a UTF-8 byte order mark
     return Reader(bytes).run();
 }
 

@@ -22,7 +22,9 @@ Vec3 CurvePoint(const Curve& c, double t) {
 }
 
 // The parameters inside the sweep where x or y of the curve is extreme, so
-// the tessellation passes through the true extent.
+// the tessellation passes through the true extent. Start angles come within
+// one turn of zero and sweeps are at most one turn, so eight half turns
+// either way of the base reach every one.
 std::vector<double> ExtremeParameters(const Curve& c) {
     std::vector<double> found;
     double lo = std::min(c.start, c.start + c.sweep), hi = std::max(c.start, c.start + c.sweep);
@@ -198,7 +200,7 @@ private:
         case EntityKind::Arc: {
             Primitive p = start(Primitive::Kind::Polyline, e, c, layer);
             bool full = e.kind == EntityKind::Circle;
-            double a0 = full ? 0 : e.start * kDeg;
+            double a0 = full ? 0 : std::fmod(e.start, 360.0) * kDeg;
             double sweep = 2 * kPi;
             if (!full) {
                 sweep = std::fmod(e.end - e.start, 360.0);
@@ -213,11 +215,10 @@ private:
         case EntityKind::Ellipse: {
             Primitive p = start(Primitive::Kind::Polyline, e, c, layer);
             Vec3 minor = Scale(Cross(Normalized(e.extrusion), e.p1), e.size);
-            double sweep = e.end - e.start;
-            while (sweep <= 0) sweep += 2 * kPi;
-            sweep = std::min(sweep, 2 * kPi);
+            double sweep = std::fmod(e.end - e.start, 2 * kPi);
+            if (sweep <= 0) sweep += 2 * kPi;
             bool full = std::abs(sweep - 2 * kPi) < 1e-12;
-            curve(p, MapCurve(w, e.p0, e.p1, minor, e.start, sweep), layer, full);
+            curve(p, MapCurve(w, e.p0, e.p1, minor, std::fmod(e.start, 2 * kPi), sweep), layer, full);
             p.closed = full;
             emit(std::move(p));
             break;

@@ -223,8 +223,8 @@ TEST(DxfBroken, NamesTheLine) {
     EXPECT_THROW(ReadDxfFile(Fixture("no such file.dxf")), DxfError);
 }
 
-// A block that inserts itself and a huge MINSERT end; the cut-off is
-// reported, and cutting one branch does not stop the others.
+// A block that inserts itself, a huge MINSERT and absurd angles end; the
+// cut-off is reported, and cutting one branch does not stop the others.
 TEST(DxfBroken, RunawayBlocksEnd) {
     std::string dxf =
         "0\nSECTION\n2\nBLOCKS\n"
@@ -236,6 +236,8 @@ TEST(DxfBroken, RunawayBlocksEnd) {
         "0\nINSERT\n2\nA\n10\n0\n20\n0\n"
         "0\nINSERT\n2\nA\n10\n0\n20\n0\n70\n65535\n71\n65535\n44\n1\n45\n1\n"
         "0\nINSERT\n2\nMISSING\n10\n7\n20\n7\n"
+        "0\nELLIPSE\n10\n0\n20\n0\n11\n1\n21\n0\n40\n0.5\n41\n1e300\n42\n-1e300\n"
+        "0\nARC\n10\n0\n20\n0\n40\n1\n50\n1e300\n51\n-1e300\n"
         "0\nENDSEC\n0\nEOF\n";
     Drawing d = ParseDxf(dxf);
     EXPECT_EQ(d.counts()["INSERT"], 3);
