@@ -12,6 +12,7 @@
 
 #include "drawing/dxf_reader.h"
 #include "drawing/dxf_writer.h"
+#include "drawing/flatten.h"
 #include "errors.h"
 
 using namespace setout::drawing;
@@ -156,6 +157,33 @@ TEST(DxfWriter, LibreCadRendersIt) {
     EXPECT_EQ(status, 0) << log;
     ASSERT_TRUE(fs::exists(pdf)) << log;
     EXPECT_GT(fs::file_size(pdf), 1000u) << log;
+}
+
+// A drawing opened from a file and saved again keeps every entity the
+// reader draws (arcs, ellipses, polylines, MTEXT, blocks, MINSERT, mirrored
+// extrusions), and ezdxf reads the result without complaint.
+TEST(DxfWriter, SavesEveryKindItReads) {
+    Folder dir;
+    std::string path = dir / "again.dxf";
+    Drawing d = ReadDxfFile(SETOUT_DXF_FIXTURES "/entities_r2018.dxf");
+    WriteDxfFile(d, path);
+    Drawing back = ReadDxfFile(path);
+    EXPECT_EQ(back.counts(), d.counts());
+    ASSERT_EQ(back.entities.size(), d.entities.size());
+    for (size_t i = 0; i < d.entities.size(); ++i) {
+        EXPECT_EQ(back.entities[i].text, d.entities[i].text) << i;
+        EXPECT_EQ(back.entities[i].extrusion, d.entities[i].extrusion) << i;
+    }
+    Extents a = DrawingExtents(d), b = DrawingExtents(back);
+    EXPECT_EQ(a.min, b.min);
+    EXPECT_EQ(a.max, b.max);
+    EXPECT_EQ(Flatten(back).snaps.size(), Flatten(d).snaps.size());
+    if (!HasEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    std::string out = Shell(std::string(kPython) + " '" SETOUT_DXF_FIXTURES "/ezdxf_dump.py' '" + path + "'");
+    nlohmann::json j = nlohmann::json::parse(out);
+    EXPECT_EQ(j["warnings"], nlohmann::json::array()) << out;
+    EXPECT_EQ(j["audit"], nlohmann::json::array()) << out;
+    EXPECT_EQ(j["entities"].size(), d.entities.size());
 }
 
 // A save that fails leaves the old file as it was.
