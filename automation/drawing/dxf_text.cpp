@@ -100,6 +100,24 @@ std::string DecodeSlowly(iconv_t cd, std::string_view in) {
     return out;
 }
 
+// The character of \M+nXXXX, empty when it names none.
+std::string MultiByteCharacter(std::string_view digits) {
+    static const char* const kCharsets[] = {"CP932", "CP950", "CP949", "JOHAB", "GB18030"};
+    unsigned code = 0;
+    auto [end, ec] = std::from_chars(digits.data() + 1, digits.data() + 5, code, 16);
+    int n = digits[0] - '0';
+    if (ec != std::errc() || end != digits.data() + 5 || n < 1 || n > 5) return {};
+    char bytes[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+    Iconv cd = Open("UTF-8", kCharsets[n - 1]);
+    if (!cd) return {};
+    char buf[16];
+    char* src = bytes;
+    char* dst = buf;
+    size_t srcLeft = 2, dstLeft = sizeof buf;
+    if (iconv(cd.get(), &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1) || srcLeft != 0) return {};
+    return std::string(buf, dst);
+}
+
 }  // namespace
 
 std::string CharsetOf(const std::string& dwgCodePage) {
@@ -160,6 +178,14 @@ std::string ExpandSpecialCodes(std::string_view s) {
                 continue;
             }
         }
+        if (s.compare(i, 3, "\\M+") == 0 && i + 8 <= s.size()) {
+            std::string c = MultiByteCharacter(s.substr(i + 3, 5));
+            if (!c.empty()) {
+                out += c;
+                i += 8;
+                continue;
+            }
+        }
         if (s.compare(i, 2, "%%") == 0 && i + 2 < s.size()) {
             char k = s[i + 2];
             const char* special = nullptr;
@@ -209,8 +235,8 @@ std::string PlainMText(std::string_view s) {
         case '{':
         case '}': out += k; break;
         case 'U':
-        case 'u':
-            out += '\\';  // \U+XXXX: left for ExpandSpecialCodes
+        case 'M':
+            out += '\\';  // \U+XXXX and \M+nXXXX: left for ExpandSpecialCodes
             out += k;
             break;
         case 'L': case 'l': case 'O': case 'o': case 'K': case 'k': case 'N': case 'X':

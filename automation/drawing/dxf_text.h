@@ -24,7 +24,9 @@ private:
 // The iconv name of a $DWGCODEPAGE ("ANSI_936" -> "GB18030").
 std::string CharsetOf(const std::string& dwgCodePage);
 
-// \U+XXXX to the character, %%d %%p %%c to degree, plus-minus and diameter,
+// \U+XXXX to the character, \M+nXXXX (two bytes of an East Asian code page:
+// n = 1 Japanese, 2 traditional Chinese, 3 and 4 Korean, 5 GBK) to the
+// character, %%d %%p %%c to degree, plus-minus and diameter,
 // %%% to %, %%nnn to that character code; %%u and %%o (underline and
 // overline switches) vanish.
 std::string ExpandSpecialCodes(std::string_view text);

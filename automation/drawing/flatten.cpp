@@ -301,7 +301,7 @@ int32_t AciToRgb(int aci) {
     case 4: r = x, b = c; break;
     default: r = c, b = x; break;
     }
-    auto byte = [&](double q) { return static_cast<int32_t>(std::lround(q + m)); };
+    auto byte = [&](double q) { return static_cast<int32_t>(std::floor(q + m)); };
     return (byte(r) << 16) | (byte(g) << 8) | byte(b);
 }
 

@@ -162,6 +162,8 @@ TEST(DxfText, SpecialCodesAndMText) {
         {"%%u下划线%%u", "下划线", "%%u下划线%%u"},
         {"\\U+9053\\U+8DEF", "道路", "\\U+9053\\U+8DEF"},
         {"\\U+12G4", "\\U+12G4", "\\U+12G4"},
+        {"\\M+5B5C0\\M+5C2B7", "道路", "\\M+5B5C0\\M+5C2B7"},
+        {"\\M+9B5C0", "\\M+9B5C0", "\\M+9B5C0"},
         {"{\\fArial|b1;粗}\\P\\H2.5x;高\\C1;红", "{\\fArial|b1;粗}\\P\\H2.5x;高\\C1;红", "粗\n高红"},
         {"a\\\\b\\{c\\}", "a\\\\b\\{c\\}", "a\\b{c}"},
         {"\\S1#4;\\Lu\\l\\~x", "\\S1#4;\\Lu\\l\\~x", "1/4u x"},
@@ -172,6 +174,18 @@ TEST(DxfText, SpecialCodesAndMText) {
         EXPECT_EQ(ExpandSpecialCodes(c.in), c.special) << c.in;
         EXPECT_EQ(PlainMText(c.in), c.mtext) << c.in;
     }
+}
+
+// The usual CAD palette: the first nine, strong and pale hues at five
+// brightness steps, greys.
+TEST(DxfColors, Palette) {
+    struct Case {
+        int aci;
+        int32_t rgb;
+    } cases[] = {{1, 0xFF0000}, {7, 0xFFFFFF}, {8, 0x808080}, {10, 0xFF0000}, {11, 0xFF7F7F},
+                 {13, 0xA55252}, {20, 0xFF3F00}, {21, 0xFF9F7F}, {30, 0xFF7F00}, {140, 0x00BFFF},
+                 {250, 0x333333}, {-3, 0x00FF00}};
+    for (const Case& c : cases) EXPECT_EQ(AciToRgb(c.aci), c.rgb) << c.aci;
 }
 
 TEST(DxfText, CodePages) {
