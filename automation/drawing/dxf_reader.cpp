@@ -114,8 +114,8 @@ private:
             }
             int axis = g.code / 10 - 1;
             bool coord = (g.code % 10 == 0) && axis >= 0 && axis <= 2;
-            if (var == "$ACADVER" && g.code == 1) d_.version = std::string(Word(g.value));
-            else if (var == "$DWGCODEPAGE" && g.code == 3) d_.codepage = std::string(Word(g.value));
+            if (var == "$ACADVER" && g.code == 1) d_.version = SanitizeUtf8(Word(g.value));
+            else if (var == "$DWGCODEPAGE" && g.code == 3) d_.codepage = SanitizeUtf8(Word(g.value));
             else if (var == "$INSUNITS" && g.code == 70) d_.insUnits = in_.integer(g);
             else if (var == "$UCSORG" && coord) SetCoord(d_.ucs.origin, axis, in_.real(g));
             else if (var == "$UCSXDIR" && coord) SetCoord(d_.ucs.xAxis, axis, in_.real(g));
@@ -210,7 +210,7 @@ private:
                 bool paper = false;
                 fields([&](const Group& f) { paper |= f.code == 67 && in_.integer(f) == 1; });
                 bool part = type == "ATTRIB" || type == "SEQEND" || type == "VERTEX";
-                if (modelSpace && !paper && !part) ++d_.skipped[std::string(type)];
+                if (modelSpace && !paper && !part) ++d_.skipped[SanitizeUtf8(type)];
                 continue;
             }
             Entity e;
@@ -219,7 +219,7 @@ private:
             bool drawn = entity(e, paper);
             if (modelSpace && paper) continue;
             if (drawn) out.push_back(std::move(e));
-            else if (modelSpace) ++d_.skipped[std::string(type)];
+            else if (modelSpace) ++d_.skipped[SanitizeUtf8(type)];
         }
     }
 

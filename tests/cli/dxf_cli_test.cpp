@@ -52,10 +52,11 @@ TEST(CliDxfInfo, DescribesADrawing) {
     EXPECT_EQ(j["ucs"], (json{{"origin", {1000.0, 2000.0, 0.0}}, {"xaxis", {0.0, 1.0, 0.0}}, {"yaxis", {-1.0, 0.0, 0.0}}}));
 }
 
-// The least a DXF can be: one empty ENTITIES section, no header.
+// The least a DXF can be: one empty ENTITIES section, no header. Bytes that
+// are no UTF-8 in names the reader does not know still give valid JSON.
 TEST(CliDxfInfo, EmptyDrawing) {
     std::string path = testing::TempDir() + "empty.dxf";
-    std::ofstream(path) << "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";
+    std::ofstream(path) << "  0\nSECTION\n  2\nENTITIES\n  0\nH\xFF\xFE\n  0\nENDSEC\n  0\nEOF\n";
     CliRun r = RunCli("dxf-info --file '" + path + "'");
     ASSERT_EQ(r.status, 0) << r.out;
     json j = r.json();
@@ -63,6 +64,7 @@ TEST(CliDxfInfo, EmptyDrawing) {
     EXPECT_EQ(j["codepage"], "");
     EXPECT_EQ(j["layers"], (json::array({{{"name", "0"}, {"color", 7}, {"visible", true}}})));
     EXPECT_EQ(j["counts"], json::object());
+    EXPECT_EQ(j["skipped"], (json{{"H\uFFFD\uFFFD", 1}}));
     EXPECT_EQ(j["extents"], nullptr);
     EXPECT_EQ(j["texts"], json::array());
     EXPECT_EQ(j["ucs"]["xaxis"], (json{1.0, 0.0, 0.0}));
