@@ -96,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Versions, ReadFixture,
                          testing::Values(FixtureCase{"entities_r12", "AC1009", "ANSI_936"},
                                          FixtureCase{"entities_r2000", "AC1015", "ANSI_936"},
                                          FixtureCase{"entities_r2010", "AC1024", "ANSI_1252"},
-                                         FixtureCase{"entities_r2018", "AC1032", "ANSI_1252"}));
+                                         FixtureCase{"entities_r2018", "AC1032", "ANSI_1252"}),
+                         [](const testing::TestParamInfo<FixtureCase>& info) { return std::string(info.param.stem); });
 
 // Points worked out by hand: a mirrored arc, a scaled and rotated block, a
 // block nested in a rotated one, and a by-block colour.
