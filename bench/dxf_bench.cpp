@@ -1,7 +1,7 @@
 // Reading a DXF drawing of 10^6 entities: the drawing reader against
 // ezdxf.readfile (Debian's python3-ezdxf) on the same file.
 //
-// The drawing is made here once, into the temporary folder, by our writer:
+// The drawing is made here, into the temporary folder, by our writer:
 // lines, polylines with bulges, arcs, circles, Chinese texts, points and
 // block inserts, R2000 with GBK texts, about 170 MB. The cases:
 //   ReadDxf        the reader; counters: entities, file size, peak memory
@@ -12,6 +12,8 @@
 //                  SETOUT_BENCH_EZDXF=0)
 // Run: ./build/bench/dxf_bench --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -84,13 +86,22 @@ Drawing Generated() {
     return d;
 }
 
+// The generated drawing, made on first use and removed when the program ends.
+class BenchDrawing {
+public:
+    BenchDrawing() : path_((fs::temp_directory_path() / ("setout-dxf-bench-" + std::to_string(::getpid()) + ".dxf")).string()) {
+        WriteDxfFile(Generated(), path_);
+    }
+    ~BenchDrawing() { fs::remove(path_); }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 const std::string& BenchFile() {
-    static const std::string path = [] {
-        fs::path p = fs::temp_directory_path() / "setout-dxf-bench-1e6.dxf";
-        if (!fs::exists(p)) WriteDxfFile(Generated(), p.string());
-        return p.string();
-    }();
-    return path;
+    static const BenchDrawing drawing;
+    return drawing.path();
 }
 
 // Peak resident memory since the last reset, in bytes.
