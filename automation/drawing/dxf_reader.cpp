@@ -127,42 +127,36 @@ private:
     void tables() {
         Group g;
         bool inLayers = false;
-        Layer* layer = nullptr;
-        Layer scratch;
         while (true) {
             if (!in_.next(g)) FailAt(in_.line() + 1, "文件在此中断，缺少 0/ENDSEC，文件不完整");
+            if (g.code != 0) continue;
             std::string_view w = Word(g.value);
-            if (g.code == 0) {
-                if (w == "ENDSEC") return;
-                if (w == "TABLE") {
-                    Group name;
-                    inLayers = in_.peek(name) && name.code == 2 && Word(name.value) == "LAYER";
-                    layer = nullptr;
-                } else if (inLayers && w == "LAYER") {
-                    scratch = Layer{};
-                    layer = &scratch;
-                } else {
-                    layer = nullptr;
-                }
-                continue;
-            }
-            if (!layer) continue;
-            if (g.code == 2) {
-                int index = d_.layerIndex(text(g.value));
-                Layer keep = *layer;
-                keep.name = d_.layers[index].name;
-                layer = &d_.layers[index];
-                *layer = keep;
-            } else if (g.code == 62) {
-                int c = in_.integer(g);
-                layer->on = c >= 0;
-                layer->color = std::clamp(std::abs(c), 1, 255);
-            } else if (g.code == 70) {
-                layer->frozen = in_.integer(g) & 1;
-            } else if (g.code == 420) {
-                layer->trueColor = in_.integer(g) & 0xFFFFFF;
+            if (w == "ENDSEC") return;
+            if (w == "TABLE") {
+                Group name;
+                inLayers = in_.peek(name) && name.code == 2 && Word(name.value) == "LAYER";
+            } else if (inLayers && w == "LAYER") {
+                layer();
             }
         }
+    }
+
+    void layer() {
+        Layer l;
+        fields([&](const Group& f) {
+            if (f.code == 2) {
+                l.name = text(f.value);
+            } else if (f.code == 62) {
+                int c = in_.integer(f);
+                l.on = c >= 0;
+                l.color = std::clamp(std::abs(c), 1, 255);
+            } else if (f.code == 70) {
+                l.frozen = in_.integer(f) & 1;
+            } else if (f.code == 420) {
+                l.trueColor = in_.integer(f) & 0xFFFFFF;
+            }
+        });
+        if (!l.name.empty()) d_.layers[d_.layerIndex(l.name)] = l;
     }
 
     void blocks() {
