@@ -317,6 +317,28 @@ void Extents::add(const Point2& p) {
     max.y = std::max(max.y, p.y);
 }
 
+Point2 NearestOn(const Primitive& primitive, const Point2& p) {
+    const std::vector<Point2>& pts = primitive.points;
+    if (pts.empty()) return p;
+    Point2 best = pts[0];
+    double bestDistance = std::hypot(p.x - best.x, p.y - best.y);
+    size_t segments = pts.size() - 1 + (primitive.closed && pts.size() > 2 ? 1 : 0);
+    if (primitive.kind != Primitive::Kind::Polyline) segments = 0;
+    for (size_t i = 0; i < segments; ++i) {
+        const Point2& a = pts[i];
+        const Point2& b = pts[(i + 1) % pts.size()];
+        double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+        double t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0;
+        Point2 q{a.x + t * dx, a.y + t * dy};
+        double d = std::hypot(p.x - q.x, p.y - q.y);
+        if (d < bestDistance) {
+            best = q;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
 Flattened Flatten(const Drawing& drawing) {
     Flattened f;
     Expander x(drawing, [&](Primitive&& p) {

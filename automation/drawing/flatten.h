@@ -77,6 +77,11 @@ constexpr size_t kMaxPrimitives = 5'000'000;
 
 Flattened Flatten(const Drawing& drawing);
 
+// The point of a primitive nearest to `p` (for the "nearest" snap): on the
+// tessellated polyline (with its closing segment when closed), or the one
+// point of a Point or Text.
+Point2 NearestOn(const Primitive& primitive, const Point2& p);
+
 // Extents only, without keeping the primitives; `truncated` as in Flattened.
 Extents DrawingExtents(const Drawing& drawing, bool* truncated = nullptr);
 

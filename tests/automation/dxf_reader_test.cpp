@@ -177,6 +177,25 @@ TEST(DxfText, SpecialCodesAndMText) {
     }
 }
 
+TEST(DxfPlacement, NearestPoint) {
+    Primitive square;
+    square.points = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    square.closed = true;
+    Primitive open = square;
+    open.closed = false;
+    Primitive text;
+    text.kind = Primitive::Kind::Text;
+    text.points = {{3, 4}};
+    struct Case {
+        const Primitive* on;
+        Point2 p, nearest;
+    } cases[] = {
+        {&square, {5, -3}, {5, 0}},    {&square, {-2, 5}, {0, 5}},  {&open, {-2, 6}, {0, 10}},
+        {&square, {12, 12}, {10, 10}}, {&square, {4, 1}, {4, 0}},  {&text, {0, 0}, {3, 4}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(NearestOn(*c.on, c.p), c.nearest) << c.p.x << "," << c.p.y;
+}
+
 // The usual CAD palette: the first nine, strong and pale hues at five
 // brightness steps, greys.
 TEST(DxfColors, Palette) {
