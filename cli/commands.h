@@ -16,5 +16,7 @@ void AddSpreadsheetCommands(CLI::App& app);
 
 // landxml-import, landxml-export, jd
 void AddExchangeCommands(CLI::App& app);
+// dxf-info
+void AddDrawingCommands(CLI::App& app);
 
 }  // namespace setout::cli

@@ -11,5 +11,6 @@ int main(int argc, char** argv) {
     setout::cli::AddSpreadsheetCommands(app);
     setout::cli::AddInverseCommands(app);
     setout::cli::AddExchangeCommands(app);
+    setout::cli::AddDrawingCommands(app);
     return setout::cli::RunCommand(app, argc, argv);
 }

@@ -1,0 +1,63 @@
+// Group-code/value pairs as the drawing writer puts them into a file, and
+// the groups of each entity kind.
+#pragma once
+
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "drawing.h"
+#include "dxf_text.h"
+
+namespace setout::drawing {
+
+// The code page of the texts we write.
+inline constexpr const char* kDxfCharset = "GBK";
+
+// The bytes of a file being written, and the next free handle.
+class Out {
+public:
+    std::string bytes;
+
+    void put(int code, std::string_view value) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "%3d", code);
+        bytes += buf;
+        bytes += "\r\n";
+        bytes += value;
+        bytes += "\r\n";
+    }
+    void put(int code, double value) {
+        char buf[32];
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+        std::string_view v(buf, end - buf);
+        std::string text(v);
+        if (text.find_first_of(".eEn") == std::string::npos) text += ".0";
+        put(code, std::string_view(text));
+    }
+    void put(int code, int value) { put(code, std::string_view(std::to_string(value))); }
+    void put(int code, const char* value) { put(code, std::string_view(value)); }
+    void put(int code, const std::string& value) { put(code, std::string_view(value)); }
+    void text(int code, const std::string& utf8) { put(code, EncodeDxfText(utf8, kDxfCharset)); }
+    void point(int code, const Vec3& p) {
+        put(code, p.x);
+        put(code + 10, p.y);
+        put(code + 20, p.z);
+    }
+    std::string handle() {
+        char buf[20];
+        std::snprintf(buf, sizeof buf, "%X", next_++);
+        return buf;
+    }
+    unsigned seed() const { return next_; }
+
+private:
+    unsigned next_ = 0x20;
+};
+
+// One entity (a POLYLINE with its vertices and SEQEND) owned by the block
+// record `owner`.
+void WriteEntity(Out& o, const Drawing& d, const Entity& e, const std::string& owner);
+
+}  // namespace setout::drawing

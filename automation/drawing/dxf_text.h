@@ -1,0 +1,46 @@
+// Texts inside DXF files: the code page of older files, the \U+XXXX and
+// %%x escapes, and the inline formatting of MTEXT.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace setout::drawing {
+
+// Bytes of a file's strings to UTF-8. Files before AC1021 are in their
+// $DWGCODEPAGE (ANSI_936 = GBK; a missing code page is taken as GBK, the
+// code page of our users' drawings), later ones in UTF-8. Bytes that do not
+// decode become U+FFFD, never an error.
+class CodePage {
+public:
+    CodePage(const std::string& version, const std::string& dwgCodePage);
+    std::string decode(std::string_view bytes) const;
+    bool utf8() const { return charset_.empty(); }
+
+private:
+    std::string charset_;  // iconv name; empty for UTF-8
+};
+
+// The iconv name of a $DWGCODEPAGE ("ANSI_936" -> "GB18030").
+std::string CharsetOf(const std::string& dwgCodePage);
+
+// \U+XXXX to the character, \M+nXXXX (two bytes of an East Asian code page:
+// n = 1 Japanese, 2 traditional Chinese, 3 and 4 Korean, 5 GBK) to the
+// character, %%d %%p %%c to degree, plus-minus and diameter,
+// %%% to %, %%nnn to that character code; %%u and %%o (underline and
+// overline switches) vanish.
+std::string ExpandSpecialCodes(std::string_view text);
+
+// MTEXT content as plain text: \P becomes a line break, \~ a space, braces
+// and formatting codes (\f..; \H..; \C..; \L and the like) go, \S a^b;
+// becomes a/b, \\ \{ \} stay as the character.
+std::string PlainMText(std::string_view text);
+
+// Keeps valid UTF-8 and puts U+FFFD for every byte that is not.
+std::string SanitizeUtf8(std::string_view text);
+
+// UTF-8 text for a file in `charset` (iconv name): characters the code page
+// cannot hold are written as \U+XXXX.
+std::string EncodeDxfText(std::string_view utf8, const char* charset);
+
+}  // namespace setout::drawing

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "drawing/dxf_reader.h"
+#include "drawing/dxf_writer.h"
+#include "drawing/flatten.h"
+#include "errors.h"
+
+using namespace setout::drawing;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kPython[] = "/usr/bin/python3";
+
+std::string Shell(const std::string& command, int* status = nullptr) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+    int raw = pclose(pipe);
+    if (status) *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return out;
+}
+
+bool HasEzdxf() {
+    int status = -1;
+    Shell(std::string(kPython) + " -c 'import ezdxf' 2>/dev/null", &status);
+    return status == 0;
+}
+
+class Folder {
+public:
+    Folder() : dir_(fs::temp_directory_path() / ("setout-dxf-" + std::to_string(::getpid()))) {
+        fs::create_directories(dir_);
+    }
+    ~Folder() { fs::remove_all(dir_); }
+    std::string operator/(const std::string& name) const { return (dir_ / name).string(); }
+
+private:
+    fs::path dir_;
+};
+
+Entity Make(EntityKind kind, int layer, Vec3 p0, Vec3 p1 = {}) {
+    Entity e;
+    e.kind = kind;
+    e.layer = layer;
+    e.p0 = p0;
+    e.p1 = p1;
+    return e;
+}
+
+// What the drawing window saves: layers with colours, lines, polylines,
+// points, Chinese texts, and a user coordinate system.
+Drawing Sample() {
+    Drawing d;
+    int road = d.layerIndex("道路中线");
+    d.layers[road].color = 1;
+    int hidden = d.layerIndex("隐藏");
+    d.layers[hidden].color = 5;
+    d.layers[hidden].on = false;
+    d.ucs = {{100, 200, 0}, {0, 1, 0}, {-1, 0, 0}};
+    d.entities.push_back(Make(EntityKind::Line, road, {404424.426, 597987.49, 0}, {404491.729, 598087.503, 0}));
+    Entity poly = Make(EntityKind::LwPolyline, 0, {});
+    poly.vertices = {{{0, 0, 0}, 0.5}, {{10, 0, 0}, 0}, {{10, 10, 0}, 0}};
+    poly.closed = true;
+    poly.color = 3;
+    d.entities.push_back(poly);
+    d.entities.push_back(Make(EntityKind::Point, hidden, {1.5, -2.25, 0}));
+    Entity text = Make(EntityKind::Text, 0, {5, 6, 0});
+    text.text = "K0+101 道路中线 45° 한";
+    text.size = 2.5;
+    d.entities.push_back(text);
+    return d;
+}
+
+}  // namespace
+
+TEST(DxfWriter, ReadsBackAsWritten) {
+    Folder dir;
+    std::string path = dir / "图形.dxf";
+    Drawing d = Sample();
+    WriteDxfFile(d, path);
+    Drawing back = ReadDxfFile(path);
+    EXPECT_EQ(back.version, "AC1015");
+    EXPECT_EQ(back.codepage, "ANSI_936");
+    ASSERT_EQ(back.entities.size(), d.entities.size());
+    for (size_t i = 0; i < d.entities.size(); ++i) {
+        const Entity &a = d.entities[i], &b = back.entities[i];
+        EXPECT_EQ(a.kind, b.kind);
+        EXPECT_EQ(d.layers[a.layer].name, back.layers[b.layer].name);
+        EXPECT_EQ(a.p0, b.p0);
+        EXPECT_EQ(a.p1, b.p1);
+        EXPECT_EQ(a.text, b.text);
+        EXPECT_EQ(a.color, b.color);
+        ASSERT_EQ(a.vertices.size(), b.vertices.size());
+        for (size_t k = 0; k < a.vertices.size(); ++k) {
+            EXPECT_EQ(a.vertices[k].p, b.vertices[k].p);
+            EXPECT_EQ(a.vertices[k].bulge, b.vertices[k].bulge);
+        }
+    }
+    EXPECT_EQ(back.layers[back.layerIndex("隐藏")].on, false);
+    EXPECT_EQ(back.ucs.origin, d.ucs.origin);
+    EXPECT_EQ(back.ucs.xAxis, d.ucs.xAxis);
+}
+
+TEST(DxfWriter, EzdxfReadsWithoutComplaint) {
+    if (!HasEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    Folder dir;
+    std::string path = dir / "sample.dxf";
+    WriteDxfFile(Sample(), path);
+    std::string out = Shell(std::string(kPython) + " '" SETOUT_DXF_FIXTURES "/ezdxf_dump.py' '" + path + "'");
+    nlohmann::json j = nlohmann::json::parse(out);
+    EXPECT_EQ(j["warnings"], nlohmann::json::array()) << out;
+    EXPECT_EQ(j["audit"], nlohmann::json::array()) << out;
+    EXPECT_EQ(j["version"], "AC1015");
+    auto entities = j["entities"];
+    ASSERT_EQ(entities.size(), 4u) << out;
+    EXPECT_EQ(entities[0]["type"], "LINE");
+    EXPECT_EQ(entities[0]["layer"], "道路中线");
+    EXPECT_EQ(entities[0]["points"][1][0], 404491.729);
+    EXPECT_EQ(entities[1]["type"], "LWPOLYLINE");
+    EXPECT_EQ(entities[1]["closed"], true);
+    EXPECT_EQ(entities[1]["color"], 3);
+    EXPECT_EQ(entities[1]["points"][0], (nlohmann::json{0.0, 0.0, 0.5}));
+    EXPECT_EQ(entities[2]["type"], "POINT");
+    EXPECT_EQ(entities[2]["points"][0], (nlohmann::json{1.5, -2.25, 0.0}));
+    EXPECT_EQ(entities[3]["type"], "TEXT");
+    EXPECT_EQ(entities[3]["text"], "K0+101 道路中线 45° \\U+D55C");
+    bool hiddenOff = false;
+    for (const auto& l : j["layers"])
+        if (l["name"] == "隐藏") hiddenOff = l["on"] == false && l["color"] == 5;
+    EXPECT_TRUE(hiddenOff) << out;
+    EXPECT_EQ(j["ucs"][0], (nlohmann::json{100.0, 200.0, 0.0}));
+}
+
+TEST(DxfWriter, LibreCadRendersIt) {
+    if (Shell("command -v librecad").empty()) GTEST_SKIP() << "librecad is not installed";
+    Folder dir;
+    std::string dxf = dir / "sample.dxf", pdf = dir / "sample.pdf";
+    WriteDxfFile(Sample(), dxf);
+    int status = -1;
+    std::string log = Shell("cd '" + (dir / "") + "' && QT_QPA_PLATFORM=offscreen timeout 120 librecad dxf2pdf -a -o '" +
+                              pdf + "' '" + dxf + "' 2>&1",
+                          &status);
+    EXPECT_EQ(status, 0) << log;
+    ASSERT_TRUE(fs::exists(pdf)) << log;
+    EXPECT_GT(fs::file_size(pdf), 1000u) << log;
+}
+
+// A drawing opened from a file and saved again keeps every entity the
+// reader draws (arcs, ellipses, polylines, MTEXT, blocks, MINSERT, mirrored
+// extrusions), and ezdxf reads the result without complaint.
+TEST(DxfWriter, SavesEveryKindItReads) {
+    Folder dir;
+    std::string path = dir / "again.dxf";
+    Drawing d = ReadDxfFile(SETOUT_DXF_FIXTURES "/entities_r2018.dxf");
+    WriteDxfFile(d, path);
+    Drawing back = ReadDxfFile(path);
+    EXPECT_EQ(back.counts(), d.counts());
+    ASSERT_EQ(back.entities.size(), d.entities.size());
+    for (size_t i = 0; i < d.entities.size(); ++i) {
+        EXPECT_EQ(back.entities[i].text, d.entities[i].text) << i;
+        EXPECT_EQ(back.entities[i].extrusion, d.entities[i].extrusion) << i;
+    }
+    Extents a = DrawingExtents(d), b = DrawingExtents(back);
+    EXPECT_EQ(a.min, b.min);
+    EXPECT_EQ(a.max, b.max);
+    EXPECT_EQ(Flatten(back).snaps.size(), Flatten(d).snaps.size());
+    if (!HasEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    std::string out = Shell(std::string(kPython) + " '" SETOUT_DXF_FIXTURES "/ezdxf_dump.py' '" + path + "'");
+    nlohmann::json j = nlohmann::json::parse(out);
+    EXPECT_EQ(j["warnings"], nlohmann::json::array()) << out;
+    EXPECT_EQ(j["audit"], nlohmann::json::array()) << out;
+    EXPECT_EQ(j["entities"].size(), d.entities.size());
+}
+
+// A save that fails leaves the old file as it was.
+TEST(DxfWriter, FailedSaveKeepsTheOldFile) {
+    Folder dir;
+    std::string path = dir / "old.dxf";
+    WriteDxfFile(Sample(), path);
+    std::string before = Shell("cat '" + path + "'");
+    Drawing broken = Sample();
+    broken.entities[0].layer = 99;  // no such layer: formatting fails
+    EXPECT_ANY_THROW(WriteDxfFile(broken, path));
+    EXPECT_EQ(Shell("cat '" + path + "'"), before);
+    EXPECT_THROW(WriteDxfFile(Sample(), dir / "no folder/x.dxf"), setout::FileError);
+}
