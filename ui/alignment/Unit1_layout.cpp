@@ -122,6 +122,7 @@ void TForm1::CreateMenu() {
 
     N8 = AddMenu(this, "N8", QStringLiteral("视图"));
     N9 = AddMenuItem(N8, "N9", QStringLiteral("主界面置顶"));
+    N9->setCheckable(true);
 
     N10 = AddMenu(this, "N10", QStringLiteral("工具"));
     N11 = AddMenuItem(N10, "N11", QStringLiteral("度分秒转度"));

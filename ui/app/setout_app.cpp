@@ -50,7 +50,10 @@ SetoutApp::SetoutApp() {
         form5_.get(),  form2_.get(), formfansuan_.get(), formzhengsuan_.get(), formshuquxian_.get(), form3_.get(),
         form4_.get(),  suidao_.get(), suidaofutu_.get(), form6_.get(), forR_.get(), form7_.get(), form10_.get(),
         form11_.get(), form12_.get()};
-    for (QWidget* window : owned) window->setParent(form1_.get(), window->windowFlags());
+    // (The X window system keeps a window above another only for a window of
+    // the dialog kind; the flags of each window are kept otherwise.)
+    for (QWidget* window : owned)
+        window->setParent(form1_.get(), (window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
     SetMainWindow(form1_.get());
 }
 

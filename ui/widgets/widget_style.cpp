@@ -10,6 +10,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QWindow>
 #include <QVBoxLayout>
 
 namespace setout::ui {
@@ -91,6 +92,13 @@ void KeepOnScreen(QWidget* window) {
     frame.moveLeft(std::max(frame.left(), area.left()));
     frame.moveTop(std::max(frame.top(), area.top()));
     window->move(frame.topLeft());
+}
+
+void KeepOnTop(QWidget* window) {
+    const Qt::WindowFlags flags = window->windowFlags() | Qt::WindowStaysOnTopHint;
+    if (flags == window->windowFlags()) return;
+    window->overrideWindowFlags(flags);
+    if (QWindow* native = window->windowHandle()) native->setFlags(flags);
 }
 
 void MakeToolWindow(QWidget* window, bool onTop) {

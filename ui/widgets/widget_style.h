@@ -64,6 +64,9 @@ QAction* AddMenuItem(QMenu* menu, const QString& name, const QString& text);
 void CentreOnScreen(QWidget* window);
 // Centres a window over another one (its frame over the other's frame).
 void CentreOver(QWidget* window, const QWidget* over);
+// Keeps a shown window above all others from now on, without making a new
+// native window.
+void KeepOnTop(QWidget* window);
 // Moves a window the least needed for its frame to lie wholly on its screen.
 void KeepOnScreen(QWidget* window);
 
