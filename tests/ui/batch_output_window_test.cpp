@@ -2,6 +2,7 @@
 // list and the element table, written into a recording.
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -216,13 +217,46 @@ TEST_F(BatchWindowTest, BatchWritesAWorkbookFileIntoTheDocumentsFolder) {
     QTemporaryDir documents;
     ASSERT_TRUE(documents.isValid());
     spreadsheets.documents = StdText(documents.path());
+    // The file is complete before the user is told the list is done.
+    qint64 sizeWhenDone = -1;
+    messages.onShow = [&](const RecordedMessage& m) {
+        if (m.text != "坐标计算完成") return;
+        const QStringList made = QDir(documents.filePath("Setout")).entryList({"批量坐标-*.xlsx"}, QDir::Files);
+        if (made.size() == 1) sizeWhenDone = QFileInfo(QDir(documents.filePath("Setout")).filePath(made[0])).size();
+    };
     form.Button2->click();
     const QStringList files = QDir(documents.filePath("Setout")).entryList({"批量坐标-*.xlsx"}, QDir::Files);
     ASSERT_EQ(files.size(), 1);
     const QString path = QDir(documents.filePath("Setout")).filePath(files[0]);
     EXPECT_GT(QFileInfo(path).size(), 1000);
+    EXPECT_EQ(sizeWhenDone, QFileInfo(path).size());
     EXPECT_EQ(spreadsheets.shown, QStringList{path});
     EXPECT_EQ(messages.texts(), QStringList({"坐标计算完成", QStringLiteral("工作簿已保存到：") + path}));
+
+    // A workbook the desktop cannot open is still announced, with the reason.
+    messages.clear();
+    spreadsheets.openFailure = QStringLiteral("没有程序");
+    form.Button2->click();
+    ASSERT_EQ(messages.texts().size(), 2);
+    EXPECT_TRUE(messages.texts()[1].endsWith(QStringLiteral("，但无法用表格程序打开：没有程序"))) << messages.texts()[1];
+}
+
+// While a list runs the gauge shows in a place kept for it: the window does
+// not grow and no control moves.
+TEST_F(BatchWindowTest, TheGaugeMovesNoControl) {
+    form.resize(form.sizeHint());
+    QCoreApplication::processEvents();
+    const QSize before = form.size();
+    const QPoint button = form.Button2->mapTo(&form, QPoint());
+    DuringRun(
+        [&] {
+            EXPECT_TRUE(form.Gauge1->isVisible());
+            EXPECT_EQ(form.Button2->mapTo(&form, QPoint()), button);
+        },
+        [&] { form.Button2->click(); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.size(), before);
+    EXPECT_EQ(form.Button2->mapTo(&form, QPoint()), button);
 }
 
 }  // namespace

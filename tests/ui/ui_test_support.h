@@ -39,6 +39,7 @@ public:
 
     void Show(QWidget*, MessageKind kind, const QString& title, const QString& text) override {
         log.push_back({kind, title, text});
+        if (onShow) onShow(log.back());
     }
     bool Ask(QWidget*, const QString& title, const QString& text) override {
         log.push_back({MessageKind::Question, title, text});
@@ -54,6 +55,8 @@ public:
     void clear() { log.clear(); }
 
     std::vector<RecordedMessage> log;
+    // Called while a box would be open (plain, titled and error boxes).
+    std::function<void(const RecordedMessage&)> onShow;
     bool answerYes = false;
     std::optional<QString> inputAnswer;
 };

@@ -84,6 +84,7 @@ TForm3::TForm3(SetoutApp& app) : app_(app) {
     CentreOnScreen(this);
 
     connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm3::Button1Click));
+    ClickOnEnter(Edit2, Button1);
 }
 
 InverseOutcome TForm3::Calculate() {

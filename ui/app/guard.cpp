@@ -1,5 +1,6 @@
 #include "app/guard.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -48,6 +49,12 @@ void OnKeyDown(QWidget* target, std::function<void(int key)> handler) {
 }
 
 bool IsEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+void ClickOnEnter(QWidget* field, QAbstractButton* button) {
+    OnKeyDown(field, [button](int key) {
+        if (IsEnterKey(key) && button->isEnabled()) button->click();
+    });
+}
 
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 

@@ -14,6 +14,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QWidget;
 
 namespace setout::ui {
@@ -36,6 +37,10 @@ void OnKeyDown(QWidget* target, std::function<void(int key)> handler);
 
 // Return and the keypad's Enter: the key code 13 of the table windows.
 bool IsEnterKey(int key);
+
+// Enter in `field` clicks `button` while it is enabled: a window's
+// calculation runs from its last input as from its button.
+void ClickOnEnter(QWidget* field, QAbstractButton* button);
 
 // The QApplication of the program: it runs every event delivery inside the
 // guard, so that an error escaping an event override is reported too.

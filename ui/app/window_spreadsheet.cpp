@@ -83,6 +83,10 @@ QProgressBar* MakeListGauge(Qt::Orientation orientation) {
     gauge->setOrientation(orientation);
     gauge->setValue(0);
     gauge->setTextVisible(false);
+    // A hidden gauge keeps its place, so showing it moves no other control.
+    QSizePolicy policy = gauge->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    gauge->setSizePolicy(policy);
     gauge->setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: blue; }"));
     return gauge;
 }

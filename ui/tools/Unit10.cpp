@@ -88,6 +88,7 @@ TForm10::TForm10(SetoutApp& app) : app_(app) {
     CentreOnScreen(this);
 
     connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm10::Button1Click));
+    ClickOnEnter(Edit6, Button1);
     connect(Label1, &LinkLabel::clicked, this, Guarded(this, &TForm10::Label1Click));
 }
 

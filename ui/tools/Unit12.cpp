@@ -102,6 +102,7 @@ TForm12::TForm12(SetoutApp&) {
     CentreOnScreen(this);
 
     connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm12::Button1Click));
+    ClickOnEnter(Edit9, Button1);
     connect(Button2, &QPushButton::clicked, this, Guarded(this, &TForm12::Button2Click));
     connect(Button3, &QPushButton::clicked, this, Guarded(this, &TForm12::Button3Click));
 }

@@ -108,6 +108,8 @@ TForm7::TForm7(SetoutApp&) {
 
     connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm7::Button1Click));
     connect(btn3, &QPushButton::clicked, this, Guarded(this, &TForm7::btn3Click));
+    ClickOnEnter(Edit3, Button1);
+    ClickOnEnter(edt3, btn3);
 }
 
 // A side that is not a number goes to the general error report and leaves

@@ -71,6 +71,7 @@ TforR::TforR(SetoutApp&) {
     CentreOnScreen(this);
 
     connect(Button1, &QPushButton::clicked, this, Guarded(this, &TforR::Button1Click));
+    ClickOnEnter(LabeledEdit3, Button1);
     connect(RadioButton1, &QRadioButton::clicked, this, Guarded(this, &TforR::RadioButton1Click));
     connect(RadioButton2, &QRadioButton::clicked, this, Guarded(this, &TforR::RadioButton2Click));
 }

@@ -59,6 +59,7 @@ TForm6::TForm6(SetoutApp& app) : app_(app) {
                       QStringLiteral("隧道断面平曲线")});
 
     connect(Button3, &QPushButton::clicked, this, Guarded(this, &TForm6::Button3Click));
+    ClickOnEnter(Edit3, Button3);
     connect(CheckBox1, &QCheckBox::clicked, this, Guarded(this, &TForm6::CheckBox1Click));
     connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm6::Button1Click));
     connect(Button2, &QPushButton::clicked, this, Guarded(this, &TForm6::Button2Click));
