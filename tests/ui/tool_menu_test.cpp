@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 
 #include "alignment/Unit1.h"
 #include "tools/Unit10.h"
@@ -13,6 +14,7 @@
 #include "widgets/labeled_edit.h"
 #include "ui_test_support.h"
 #include "tools/zhengsuan.h"
+#include "profile/newshuqu.h"
 
 namespace setout::ui {
 namespace {
@@ -60,6 +62,27 @@ TEST_F(ToolMenuTest, ClosingHidesAndKeepsTheInputs) {
     EXPECT_FALSE(app.form12()->isVisible());
     f.N20->trigger();
     EXPECT_EQ(app.form12()->Edit1->text(), "1234.5");
+}
+
+}  // namespace
+}  // namespace setout::ui
+
+namespace setout::ui {
+namespace {
+
+// A window whose own creation does not place it opens centred over the main
+// window at its first showing, and keeps the place the user gives it later.
+TEST_F(ToolMenuTest, UnplacedWindowsOpenCentredOverTheMainWindow) {
+    TForm1& main = *app.form1();
+    main.move(40, 60);
+    QWidget* profile = app.form4();
+    main.N23->trigger();  // 全线纵坡高程计算
+    EXPECT_LE((profile->frameGeometry().center() - main.frameGeometry().center()).manhattanLength(), 4);
+    EXPECT_TRUE(profile->screen()->availableGeometry().contains(profile->frameGeometry()));
+    profile->close();
+    profile->move(40, 30);
+    main.N23->trigger();
+    EXPECT_EQ(profile->pos(), QPoint(40, 30));
 }
 
 }  // namespace

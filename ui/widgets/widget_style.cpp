@@ -15,6 +15,12 @@
 
 namespace setout::ui {
 
+namespace {
+// Set on a window once it has been placed, by its own creation or at its
+// first showing: later showings leave it where the user put it.
+constexpr char kPlaced[] = "setoutPlaced";
+}  // namespace
+
 void SetTextColor(QWidget* widget, const QColor& color) {
     QPalette p = widget->palette();
     p.setColor(QPalette::WindowText, color);
@@ -38,8 +44,10 @@ void MakeFileLabel(QLabel* label) {
 void ShowWindow(QWidget* window) {
     // A window placed nowhere yet opens centred over the window it belongs
     // to rather than wherever the window manager puts it.
-    if (!window->isVisible() && !window->testAttribute(Qt::WA_Moved))
+    if (!window->isVisible() && !window->property(kPlaced).toBool()) {
         if (QWidget* owner = window->parentWidget()) CentreOver(window, owner->window());
+        window->setProperty(kPlaced, true);
+    }
     KeepOnScreen(window);
     window->show();
     window->raise();
@@ -68,6 +76,7 @@ QAction* AddMenuItem(QMenu* menu, const QString& name, const QString& text) {
 }
 
 void CentreOnScreen(QWidget* window) {
+    window->setProperty(kPlaced, true);
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     QRect frame = window->frameGeometry();
@@ -76,6 +85,9 @@ void CentreOnScreen(QWidget* window) {
 }
 
 void CentreOver(QWidget* window, const QWidget* over) {
+    window->ensurePolished();
+    if (QLayout* layout = window->layout()) layout->activate();
+    if (!window->testAttribute(Qt::WA_Resized)) window->adjustSize();
     QRect frame = window->frameGeometry();
     frame.moveCenter(over->frameGeometry().center());
     window->move(frame.topLeft());
