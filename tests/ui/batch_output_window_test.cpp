@@ -37,7 +37,8 @@ TEST_F(BatchWindowTest, StartsWithTheBatchFrameAndTheMenuEntries) {
     EXPECT_FALSE(form.Gauge1->isVisible());
     QStringList items;
     for (QAction* a : form.N1->actions()) items << a->text();
-    EXPECT_EQ(items, QStringList({"打开平曲线参数(*.txt或*.csv)", "保存平曲线参数(*.txt或*.csv)", "输出平曲线要素到Excel",
+    EXPECT_EQ(items, QStringList({"打开平曲线参数(*.txt或*.csv)", "保存平曲线参数(*.txt或*.csv)", "导入LandXML...",
+                                  "导出LandXML...", "输出平曲线要素到Excel",
                                   "辅助填写平曲部分要素", "输出整桩里程坐标", "退出"}));
 }
 

@@ -63,7 +63,7 @@ IntersectionTableWindow::IntersectionTableWindow(SetoutApp& app) : app_(app) {
 
     CheckBox1->setChecked(true);
     CheckBox1Click();
-    resize(980, 380 + menuBar()->sizeHint().height());
+    resize(sizeHint().width(), 380 + menuBar()->sizeHint().height());
     CentreOnScreen(this);
 }
 
@@ -80,7 +80,8 @@ void IntersectionTableWindow::CreateControls() {
     auto* left = new QVBoxLayout;
     StringGrid1 = Named<TableGrid>("StringGrid1", EmptyIntersectionTable(kStartRows));
     StringGrid1->setHeaderColor(kCaptionGradient);
-    StringGrid1->setColumnWidths({60, 90, 90, 70, 120, 120, 90});
+    StringGrid1->setColumnWidths({56, 90, 90, 64, 112, 112, 96});
+    StringGrid1->setMinimumWidth(StringGrid1->sizeFor(kStartRows).width());
     left->addWidget(StringGrid1, 1);
     TableControls controls = AddTableControls(left, {"Label1", "CheckBox1", "Button1", "Button2"},
                                               QStringLiteral("选中则可以修改表中数据"));
@@ -92,15 +93,16 @@ void IntersectionTableWindow::CreateControls() {
     Button3 = Named<QPushButton>("Button3", QStringLiteral("转换为线元并填入主界面"));
     Button3->setToolTip(QStringLiteral("首行为起点，末行为终点，中间各行为交点"));
     left->addWidget(Button3, 0, Qt::AlignRight);
-    columns->addLayout(left, 3);
+    columns->addLayout(left, 1);
 
     GroupBox1 = Named<QGroupBox>("GroupBox1", QStringLiteral("曲线主点里程"));
     auto* points = new QVBoxLayout(GroupBox1);
     StringGrid2 = Named<TableGrid>("StringGrid2", MainPointGrid({}));
     StringGrid2->setHeaderColor(kSkyBlue);
-    StringGrid2->setColumnWidths({50, 40, 90, 85, 85});
+    StringGrid2->setColumnWidths({50, 40, 92, 85, 85});
+    StringGrid2->setMinimumWidth(StringGrid2->sizeFor(kStartRows).width());
     points->addWidget(StringGrid2);
-    columns->addWidget(GroupBox1, 2);
+    columns->addWidget(GroupBox1, 0);
     page->addLayout(columns, 1);
 }
 
