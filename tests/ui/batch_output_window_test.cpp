@@ -15,6 +15,7 @@
 
 #include "tunnel/Unit6.h"
 #include "alignment/Unit1.h"
+#include "alignment/intersection_table_window.h"
 #include "app/qt_text.h"
 #include "widgets/table_grid.h"
 #include "ui_test_support.h"
@@ -38,7 +39,8 @@ TEST_F(BatchWindowTest, StartsWithTheBatchFrameAndTheMenuEntries) {
     EXPECT_FALSE(form.Gauge1->isVisible());
     QStringList items;
     for (QAction* a : form.N1->actions()) items << a->text();
-    EXPECT_EQ(items, QStringList({"打开平曲线参数(*.txt或*.csv)", "保存平曲线参数(*.txt或*.csv)", "输出平曲线要素到Excel",
+    EXPECT_EQ(items, QStringList({"打开平曲线参数(*.txt或*.csv)", "保存平曲线参数(*.txt或*.csv)", "导入LandXML...",
+                                  "导出LandXML...", "输出平曲线要素到Excel",
                                   "辅助填写平曲部分要素", "输出整桩里程坐标", "退出"}));
 }
 
@@ -143,9 +145,11 @@ TEST_F(BatchWindowTest, WholeStationShowsRowOneMovedAndPutsItBack) {
             EXPECT_EQ(Cell(table, 2, 1), "81.018");
             EXPECT_EQ(form.Edit4->text(), "1");
             for (QWidget* w : std::initializer_list<QWidget*>{form.Button2, form.StringGrid1, form.CheckBox1,
-                                                               form.Button1, form.Button4})
+                                                               form.Button1, form.Button4,
+                                                               app.intersectionTable()->Button3})
                 EXPECT_FALSE(w->isEnabled()) << w->objectName();
-            for (QAction* a : {form.N2, form.N5, form.N6}) EXPECT_FALSE(a->isEnabled()) << a->objectName();
+            for (QAction* a : {form.N2, form.N5, form.N6, form.NLandXmlImport})
+                EXPECT_FALSE(a->isEnabled()) << a->objectName();
         },
         [&] { form.N6->trigger(); });
     EXPECT_EQ(recording.last().cell(2, 1), "1");
@@ -154,6 +158,8 @@ TEST_F(BatchWindowTest, WholeStationShowsRowOneMovedAndPutsItBack) {
     EXPECT_TRUE(form.Button1->isEnabled());
     EXPECT_TRUE(form.StringGrid1->isEnabled());
     EXPECT_TRUE(form.N2->isEnabled());
+    EXPECT_TRUE(form.NLandXmlImport->isEnabled());
+    EXPECT_TRUE(app.intersectionTable()->Button3->isEnabled());
 }
 
 TEST_F(BatchWindowTest, WholeStationPutsBackRowOneWhenTheListFails) {

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "alignment/Unit1.h"
@@ -134,6 +135,42 @@ TEST_F(InverseWindowTest, WhileSearchingTheBarMovesAndNoOtherSearchCanStart) {
     EXPECT_TRUE(form.Button1->isEnabled());
     EXPECT_TRUE(app.suidao()->Button3->isEnabled());
     EXPECT_TRUE(app.form6()->Button3->isEnabled());
+}
+
+// Esc pressed in the window while the search runs stops it: the result boxes
+// say so, the caption and the bar are back at once, and nothing else is
+// shown. The next search runs to its end again.
+TEST_F(InverseWindowTest, EscCancelsALongSearch) {
+    TextGrid long_ = SampleAlignment();
+    long_.setCell(2, 4, "259140");  // 259.14 mistyped: a transition of 260 km
+    app.mainTable().setGrid(long_);
+    form.show();
+    int sent = 0;
+    QTimer esc;
+    QObject::connect(&esc, &QTimer::timeout, [&] {
+        if (sent++ == 0) QTest::keyClick(form.Edit1, Qt::Key_Escape);
+    });
+    esc.start(0);
+    form.Button1->click();
+    esc.stop();
+    ASSERT_GT(sent, 0);
+    EXPECT_EQ(Results(), QStringList(5, "已取消"));
+    EXPECT_TRUE(messages.log.empty()) << messages.texts().join("\n");
+    ExpectIdle();
+    EXPECT_TRUE(form.Button1->isEnabled());
+
+    // Esc outside the search, or in another window, stops nothing.
+    app.mainTable().setGrid(SampleAlignment());
+    QTest::keyClick(form.Edit1, Qt::Key_Escape);
+    sent = 0;
+    QTimer elsewhere;
+    QObject::connect(&elsewhere, &QTimer::timeout, [&] {
+        if (sent++ == 0) QTest::keyClick(app.form1()->Edit5, Qt::Key_Escape);
+    });
+    elsewhere.start(0);
+    form.Button1->click();
+    elsewhere.stop();
+    EXPECT_EQ(Results(), QStringList({"120", "左边距=7", "404485.53", "598090.754", "282.18"}));
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "alignment/Unit1.h"
 #include "alignment/Unit3.h"
 #include "tunnel/chaoqianwa.h"
 #include "tunnel/chaoqianwafutu.h"
+#include "samples.h"
 #include "widgets/link_label.h"
 #include "ui_test_support.h"
 
@@ -136,6 +138,30 @@ TEST_F(ManualTunnelTest, TheLinkShowsThePicture) {
     EXPECT_TRUE(picture.isVisible());
     EXPECT_EQ(picture.windowTitle(), "自定义坐标系示意图");
     EXPECT_EQ(picture.Image1->size(), QSize(411, 364));
+}
+
+// Esc in the inverse-station window stops the search this window started:
+// the base point stays, and only the inverse window's boxes say so.
+TEST_F(ManualTunnelTest, EscInTheInverseWindowStopsTheBasePointQuietly) {
+    TextGrid long_ = SampleAlignment();
+    long_.setCell(2, 4, "259140");  // a transition of 260 km: a long search
+    app.mainTable().setGrid(long_);
+    const QStringList before = BasePoint();
+    TForm3& inverse = *app.form3();
+    inverse.show();
+    bool sent = false;
+    QTimer esc;
+    QObject::connect(&esc, &QTimer::timeout, [&] {
+        if (!sent) QTest::keyClick(inverse.Edit1, Qt::Key_Escape);
+        sent = true;
+    });
+    esc.start(0);
+    form.Button3->click();
+    esc.stop();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(BasePoint(), before);
+    EXPECT_EQ(inverse.Edit3->text(), "已取消");
+    EXPECT_TRUE(messages.log.empty()) << messages.texts().join("\n");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "alignment/Unit1.h"
+#include "alignment/intersection_table_window.h"
 #include "alignment/Unit3.h"
 #include "tunnel/Unit6.h"
 #include "alignment.h"
@@ -191,11 +192,13 @@ TEST_F(OneKeyTunnelTest, NothingElseRunsDuringACheck) {
     std::vector<bool> enabled;
     QTimer::singleShot(0, [&] {
         for (QWidget* w : std::initializer_list<QWidget*>{app.form1()->StringGrid1, app.form1()->CheckBox1,
-                                                          app.form3()->Edit1, app.suidao()->Button3, form.Button3})
+                                                          app.form3()->Edit1, app.suidao()->Button3, form.Button3,
+                                                          app.intersectionTable()->Button3})
             enabled.push_back(w->isEnabled());
     });
     form.Button3->click();
-    EXPECT_EQ(enabled, std::vector<bool>(5, false));
+    EXPECT_EQ(enabled, std::vector<bool>(6, false));
+    EXPECT_TRUE(app.intersectionTable()->Button3->isEnabled());
     EXPECT_TRUE(app.form1()->StringGrid1->isEnabled());
     EXPECT_TRUE(app.form1()->CheckBox1->isEnabled());
     EXPECT_FALSE(app.form1()->Button1->isEnabled());  // off until "修改" is ticked

@@ -77,7 +77,7 @@ TEST_F(ProfileWindowTest, EnterInTheStationBoxCalculates) {
 TEST_F(ProfileWindowTest, AStationThatIsNotANumberChangesNothing) {
     form.Button3->click();
     messages.clear();
-    form.Edit1->setText("K3+100");
+    form.Edit1->setText("K3+1OO");
     form.Button3->click();
     EXPECT_EQ(form.Edit2->text(), "424.78");
     EXPECT_EQ(messages.texts(), QStringList{"输入数据错误"});
@@ -146,7 +146,8 @@ TEST_F(ProfileWindowTest, TheGaugeShowsOnlyWhileTheListRunsAndNoSecondListStarts
 TEST_F(ProfileWindowTest, TableOutput) {
     QStringList items;
     for (QAction* a : form.N1->actions()) items << a->text();
-    EXPECT_EQ(items, QStringList({"打开竖曲线参数", "保存竖曲线参数", "输出竖曲线要素到Excel", "退出"}));
+    EXPECT_EQ(items, QStringList({"打开竖曲线参数", "保存竖曲线参数", "导入LandXML...", "导出LandXML...",
+                                  "输出竖曲线要素到Excel", "退出"}));
 
     form.N5->trigger();
     const RecordedWorkbook& book = spreadsheets.recording->last();

@@ -31,7 +31,8 @@ struct RecordedMessage {
 };
 
 // Records every box instead of showing it; questions get `answerYes`, input
-// boxes `inputAnswer` (nothing: the user cancelled, the default comes back).
+// boxes `inputAnswer` (nothing: the user cancelled, the default comes back),
+// pick lists `choiceAnswer`.
 class MessageRecorder : public MessageBoxes {
 public:
     MessageRecorder() { InstallMessages(this); }
@@ -49,6 +50,12 @@ public:
         log.push_back({MessageKind::Input, title, prompt});
         return inputAnswer.value_or(defaultText);
     }
+    std::optional<int> Choose(QWidget*, const QString& title, const QString& prompt,
+                              const QStringList& items) override {
+        log.push_back({MessageKind::Choice, title, prompt});
+        offered = items;
+        return choiceAnswer;
+    }
 
     // The texts in the order shown.
     QStringList texts() const;
@@ -59,6 +66,9 @@ public:
     std::function<void(const RecordedMessage&)> onShow;
     bool answerYes = false;
     std::optional<QString> inputAnswer;
+    // What a pick list answers (nothing: cancelled) and what it offered.
+    std::optional<int> choiceAnswer = 0;
+    QStringList offered;
 };
 
 // Answers every dialog with `answer` (nothing: the user cancelled) and keeps

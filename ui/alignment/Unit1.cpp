@@ -84,6 +84,9 @@ void TForm1::ConnectHandlers() {
     connect(N25, &QAction::triggered, this, Guarded(this, &TForm1::N25Click));
     connect(N27, &QAction::triggered, this, Guarded(this, &TForm1::N27Click));
     connect(N28, &QAction::triggered, this, Guarded(this, &TForm1::N28Click));
+    connect(NLandXmlImport, &QAction::triggered, this, Guarded(this, &TForm1::LandXmlImportClick));
+    connect(NLandXmlExport, &QAction::triggered, this, Guarded(this, &TForm1::LandXmlExportClick));
+    connect(NIntersectionTable, &QAction::triggered, this, Guarded(this, &TForm1::IntersectionTableClick));
 }
 
 void TForm1::FormCreate() {
@@ -103,7 +106,7 @@ void TForm1::Button3Click() {
         double left = FieldNumber(Edit1);
         double right = FieldNumber(Edit2);
         double skew = FieldNumber(Edit3);
-        double station = FieldNumber(Edit5);
+        double station = FieldStation(Edit5);
         if (FindElement(app_.mainTable().grid(), station) == 0) {
             ShowMessage(Text(msg::kStationNotInAlignment));
             return;

@@ -113,6 +113,10 @@ public:
     QMenu* N26;
     QAction* N27;
     QAction* N28;
+    // 文件: 导入LandXML..., 导出LandXML... (after N3); 工具: 交点法转线元.
+    QAction* NLandXmlImport;
+    QAction* NLandXmlExport;
+    QAction* NIntersectionTable;
 
     void FormCreate();
     void CheckBox1Click();
@@ -142,6 +146,9 @@ public:
     void N25Click();
     void N27Click();
     void N28Click();
+    void LandXmlImportClick();
+    void LandXmlExportClick();
+    void IntersectionTableClick();
     // The closing question; true lets the window close.
     bool FormCloseQuery();
 

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "alignment/Unit1.h"
+#include "alignment/intersection_table_window.h"
 #include "tunnel/Unit6.h"
 #include "app/command_lock.h"
 #include "alignment_output.h"
@@ -70,7 +71,9 @@ void TForm1::N4Click() {
 // however it ends. The table cannot be changed meanwhile, so that putting
 // row 1 back never writes into a table opened or edited during the run.
 void TForm1::N6Click() {
-    CommandLock busy({Button2, StringGrid1, CheckBox1, Button1, Button4, app_.form6()->Button3}, {N2, N5, N6});
+    CommandLock busy({Button2, StringGrid1, CheckBox1, Button1, Button4, app_.form6()->Button3,
+                      app_.intersectionTable()->Button3},
+                     {N2, N5, N6, NLandXmlImport});
     TextGridModel& table = StringGrid1->table();
     TextGrid grid = table.grid();
     WholeStationHooks shown;

@@ -119,6 +119,9 @@ void TForm1::CreateMenu() {
     N5 = AddMenuItem(N1, "N5", QStringLiteral("辅助填写平曲部分要素"));
     N6 = AddMenuItem(N1, "N6", QStringLiteral("输出整桩里程坐标"));
     N7 = AddMenuItem(N1, "N7", QStringLiteral("退出"));
+    NLandXmlImport = AddMenuItem(N1, "NLandXmlImport", QStringLiteral("导入LandXML..."));
+    NLandXmlExport = AddMenuItem(N1, "NLandXmlExport", QStringLiteral("导出LandXML..."));
+    N1->insertActions(N4, {NLandXmlImport, NLandXmlExport});
 
     N8 = AddMenu(this, "N8", QStringLiteral("视图"));
     N9 = AddMenuItem(N8, "N9", QStringLiteral("主界面置顶"));
@@ -133,6 +136,7 @@ void TForm1::CreateMenu() {
     N18 = AddMenuItem(N10, "N18", QStringLiteral("余弦定理求边角"));
     N19 = AddMenuItem(N10, "N19", QStringLiteral("交点转线元起点参数"));
     N20 = AddMenuItem(N10, "N20", QStringLiteral("结构物计算"));
+    NIntersectionTable = AddMenuItem(N10, "NIntersectionTable", QStringLiteral("交点法转线元"));
 
     N21 = AddMenu(this, "N21", QStringLiteral("竖曲线"));
     N22 = AddMenuItem(N21, "N22", QStringLiteral("单竖曲线计算"));

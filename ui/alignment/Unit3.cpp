@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include "app/command_lock.h"
 #include "app/fields.h"
 #include "app/guard.h"
+#include "errors.h"
 #include "inverse_station.h"
 #include "app/message_boxes.h"
 #include "messages.h"
@@ -29,6 +31,27 @@
 namespace setout::ui {
 
 namespace {
+
+// Notes Esc pressed in `window` (in any of its controls) while it lives.
+class EscapeWatch : public QObject {
+public:
+    explicit EscapeWatch(QWidget* window) : window_(window) { QCoreApplication::instance()->installEventFilter(this); }
+    ~EscapeWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool pressed() const { return pressed_; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != window_) return false;
+        pressed_ = true;
+        return true;
+    }
+
+private:
+    QWidget* window_;
+    bool pressed_ = false;
+};
 
 QLineEdit* AddResult(QGridLayout* grid, QLabel* label, const QString& name) {
     QLineEdit* box = AddLabelledField(grid, label, name, QStringLiteral("未计算"));
@@ -107,12 +130,17 @@ InverseOutcome TForm3::Calculate() {
     Gauge1->show();
     Button1->setText(QStringLiteral("正在计算"));
     int steps = 0;
+    EscapeWatch escape(this);
     InverseHooks hooks{[&] { Gauge1->setValue(std::min(++steps, Gauge1->maximum())); },
-                       [] { QCoreApplication::processEvents(); }};
+                       [] { QCoreApplication::processEvents(); }, [&escape] { return escape.pressed(); }};
     InverseResult result;
     try {
         result = InverseStation(table, profile, x, y, [](const std::string& failure) { ShowMessage(Text(failure)); },
                                 hooks);
+    } catch (const Cancelled& cancelled) {
+        for (QLineEdit* box : {Edit3, Edit4, Edit5, Edit6, Edit7}) box->setText(Text(cancelled.what()));
+        EndCalculation(false);
+        throw;
     } catch (...) {
         EndCalculation(false);
         throw;
@@ -141,7 +169,12 @@ void TForm3::EndCalculation(bool completed) {
     }
 }
 
-void TForm3::Button1Click() { Calculate(); }
+void TForm3::Button1Click() {
+    try {
+        Calculate();
+    } catch (const Cancelled&) {
+    }
+}
 
 void TForm3::Timer1Timer() { restore_->Tick(); }
 

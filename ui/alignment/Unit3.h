@@ -54,9 +54,12 @@ public:
     // The calculation of Button1 on the main table and the profile table as
     // they are at the call. Raises ConversionError for an X or Y that is no
     // number (nothing changed then) and for a bad cell of the table. The
-    // busy caption and the bar are put back on every exit.
+    // busy caption and the bar are put back on every exit. Esc pressed in
+    // this window while the search runs stops it: the five result boxes
+    // read "已取消" and Cancelled is raised.
     InverseOutcome Calculate();
 
+    // Calculate; a cancelled search ends quietly.
     void Button1Click();
     void Timer1Timer();
 

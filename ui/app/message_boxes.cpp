@@ -40,6 +40,18 @@ public:
         dialog.setTextValue(defaultText);
         return dialog.exec() == QDialog::Accepted ? dialog.textValue() : defaultText;
     }
+
+    std::optional<int> Choose(QWidget* owner, const QString& title, const QString& prompt,
+                              const QStringList& items) override {
+        QInputDialog dialog(OwnerWindow(owner));
+        dialog.setWindowTitle(title);
+        dialog.setLabelText(prompt);
+        dialog.setComboBoxItems(items);
+        dialog.setComboBoxEditable(false);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        int index = static_cast<int>(items.indexOf(dialog.textValue()));
+        return index >= 0 ? std::optional<int>(index) : std::nullopt;
+    }
 };
 
 QtMessageBoxes qtBoxes;
@@ -70,6 +82,11 @@ bool AskYesNo(QWidget* owner, const QString& title, const QString& text) { retur
 
 QString InputBox(QWidget* owner, const QString& title, const QString& prompt, const QString& defaultText) {
     return Messages().Input(owner, title, prompt, defaultText);
+}
+
+std::optional<int> ChooseFromList(QWidget* owner, const QString& title, const QString& prompt,
+                                  const QStringList& items) {
+    return Messages().Choose(owner, title, prompt, items);
 }
 
 }  // namespace setout::ui

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 class QWidget;
 
@@ -14,6 +17,7 @@ enum class MessageKind {
     ErrorReport,  // the general error report: an error's own text and OK
     Question,     // Yes / No
     Input,        // one line of text with a pre-filled default
+    Choice,       // one entry picked from a list
 };
 
 class MessageBoxes {
@@ -26,6 +30,9 @@ public:
     // OK gives the edited text, Cancel the default unchanged.
     virtual QString Input(QWidget* owner, const QString& title, const QString& prompt,
                           const QString& defaultText) = 0;
+    // The index of the entry picked from `items`, nothing for Cancel.
+    virtual std::optional<int> Choose(QWidget* owner, const QString& title, const QString& prompt,
+                                      const QStringList& items) = 0;
 };
 
 // The facade in use: the Qt boxes unless a test installed its own.
@@ -46,5 +53,7 @@ void ShowTitledMessage(QWidget* owner, const QString& title, const QString& text
 void ReportError(const QString& text);
 bool AskYesNo(QWidget* owner, const QString& title, const QString& text);
 QString InputBox(QWidget* owner, const QString& title, const QString& prompt, const QString& defaultText);
+std::optional<int> ChooseFromList(QWidget* owner, const QString& title, const QString& prompt,
+                                  const QStringList& items);
 
 }  // namespace setout::ui

@@ -10,6 +10,7 @@
 #include "tunnel/Unit6.h"
 #include "tools/Unit7.h"
 #include "alignment/alignment_calls.h"
+#include "alignment/intersection_table_window.h"
 #include "app/message_boxes.h"
 #include "tunnel/chaoqianwa.h"
 #include "tunnel/chaoqianwafutu.h"
@@ -42,6 +43,7 @@ SetoutApp::SetoutApp() {
     form10_ = std::make_unique<TForm10>(*this);
     form11_ = std::make_unique<TForm11>(*this);
     form12_ = std::make_unique<TForm12>(*this);
+    intersectionTable_ = std::make_unique<IntersectionTableWindow>(*this);
 
     // Every other window belongs to the main window, so the window manager
     // keeps them above it, also once the main window stays on top; the boxes
@@ -49,7 +51,7 @@ SetoutApp::SetoutApp() {
     const std::initializer_list<QWidget*> owned = {
         form5_.get(),  form2_.get(), formfansuan_.get(), formzhengsuan_.get(), formshuquxian_.get(), form3_.get(),
         form4_.get(),  suidao_.get(), suidaofutu_.get(), form6_.get(), forR_.get(), form7_.get(), form10_.get(),
-        form11_.get(), form12_.get()};
+        form11_.get(), form12_.get(), intersectionTable_.get()};
     // (The X window system keeps a window above another only for a window of
     // the dialog kind; the flags of each window are kept otherwise.)
     for (QWidget* window : owned)

@@ -24,6 +24,7 @@ class TFormfansuan;
 class TFormshuquxian;
 class TFormzhengsuan;
 class TforR;
+class IntersectionTableWindow;
 class TextGridModel;
 class Tsuidao;
 class Tsuidaofutu;
@@ -55,6 +56,7 @@ public:
     TForm10* form10() const { return form10_.get(); }  // intersection point to element start
     TForm11* form11() const { return form11_.get(); }  // its diagram
     TForm12* form12() const { return form12_.get(); }  // structure corners
+    IntersectionTableWindow* intersectionTable() const { return intersectionTable_.get(); }  // 交点法转线元
 
     // The line-element table of the main window and the vertical-curve
     // table of the profile window.
@@ -85,6 +87,7 @@ private:
     std::unique_ptr<TForm10> form10_;
     std::unique_ptr<TForm11> form11_;
     std::unique_ptr<TForm12> form12_;
+    std::unique_ptr<IntersectionTableWindow> intersectionTable_;
 };
 
 }  // namespace setout::ui

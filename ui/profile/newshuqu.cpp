@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "errors.h"
+#include "app/fields.h"
 #include "app/guard.h"
 #include "app/message_boxes.h"
 #include "messages.h"
@@ -59,6 +60,8 @@ TForm4::TForm4(SetoutApp& app) : app_(app) {
     connect(N3, &QAction::triggered, this, Guarded(this, &TForm4::N3Click));
     connect(N5, &QAction::triggered, this, Guarded(this, &TForm4::N5Click));
     connect(N4, &QAction::triggered, this, Guarded(this, &TForm4::N4Click));
+    connect(NLandXmlImport, &QAction::triggered, this, Guarded(this, &TForm4::LandXmlImportClick));
+    connect(NLandXmlExport, &QAction::triggered, this, Guarded(this, &TForm4::LandXmlExportClick));
 
     FormCreate();
     resize(575, 406 + menuBar()->sizeHint().height());
@@ -72,6 +75,9 @@ void TForm4::CreateControls() {
     N3 = AddMenuItem(N1, "N3", QStringLiteral("保存竖曲线参数"));
     N5 = AddMenuItem(N1, "N5", QStringLiteral("输出竖曲线要素到Excel"));
     N4 = AddMenuItem(N1, "N4", QStringLiteral("退出"));
+    NLandXmlImport = AddMenuItem(N1, "NLandXmlImport", QStringLiteral("导入LandXML..."));
+    NLandXmlExport = AddMenuItem(N1, "NLandXmlExport", QStringLiteral("导出LandXML..."));
+    N1->insertActions(N5, {NLandXmlImport, NLandXmlExport});
 
     QVBoxLayout* page = CentralPage(this);
 
@@ -153,7 +159,7 @@ void TForm4::Button2Click() { StringGrid1->table().clearTable(); }
 void TForm4::Button3Click() {
     double station = 0;
     try {
-        station = ParseNumber(StdText(Edit1->text()));
+        station = FieldStation(Edit1);
     } catch (const ConversionError&) {
         ShowMessage(Text(msg::kInputDataError));
         return;
@@ -170,7 +176,7 @@ void TForm4::Edit1KeyDown(int key) {
 void TForm4::Button4Click() {
     CommandLock busy({Button4});
     Spreadsheet sheet = CommandSpreadsheet(this, workbook_name::kElevations);
-    ProfileBatchFields fields{StdText(Edit3->text()), StdText(Edit4->text()), StdText(Edit5->text())};
+    ProfileBatchFields fields{StationFieldText(Edit3), StationFieldText(Edit4), StdText(Edit5->text())};
     RunOutcome outcome = RunProfileBatchOutput(app_.profileTable().grid(), fields, sheet, WindowRunHooks(Gauge1, true));
     ShowMessage(Text(outcome.message));
     TellWorkbookSaved(outcome);

@@ -64,6 +64,9 @@ public:
     QAction* N3;
     QAction* N5;
     QAction* N4;
+    // 导入LandXML..., 导出LandXML... (after N3).
+    QAction* NLandXmlImport;
+    QAction* NLandXmlExport;
 
     void FormCreate();
     void CheckBox1Click();
@@ -76,6 +79,8 @@ public:
     void N3Click();
     void N5Click();
     void N4Click();
+    void LandXmlImportClick();
+    void LandXmlExportClick();
 
 private:
     void CreateControls();

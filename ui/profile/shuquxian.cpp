@@ -13,6 +13,7 @@
 
 #include <array>
 
+#include "app/fields.h"
 #include "app/guard.h"
 #include "widgets/link_label.h"
 #include "app/message_boxes.h"
@@ -26,7 +27,7 @@ namespace setout::ui {
 
 namespace {
 
-const QString kStationHint = QStringLiteral("K3+030,则输 3030");
+const QString kStationHint = QStringLiteral("K3+030,则输 3030 或 K3+030");
 const QString kGradeHint = QStringLiteral("上坡为正,下坡为负,如5%,则输 5,-4%,则输 -4");
 const QString kSinglePointHint = QStringLiteral("选中可单点计算");
 
@@ -44,6 +45,11 @@ QLineEdit* AddInput(QGridLayout* grid, int row, QLabel*& label, const QString& l
 }
 
 std::string Field(const QLineEdit* box) { return StdText(box->text()); }
+
+// The spacing box holds the station itself for a single point.
+std::string SpacingOrStation(const QLineEdit* box, const QCheckBox* singlePoint) {
+    return singlePoint->isChecked() ? StationFieldText(box) : Field(box);
+}
 
 }  // namespace
 
@@ -132,22 +138,23 @@ void TFormshuquxian::CreateGradeHalf() {
 // 显示参数: the curve's elements from its station, grades and radius.
 void TFormshuquxian::Button1Click() {
     const std::array<std::string, 5> captions =
-        CurveElementCaptions({Field(Edit1), Field(Edit2), Field(Edit3), Field(Edit4), Field(Edit5), Field(Edit6)});
+        CurveElementCaptions({StationFieldText(Edit1), Field(Edit2), Field(Edit3), Field(Edit4), Field(Edit5),
+                              SpacingOrStation(Edit6, CheckBox1)});
     const std::array<QLabel*, 5> labels{Label8, Label9, Label10, Label11, Label21};
     for (size_t i = 0; i < labels.size(); ++i) labels[i]->setText(Text(captions[i]));
 }
 
 void TFormshuquxian::Button2Click() {
     Button1Click();
-    const SingleCurveFields fields{Field(Edit1), Field(Edit2), Field(Edit3), Field(Edit4),
-                                   Field(Edit5), Field(Edit6), CheckBox1->isChecked()};
+    const SingleCurveFields fields{StationFieldText(Edit1), Field(Edit2), Field(Edit3), Field(Edit4),
+                                   Field(Edit5), SpacingOrStation(Edit6, CheckBox1), CheckBox1->isChecked()};
     RunList(workbook_name::kCurveList,
             [&](Spreadsheet& sheet, const RunHooks& hooks) { return RunSingleCurveList(fields, sheet, hooks); });
 }
 
 void TFormshuquxian::Button3Click() {
-    const GradeLineFields fields{Field(Edit7), Field(Edit8), Field(Edit9), Field(Edit10),
-                                 Field(Edit11), CheckBox2->isChecked()};
+    const GradeLineFields fields{StationFieldText(Edit7), Field(Edit8), Field(Edit9), StationFieldText(Edit10),
+                                 SpacingOrStation(Edit11, CheckBox2), CheckBox2->isChecked()};
     RunList(workbook_name::kGradeList,
             [&](Spreadsheet& sheet, const RunHooks& hooks) { return RunGradeLineList(fields, sheet, hooks); });
 }

@@ -97,7 +97,7 @@ TForm10::TForm10(SetoutApp& app) : app_(app) {
 void TForm10::Button1Click() {
     try {
         StationPoint p = IntersectionToElementStart(FieldNumber(Edit1), FieldNumber(Edit2), FieldNumber(Edit3),
-                                                    FieldNumber(Edit4), FieldNumber(Edit5), FieldNumber(Edit6));
+                                                    FieldNumber(Edit4), FieldStation(Edit5), FieldNumber(Edit6));
         ShowNumber(Edit7, p.x);
         ShowNumber(Edit8, p.y);
         ShowNumber(Edit9, p.station);

@@ -11,6 +11,7 @@
 
 #include "alignment/Unit1.h"
 #include "alignment/Unit3.h"
+#include "alignment/intersection_table_window.h"
 #include "app/caption_restore.h"
 #include "tunnel/chaoqianwa.h"
 #include "tunnel/chaoqianwafutu.h"
@@ -85,12 +86,13 @@ void TForm6::FormCreate() {
 // switched off: the searches let window events run, and an edit of the main
 // table made while the section table stands in it would be lost to the
 // restore, as would anything typed into the boxes the check passes its
-// values through.
+// values through. The intersection-point window cannot replace the main
+// table meanwhile either.
 void TForm6::Button3Click() {
     Button3->setText(QStringLiteral("正在计算"));
     bool completed = false;
     try {
-        CommandLock refused({app_.form1(), app_.form3(), app_.suidao(), Button3});
+        CommandLock refused({app_.form1(), app_.form3(), app_.suidao(), app_.intersectionTable()->Button3, Button3});
         completed = OneKeyTunnelCheck();
     } catch (const std::exception&) {
         restore_->Stop();

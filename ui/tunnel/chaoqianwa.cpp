@@ -178,7 +178,13 @@ void Tsuidao::Button2Click() {
     for (QLineEdit* box : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8}) box->clear();
 }
 
-void Tsuidao::Button3Click() { BasePointFromMeasured(); }
+// Esc in the inverse-station window stops the search; its boxes say so.
+void Tsuidao::Button3Click() {
+    try {
+        BasePointFromMeasured();
+    } catch (const Cancelled&) {
+    }
+}
 
 void Tsuidao::Label10Click() { ShowWindow(app_.suidaofutu()); }
 

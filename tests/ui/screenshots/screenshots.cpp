@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "alignment/Unit1.h"
+#include "alignment/intersection_table_window.h"
 #include "tools/Unit10.h"
 #include "tools/Unit11.h"
 #include "tools/Unit12.h"
@@ -25,6 +26,26 @@
 #include "app/setout_app.h"
 #include "profile/shuquxian.h"
 #include "tools/zhengsuan.h"
+#include "widgets/table_grid.h"
+
+namespace {
+
+// A road of two curves, converted, so that the picture shows the filled
+// 桩号 column and the main points.
+void ShowIntersectionExample(setout::ui::IntersectionTableWindow& window) {
+    using setout::TextGrid;
+    const std::vector<std::vector<std::string>> rows = {{"BP", "0", "0", "", "", "", "K1+000"},
+                                                        {"JD1", "500", "0", "300", "60", "80", ""},
+                                                        {"JD2", "800", "400", "500", "", "", ""},
+                                                        {"EP", "1300", "400", "", "", "", ""}};
+    TextGrid table = setout::EmptyIntersectionTable(static_cast<int>(rows.size()) + 2);
+    for (size_t r = 0; r < rows.size(); ++r) table.setRow(static_cast<int>(r) + 1, rows[r]);
+    setout::IntersectionConversion converted = setout::ConvertIntersectionTable(table);
+    window.StringGrid1->table().setGrid(converted.intersections);
+    window.ShowMainPoints(converted.mainPoints);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     setout::ui::GuardedApplication application(argc, argv);
@@ -33,6 +54,7 @@ int main(int argc, char** argv) {
 
     setout::ui::SetoutApp app;
     app.Start();
+    ShowIntersectionExample(*app.intersectionTable());
     const std::pair<const char*, QWidget*> windows[] = {
         {"TForm1", app.form1()},   {"TForm5", app.form5()},   {"TForm2", app.form2()},
         {"TFormfansuan", app.formfansuan()}, {"TFormzhengsuan", app.formzhengsuan()},
@@ -40,7 +62,8 @@ int main(int argc, char** argv) {
         {"TForm4", app.form4()},   {"TforR", app.forR()},     {"TForm7", app.form7()},
         {"TForm3", app.form3()},   {"Tsuidao", app.suidao()}, {"Tsuidaofutu", app.suidaofutu()},
         {"TForm6", app.form6()},
-        {"TForm10", app.form10()}, {"TForm11", app.form11()}, {"TForm12", app.form12()}};
+        {"TForm10", app.form10()}, {"TForm11", app.form11()}, {"TForm12", app.form12()},
+        {"IntersectionTableWindow", app.intersectionTable()}};
     for (const auto& [name, window] : windows) window->show();
     QApplication::processEvents();
 

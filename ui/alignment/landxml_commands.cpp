@@ -1,0 +1,55 @@
+#include "alignment/landxml_commands.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+#include "app/file_chooser.h"
+#include "app/message_boxes.h"
+#include "app/qt_text.h"
+#include "widgets/table_file_commands.h"
+
+namespace setout::ui {
+
+namespace {
+
+FileDialogOptions LandXmlDialog(bool open) {
+    return {{}, {QStringLiteral("*.xml")}, QStringLiteral("xml"), QStringLiteral("线路"), open, !open};
+}
+
+}  // namespace
+
+std::optional<ChosenLandXml> ChooseLandXmlAlignment(QWidget* owner) {
+    std::optional<QString> path = Files().OpenFileName(owner, LandXmlDialog(true));
+    if (!path) return std::nullopt;
+    const std::vector<std::string> names = ReadLandXmlNames(FilePath(*path));
+    std::string name;
+    if (names.size() > 1) {
+        QStringList items;
+        for (const std::string& n : names) items << Text(n);
+        std::optional<int> picked =
+            ChooseFromList(owner, QStringLiteral("选择线路"), QStringLiteral("文件中有多条线路，请选择要导入的线路:"), items);
+        if (!picked) return std::nullopt;
+        name = names.at(static_cast<size_t>(*picked));
+    }
+    return ChosenLandXml{*path, ReadLandXmlFile(FilePath(*path), name)};
+}
+
+void ShowLandXmlWarnings(const LandXmlImport& imported) {
+    if (imported.warnings.empty()) return;
+    QStringList lines;
+    for (const std::string& w : imported.warnings) lines << Text(w);
+    ShowMessage(QStringLiteral("导入完成，但有以下提示:\n") + lines.join(QLatin1Char('\n')));
+}
+
+QString LandXmlFileLabel(const ChosenLandXml& chosen) {
+    return TableFileCommands::FileLabelText(chosen.path) + QStringLiteral(" 线路:") + Text(chosen.alignment.name);
+}
+
+bool ExportLandXml(QWidget* owner, const TextGrid& elements, const TextGrid* profile) {
+    std::optional<QString> path = Files().SaveFileName(owner, LandXmlDialog(false));
+    if (!path) return false;
+    WriteLandXmlFile(FilePath(*path), elements, profile, StdText(QFileInfo(*path).completeBaseName()));
+    return true;
+}
+
+}  // namespace setout::ui

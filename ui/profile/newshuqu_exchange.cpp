@@ -1,0 +1,32 @@
+// The profile window's LandXML commands: the profile of a file's alignment
+// in, the main window's alignment with this profile out.
+#include <QLabel>
+
+#include "alignment/landxml_commands.h"
+#include "app/message_boxes.h"
+#include "app/setout_app.h"
+#include "profile/newshuqu.h"
+#include "widgets/table_grid.h"
+
+namespace setout::ui {
+
+// An alignment without a profile leaves the table as it was.
+void TForm4::LandXmlImportClick() {
+    std::optional<ChosenLandXml> chosen = ChooseLandXmlAlignment(this);
+    if (!chosen) return;
+    if (chosen->alignment.profileRows == 0) {
+        ShowMessage(QStringLiteral("所选线路没有纵断面(竖曲线)数据"));
+        return;
+    }
+    StringGrid1->table().setGrid(chosen->alignment.profile);
+    Label6->setText(LandXmlFileLabel(*chosen));
+    ShowLandXmlWarnings(chosen->alignment);
+}
+
+// A LandXML profile belongs to an alignment: the file holds the main
+// window's line elements with this window's vertical curves.
+void TForm4::LandXmlExportClick() {
+    ExportLandXml(this, app_.mainTable().grid(), &StringGrid1->table().grid());
+}
+
+}  // namespace setout::ui
