@@ -37,6 +37,16 @@ void Settle(int ms) {
     loop.exec();
 }
 
+// Waits up to five seconds for `holds` to become true; the window manager
+// answers in its own time, slower on a busy machine.
+bool WaitFor(const std::function<bool()>& holds) {
+    for (int i = 0; i < 50; ++i) {
+        if (holds()) return true;
+        Settle(100);
+    }
+    return holds();
+}
+
 // The X window ids of the client windows from bottom to top.
 QList<qulonglong> Stacking() {
     QString line = Output("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
@@ -64,13 +74,15 @@ BoxSeen WatchBox(const std::function<void()>& trigger) {
     QObject::connect(&watch, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) return;
-        Settle(800);
         const qulonglong id = box->winId();
         seen.shown = true;
         seen.text = box->text();
-        seen.active = ActiveWindow() == id;
-        const QList<qulonglong> order = Stacking();
-        seen.topmost = !order.isEmpty() && order.back() == id;
+        WaitFor([&] {
+            seen.active = ActiveWindow() == id;
+            const QList<qulonglong> order = Stacking();
+            seen.topmost = !order.isEmpty() && order.back() == id;
+            return seen.active && seen.topmost;
+        });
         box->done(QMessageBox::Ok);
     });
     watch.start(300);
@@ -91,7 +103,9 @@ protected:
 
 TEST_F(StackingTest, MainWindowStaysOnTopWithItsCheckMark) {
     EXPECT_TRUE(app.form1()->N9->isChecked());
-    EXPECT_NE(Output("xprop", {"-id", QString::number(app.form1()->winId()), "_NET_WM_STATE"}).indexOf("ABOVE"), -1);
+    EXPECT_TRUE(WaitFor([&] {
+        return Output("xprop", {"-id", QString::number(app.form1()->winId()), "_NET_WM_STATE"}).contains("ABOVE");
+    }));
 }
 
 TEST_F(StackingTest, BoxesOfTheMainWindowAndOfAToolWindowAreActiveAndOnTop) {
@@ -103,10 +117,10 @@ TEST_F(StackingTest, BoxesOfTheMainWindowAndOfAToolWindowAreActiveAndOnTop) {
     EXPECT_TRUE(fromMain.topmost) << fromMain.text.toStdString();
 
     app.form1()->N18->trigger();  // 余弦定理求边角
-    Settle(800);
-    const QList<qulonglong> order = Stacking();
-    ASSERT_FALSE(order.isEmpty());
-    EXPECT_EQ(order.back(), app.form7()->winId()) << "the tool window came up below the main window";
+    EXPECT_TRUE(WaitFor([&] {
+        const QList<qulonglong> order = Stacking();
+        return !order.isEmpty() && order.back() == app.form7()->winId();
+    })) << "the tool window came up below the main window";
 
     app.form7()->Edit1->setText("1");
     app.form7()->Edit2->setText("1");
