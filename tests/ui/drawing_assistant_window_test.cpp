@@ -273,5 +273,26 @@ TEST_F(AssistantTest, MainWindowDocksOnTheRightFromTheThirdMove) {
     EXPECT_EQ(app.form1()->pos(), QPoint(frame.x() + frame.width(), frame.y()));
 }
 
+// Switching to another program and back makes the assistant, when shown,
+// the window the program comes back to.
+TEST_F(AssistantTest, ComingBackToTheProgramActivatesTheAssistant) {
+    ShowWindow(&form);
+    ShowWindow(app.form1());
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), app.form1());
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &form);
+
+    form.hide();
+    ShowWindow(app.form1());
+    QApplication::processEvents();
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), app.form1());
+}
+
 }  // namespace
 }  // namespace setout::ui
