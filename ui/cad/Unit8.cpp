@@ -46,7 +46,9 @@ constexpr FieldLimits kOriginLimits{INT_MIN, INT_MAX};
 TForm8::TForm8(SetoutApp& app) : app_(app) {
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("Dorim绘图助理3.4(客户坐标系绘图版)2015.12.24"));
-    MakeToolWindow(this, true);
+    // A dialog border: a title and a close button, a fixed size; topmost.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowStaysOnTopHint);
 
     GroupBox2 = Named<QGroupBox>("GroupBox2", QStringLiteral("设置:       "));
     Label1 = Named<QLabel>("Label1", QStringLiteral("原点X："));
@@ -127,7 +129,7 @@ TForm8::TForm8(SetoutApp& app) : app_(app) {
     connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm8::Button1Click));
     connect(SheetButton, &QPushButton::clicked, this, [this] { ShowWindow(app_.sheetWindow()); });
 
-    adjustSize();
+    FixClientSize(this, sizeHint());
     CentreOnScreen(this);
 
     // When the user switches to another program, the assistant is the
