@@ -239,6 +239,16 @@ TEST_F(AssistantTest, AFailureKeepsWhatWasDrawn) {
     EXPECT_EQ(messages.log[0].text, "意外错误:请将AutoCAD设置为画图状态，请重新操作");
 }
 
+TEST_F(AssistantTest, ASecondClickWhileDrawingIsRefused) {
+    Points({{"", "5", "1"}, {"", "4", "2"}, {"", "3", "3"}});
+    Start(2, 2, 3);
+    DuringRun([&] { form.Button1->click(); }, [&] { form.Button1->click(); });
+    EXPECT_EQ(Drawn(EntityKind::Line).size(), 2u);
+    EXPECT_EQ(messages.texts(), QStringList{"绘图完毕"});
+    form.Button1->click();  // and drawing again afterwards is not
+    EXPECT_EQ(Drawn(EntityKind::Line).size(), 4u);
+}
+
 TEST_F(AssistantTest, ReadsTheSheetWindowsWorkbook) {
     InstallSheets(nullptr);
     QTemporaryDir dir;

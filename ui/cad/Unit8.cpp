@@ -220,6 +220,10 @@ void TForm8::Button1Click() {
     // A second click while drawing is refused: the run would interleave.
     if (drawing_) return;
     drawing_ = true;
+    struct Done {
+        bool& drawing;
+        ~Done() { drawing = false; }
+    } done{drawing_};
     AssistantSettings s;
     s.originX = SpinEdit1->value();
     s.originY = SpinEdit2->value();
@@ -231,13 +235,7 @@ void TForm8::Button1Click() {
     s.remarkCell = remarkCell_;
     app_.sheetWindow()->Refresh();
     CadCanvas canvas(Cad());
-    try {
-        DrawCoordinateRun(Sheets(), s, canvas, Hooks());
-    } catch (...) {
-        drawing_ = false;
-        throw;
-    }
-    drawing_ = false;
+    DrawCoordinateRun(Sheets(), s, canvas, Hooks());
 }
 
 void TForm8::moveEvent(QMoveEvent* event) {
