@@ -56,6 +56,17 @@ TEST_F(SheetWindowTest, OpensAWorkbookAndSelectsCells) {
     EXPECT_THROW(Sheets().AttachActiveSheet(), SpreadsheetError);
 }
 
+// A workbook saved with its active cell far past the cells it holds opens
+// with that cell selected and in the grid.
+TEST_F(SheetWindowTest, AnActiveCellPastTheUsedCellsIsShown) {
+    ASSERT_TRUE(window.OpenFile(Write("small.csv", "1,2\n")));
+    window.SelectCell({400, 30});
+    EXPECT_GE(window.Grid->model()->rowCount(), 400);
+    EXPECT_GE(window.Grid->model()->columnCount(), 30);
+    EXPECT_EQ(window.Grid->currentIndex(), window.Grid->model()->index(399, 29));
+    EXPECT_EQ(window.Status->text(), "AD400    ");
+}
+
 TEST_F(SheetWindowTest, AFileThatCannotBeReadKeepsTheOpenWorkbook) {
     ASSERT_TRUE(window.OpenFile(Write("good.csv", "1,2\n")));
     files.answer = Write("bad.xlsx", "no zip at all");

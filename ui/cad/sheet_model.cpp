@@ -25,12 +25,15 @@ void SheetModel::Show(const Sheet* sheet) {
 
 int SheetModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid() || !sheet_) return 0;
-    return std::max(sheet_->rowCount() + kSpareRows, kLeastRows);
+    // The active cell is always in view, even past the last used row.
+    const int used = std::max(sheet_->rowCount(), sheet_->ActiveCellPosition().row);
+    return std::max(used + kSpareRows, kLeastRows);
 }
 
 int SheetModel::columnCount(const QModelIndex& parent) const {
     if (parent.isValid() || !sheet_) return 0;
-    return std::max(sheet_->columnCount() + kSpareColumns, kLeastColumns);
+    const int used = std::max(sheet_->columnCount(), sheet_->ActiveCellPosition().col);
+    return std::max(used + kSpareColumns, kLeastColumns);
 }
 
 QVariant SheetModel::data(const QModelIndex& index, int role) const {

@@ -158,11 +158,8 @@ void SheetWindow::Shown() {
                    QFileInfo(OpenPath()).fileName());
     const CellAddress a = sheet->ActiveCellPosition();
     const QModelIndex index = model_->index(a.row - 1, a.col - 1);
-    // Rows and columns beyond what the model shows hold nothing to see.
-    if (index.isValid()) {
-        Grid->setCurrentIndex(index);
-        Grid->scrollTo(index);
-    }
+    Grid->setCurrentIndex(index);
+    Grid->scrollTo(index);
     Status->setText(statusText());
 }
 
