@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/drawing.h"
 #include "sheet_source.h"
 
 namespace setout {
@@ -48,10 +49,7 @@ inline constexpr FieldLimits kCountLimits{2, 65536};
 inline constexpr FieldLimits kTextHeightLimits{1, 90000};
 
 // A point in the drawing's user coordinates.
-struct CadPoint {
-    double x = 0, y = 0, z = 0;
-    bool operator==(const CadPoint&) const = default;
-};
+using CadPoint = drawing::Vec3;
 
 // The drawing the assistant adds to. Every operation raises an exception
 // when the drawing refuses it.

@@ -18,5 +18,7 @@ void AddSpreadsheetCommands(CLI::App& app);
 void AddExchangeCommands(CLI::App& app);
 // dxf-info
 void AddDrawingCommands(CLI::App& app);
+// plan, draw
+void AddPlanCommands(CLI::App& app);
 
 }  // namespace setout::cli

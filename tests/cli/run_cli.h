@@ -14,10 +14,9 @@ struct CliRun {
     nlohmann::json json() const { return nlohmann::json::parse(out); }
 };
 
-// `args` is passed to the shell as it stands; quote file names yourself.
-inline CliRun RunCli(const std::string& args) {
+// Runs a shell command and captures its stdout and exit status.
+inline CliRun RunShell(const std::string& command) {
     CliRun run;
-    std::string command = std::string(SETOUT_CLI_PATH) + " " + args + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     char buf[4096];
@@ -26,4 +25,9 @@ inline CliRun RunCli(const std::string& args) {
     int raw = pclose(pipe);
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return run;
+}
+
+// `args` is passed to the shell as it stands; quote file names yourself.
+inline CliRun RunCli(const std::string& args) {
+    return RunShell(std::string(SETOUT_CLI_PATH) + " " + args + " 2>/dev/null");
 }

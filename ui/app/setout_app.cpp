@@ -1,6 +1,9 @@
 #include "app/setout_app.h"
 
 #include "alignment/Unit1.h"
+#include "cad/Unit8.h"
+#include "cad/cad_menu.h"
+#include "cad/sheet_window.h"
 #include "tools/Unit10.h"
 #include "tools/Unit11.h"
 #include "tools/Unit12.h"
@@ -29,6 +32,7 @@ SetoutApp::SetoutApp() {
     // place in this sequence.
     form1_ = std::make_unique<TForm1>(*this);
     form5_ = std::make_unique<TForm5>(*this);
+    form8_ = std::make_unique<TForm8>(*this);
     form2_ = std::make_unique<TForm2>(*this);
     formfansuan_ = std::make_unique<TFormfansuan>(*this);
     formzhengsuan_ = std::make_unique<TFormzhengsuan>(*this);
@@ -44,6 +48,8 @@ SetoutApp::SetoutApp() {
     form11_ = std::make_unique<TForm11>(*this);
     form12_ = std::make_unique<TForm12>(*this);
     intersectionTable_ = std::make_unique<IntersectionTableWindow>(*this);
+    // The stand-in for the spreadsheet program: a window of its own.
+    sheetWindow_ = std::make_unique<SheetWindow>();
 
     // Every other window belongs to the main window, so the window manager
     // keeps them above it, also once the main window stays on top; the boxes
@@ -51,12 +57,13 @@ SetoutApp::SetoutApp() {
     const std::initializer_list<QWidget*> owned = {
         form5_.get(),  form2_.get(), formfansuan_.get(), formzhengsuan_.get(), formshuquxian_.get(), form3_.get(),
         form4_.get(),  suidao_.get(), suidaofutu_.get(), form6_.get(), forR_.get(), form7_.get(), form10_.get(),
-        form11_.get(), form12_.get(), intersectionTable_.get()};
+        form11_.get(), form12_.get(), intersectionTable_.get(), form8_.get()};
     // (The X window system keeps a window above another only for a window of
     // the dialog kind; the flags of each window are kept otherwise.)
     for (QWidget* window : owned)
         window->setParent(form1_.get(), (window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
     SetMainWindow(form1_.get());
+    AddSheetMenuItems(*this);
 }
 
 // The owned windows go first (members are destroyed in reverse order), each

@@ -20,9 +20,11 @@ class TForm4;
 class TForm5;
 class TForm6;
 class TForm7;
+class TForm8;
 class TFormfansuan;
 class TFormshuquxian;
 class TFormzhengsuan;
+class SheetWindow;
 class TforR;
 class IntersectionTableWindow;
 class TextGridModel;
@@ -42,6 +44,7 @@ public:
 
     TForm1* form1() const { return form1_.get(); }  // main window
     TForm5* form5() const { return form5_.get(); }  // DMS to degrees
+    TForm8* form8() const { return form8_.get(); }  // drawing assistant
     TForm2* form2() const { return form2_.get(); }  // degrees to DMS
     TFormfansuan* formfansuan() const { return formfansuan_.get(); }  // azimuth
     TFormzhengsuan* formzhengsuan() const { return formzhengsuan_.get(); }  // forward point
@@ -57,6 +60,7 @@ public:
     TForm11* form11() const { return form11_.get(); }  // its diagram
     TForm12* form12() const { return form12_.get(); }  // structure corners
     IntersectionTableWindow* intersectionTable() const { return intersectionTable_.get(); }  // 交点法转线元
+    SheetWindow* sheetWindow() const { return sheetWindow_.get(); }  // the open workbook
 
     // The line-element table of the main window and the vertical-curve
     // table of the profile window.
@@ -73,6 +77,7 @@ private:
     // In start-up order; destroyed in reverse.
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TForm5> form5_;
+    std::unique_ptr<TForm8> form8_;
     std::unique_ptr<TForm2> form2_;
     std::unique_ptr<TFormfansuan> formfansuan_;
     std::unique_ptr<TFormzhengsuan> formzhengsuan_;
@@ -88,6 +93,7 @@ private:
     std::unique_ptr<TForm11> form11_;
     std::unique_ptr<TForm12> form12_;
     std::unique_ptr<IntersectionTableWindow> intersectionTable_;
+    std::unique_ptr<SheetWindow> sheetWindow_;
 };
 
 }  // namespace setout::ui

@@ -33,6 +33,7 @@ public:
 
 DesktopSpreadsheets desktop;
 SpreadsheetProgram* installed = nullptr;
+std::function<void(const QString&)> savedListener;
 
 }  // namespace
 
@@ -53,11 +54,16 @@ Spreadsheet CommandSpreadsheet(QWidget* owner, const std::string& what, WriteFai
 void TellWorkbookSaved(const RunOutcome& outcome) {
     if (!outcome.saved.empty()) {
         const QString file = QFile::decodeName(QByteArray::fromStdString(outcome.saved));
+        if (savedListener) savedListener(file);
         const QString openFailure = Spreadsheets().Show(file);
         ShowMessage(Text(WorkbookSavedMessage(StdText(file), StdText(openFailure))));
     } else if (!outcome.saveFailure.empty()) {
         ReportError(Text(outcome.saveFailure));
     }
+}
+
+void SetSavedWorkbookListener(std::function<void(const QString& path)> listener) {
+    savedListener = std::move(listener);
 }
 
 RunHooks WindowRunHooks(QProgressBar* gauge, bool hideGauge) {

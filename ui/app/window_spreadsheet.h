@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -51,6 +52,10 @@ Spreadsheet CommandSpreadsheet(QWidget* owner, const std::string& what,
 // open, when it did not); a workbook that could not be finished goes to the
 // general error report.
 void TellWorkbookSaved(const RunOutcome& outcome);
+
+// Told the path of every workbook the program saved (the sheet window opens
+// it); an empty function stops the telling.
+void SetSavedWorkbookListener(std::function<void(const QString& path)> listener);
 
 // The hooks of a list run by a window: pending events run once a station,
 // `gauge` follows the stations and goes back to 0 afterwards (and is hidden

@@ -2,6 +2,8 @@
 // (default: screenshots), so that the windows can be looked at without a
 // display: QT_QPA_PLATFORM=offscreen ui_screenshots DIR
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <cstdio>
@@ -9,6 +11,8 @@
 
 #include "alignment/Unit1.h"
 #include "alignment/intersection_table_window.h"
+#include "cad/Unit8.h"
+#include "cad/sheet_window.h"
 #include "tools/Unit10.h"
 #include "tools/Unit11.h"
 #include "tools/Unit12.h"
@@ -63,7 +67,18 @@ int main(int argc, char** argv) {
         {"TForm3", app.form3()},   {"Tsuidao", app.suidao()}, {"Tsuidaofutu", app.suidaofutu()},
         {"TForm6", app.form6()},
         {"TForm10", app.form10()}, {"TForm11", app.form11()}, {"TForm12", app.form12()},
-        {"IntersectionTableWindow", app.intersectionTable()}};
+        {"IntersectionTableWindow", app.intersectionTable()},
+        {"TForm8", app.form8()}, {"SheetWindow", app.sheetWindow()}};
+    // The sheet window with a few stake-out coordinates, the third selected.
+    QTemporaryDir sheetFolder;
+    QFile points(sheetFolder.filePath(QStringLiteral("points.csv")));
+    if (points.open(QIODevice::WriteOnly)) {
+        points.write("桩号,X坐标,Y坐标,备注\nK0+100,404475.25,598052.31,ZH\nK0+120,404485.61,598069.42,K0+120\n"
+                     "K0+140,404495.02,598087.06,HY\nK0+160,404502.88,598105.45,K0+160\n");
+        points.close();
+        app.sheetWindow()->OpenFile(points.fileName());
+        app.sheetWindow()->SelectCell({4, 2});
+    }
     for (const auto& [name, window] : windows) window->show();
     QApplication::processEvents();
 

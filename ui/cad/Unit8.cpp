@@ -1,0 +1,250 @@
+#include "cad/Unit8.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
+
+#include "alignment/Unit1.h"
+#include "app/cad_seam.h"
+#include "app/guard.h"
+#include "app/message_boxes.h"
+#include "app/qt_text.h"
+#include "app/setout_app.h"
+#include "app/sheet_seam.h"
+#include "cad/sheet_window.h"
+#include "cad_canvas.h"
+#include "widgets/widget_style.h"
+
+namespace setout::ui {
+
+namespace {
+
+QSpinBox* SpinField(const QString& name, int value, FieldLimits limits) {
+    auto* field = Named<QSpinBox>(name);
+    field->setRange(limits.minimum, limits.maximum);
+    field->setValue(value);
+    field->setMinimumWidth(90);
+    return field;
+}
+
+constexpr FieldLimits kOriginLimits{INT_MIN, INT_MAX};
+
+}  // namespace
+
+TForm8::TForm8(SetoutApp& app) : app_(app) {
+    setObjectName(QStringLiteral("Form8"));
+    setWindowTitle(QStringLiteral("Dorim绘图助理3.4(客户坐标系绘图版)2015.12.24"));
+    // A dialog border: a title and a close button, a fixed size; topmost.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowStaysOnTopHint);
+
+    GroupBox2 = Named<QGroupBox>("GroupBox2", QStringLiteral("设置:       "));
+    Label1 = Named<QLabel>("Label1", QStringLiteral("原点X："));
+    SpinEdit1 = SpinField("SpinEdit1", 0, kOriginLimits);
+    Label2 = Named<QLabel>("Label2", QStringLiteral("原点Y："));
+    SpinEdit2 = SpinField("SpinEdit2", 0, kOriginLimits);
+    Label3 = Named<QLabel>("Label3", QStringLiteral("Excel中起始X位置：  "));
+    Label4 = Named<QLabel>("Label4", QStringLiteral("行"));
+    SpinEdit3 = SpinField("SpinEdit3", 2, kStartRowLimits);
+    Label5 = Named<QLabel>("Label5", QStringLiteral("列"));
+    SpinEdit4 = SpinField("SpinEdit4", 1, kStartColumnLimits);
+    Label6 = Named<QLabel>("Label6", QStringLiteral("导入坐标个数：    "));
+    SpinEdit5 = SpinField("SpinEdit5", 2, kCountLimits);
+    CheckBox1 = Named<QCheckBox>("CheckBox1", QStringLiteral("自动搜索坐标数"));
+    CheckBox2 = Named<QCheckBox>("CheckBox2", QStringLiteral("鼠标拾取X位置"));
+    auto* settings = new QGridLayout(GroupBox2);
+    settings->addWidget(Label1, 0, 0);
+    settings->addWidget(SpinEdit1, 0, 1, 1, 3);
+    settings->addWidget(Label2, 1, 0);
+    settings->addWidget(SpinEdit2, 1, 1, 1, 3);
+    settings->addWidget(Label3, 2, 0, 1, 4);
+    settings->addWidget(Label4, 3, 0, Qt::AlignRight);
+    settings->addWidget(SpinEdit3, 3, 1);
+    settings->addWidget(Label5, 3, 2);
+    settings->addWidget(SpinEdit4, 3, 3);
+    settings->addWidget(Label6, 4, 0);
+    settings->addWidget(SpinEdit5, 4, 1, 1, 3);
+    settings->addWidget(CheckBox1, 5, 0, 1, 4);
+    settings->addWidget(CheckBox2, 6, 0, 1, 4);
+
+    GroupBox3 = Named<QGroupBox>("GroupBox3", QStringLiteral("备注"));
+    Label7 = Named<QLabel>("Label7", QStringLiteral("行"));
+    Label8 = Named<QLabel>("Label8", QStringLiteral("列"));
+    Label9 = Named<QLabel>("Label9", QStringLiteral("字体宽度"));
+    SpinEdit6 = SpinField("SpinEdit6", 5, kTextHeightLimits);
+    CheckBox3 = Named<QCheckBox>("CheckBox3", QStringLiteral("拾取Excel备注并输出"));
+    auto* remarks = new QGridLayout(GroupBox3);
+    remarks->addWidget(Label7, 0, 0);
+    remarks->addWidget(Label8, 0, 1);
+    remarks->addWidget(Label9, 1, 0);
+    remarks->addWidget(SpinEdit6, 1, 1);
+    remarks->addWidget(CheckBox3, 2, 0, 1, 2);
+
+    Button1 = Named<QPushButton>("Button1", QStringLiteral("画图"));
+    Gauge1 = Named<QProgressBar>("Gauge1");
+    Gauge1->setRange(0, 100);
+    Gauge1->setValue(0);
+    Gauge1->setFormat(QStringLiteral("%p%"));
+    Gauge1->setStyleSheet(QStringLiteral("QProgressBar { text-align: center; } "
+                                         "QProgressBar::chunk { background-color: blue; }"));
+    SheetButton = Named<QPushButton>("SheetButton", QStringLiteral("表格窗口"));
+
+    GroupBox1 = Named<QGroupBox>("GroupBox1", QStringLiteral("操作说明"));
+    Memo1 = MakeNote("Memo1",
+                     {"操作说明：", "    首先，打开Excel在当", "前活动表格含有坐标的X，Y", "数据，然后在本软件的界面",
+                      "“原点X”，\"原点Y\"下面的输入", "框输入平移后的坐标原点,在", "行列输入起始行列号,最后点",
+                      "击\"画图\"按钮,本软件就自动", "打开AutoCAD并且读取Excel", "中的表格坐标数据绘图。"},
+                     kNoteGreen);
+    Memo1->setMinimumWidth(200);
+    auto* note = new QVBoxLayout(GroupBox1);
+    note->addWidget(Memo1);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(GroupBox2);
+    left->addWidget(GroupBox3);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Button1, 1);
+    buttons->addWidget(SheetButton);
+    left->addLayout(buttons);
+    left->addWidget(Gauge1);
+    auto* page = new QHBoxLayout(this);
+    page->addLayout(left);
+    page->addWidget(GroupBox1, 1);
+
+    connect(CheckBox1, &QCheckBox::clicked, this, Guarded(this, &TForm8::CheckBox1Click));
+    connect(CheckBox2, &QCheckBox::clicked, this, Guarded(this, &TForm8::CheckBox2Click));
+    connect(CheckBox3, &QCheckBox::clicked, this, Guarded(this, &TForm8::CheckBox3Click));
+    connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm8::Button1Click));
+    connect(SheetButton, &QPushButton::clicked, this, [this] { ShowWindow(app_.sheetWindow()); });
+
+    FixClientSize(this, sizeHint());
+    CentreOnScreen(this);
+
+    // When the user switches to another program, the assistant is the
+    // window the program comes back to.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive) {
+            reactivate_ = isVisible();
+        } else if (reactivate_) {
+            reactivate_ = false;
+            raise();
+            activateWindow();
+        }
+    });
+}
+
+AssistantHooks TForm8::Hooks() {
+    AssistantHooks hooks;
+    hooks.letEventsRun = [] { QCoreApplication::processEvents(); };
+    // A range of 0 … 0 would make the bar a busy indicator.
+    hooks.progressRange = [this](int maximum) { Gauge1->setRange(0, std::max(maximum, 1)); };
+    // A value past the end shows a full bar.
+    hooks.progressed = [this](int position) { Gauge1->setValue(std::min(position, Gauge1->maximum())); };
+    hooks.message = [this](const std::string& text, const std::string& title) {
+        ShowTitledMessage(this, Text(title), Text(text));
+    };
+    return hooks;
+}
+
+int TForm8::SearchCount() {
+    // The sheet window shows what its file holds now.
+    app_.sheetWindow()->Refresh();
+    return SearchCoordinateCount(Sheets(), SpinEdit3->value(), SpinEdit4->value(), Hooks());
+}
+
+void TForm8::TakeActiveCell() {
+    app_.sheetWindow()->Refresh();
+    if (std::optional<CellAddress> cell = PickActiveCell(Sheets(), Hooks())) {
+        SpinEdit3->setValue(cell->row);
+        SpinEdit4->setValue(cell->col);
+    }
+}
+
+void TForm8::CheckBox1Click() {
+    if (CheckBox1->isChecked()) {
+        SpinEdit5->setEnabled(false);
+        SpinEdit5->setValue(SearchCount());
+        CheckBox1->setText(QStringLiteral("搜索坐标数完毕"));
+    } else {
+        SpinEdit5->setEnabled(true);
+        CheckBox1->setText(QStringLiteral("自动搜索坐标数"));
+    }
+}
+
+void TForm8::CheckBox2Click() {
+    if (!CheckBox2->isChecked()) {
+        SpinEdit3->setEnabled(true);
+        SpinEdit4->setEnabled(true);
+        CheckBox2->setText(QStringLiteral("自动拾取X位置"));
+        return;
+    }
+    SpinEdit3->setEnabled(false);
+    SpinEdit4->setEnabled(false);
+    TakeActiveCell();
+    CheckBox2->setText(QStringLiteral("拾取X位置完毕"));
+    if (SpinEdit5->value() > SearchCount()) {
+        ShowTitledMessage(this, Text(msg::kNoticeTitle), Text(msg::kCountAboveSearchAdjusted));
+        CheckBox1->setChecked(true);
+        CheckBox1Click();
+    }
+}
+
+void TForm8::CheckBox3Click() {
+    if (!CheckBox3->isChecked()) {
+        CheckBox3->setText(QStringLiteral("拾取Excel备注并输出"));
+        return;
+    }
+    const int row = SpinEdit3->value(), col = SpinEdit4->value();
+    TakeActiveCell();
+    remarkCell_ = {SpinEdit3->value(), SpinEdit4->value()};
+    Label7->setText(QStringLiteral("行:") + QString::number(remarkCell_.row));
+    Label8->setText(QStringLiteral("列:") + QString::number(remarkCell_.col));
+    SpinEdit3->setValue(row);
+    SpinEdit4->setValue(col);
+    CheckBox3->setText(QStringLiteral("拾取Excel备注完毕"));
+}
+
+void TForm8::Button1Click() {
+    // A second click while drawing is refused: the run would interleave.
+    if (drawing_) return;
+    drawing_ = true;
+    struct Done {
+        bool& drawing;
+        ~Done() { drawing = false; }
+    } done{drawing_};
+    AssistantSettings s;
+    s.originX = SpinEdit1->value();
+    s.originY = SpinEdit2->value();
+    s.startRow = SpinEdit3->value();
+    s.startColumn = SpinEdit4->value();
+    s.count = SpinEdit5->value();
+    s.textHeight = SpinEdit6->value();
+    s.remarks = CheckBox3->isChecked();
+    s.remarkCell = remarkCell_;
+    app_.sheetWindow()->Refresh();
+    CadCanvas canvas(Cad());
+    DrawCoordinateRun(Sheets(), s, canvas, Hooks());
+}
+
+void TForm8::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // The first two moves are those of creating and first placing the
+    // window; from the third on the main window docks on the right.
+    if (++moves_ < 3) return;
+    const QRect frame = frameGeometry();
+    app_.form1()->move(frame.x() + frame.width(), frame.y());
+}
+
+}  // namespace setout::ui

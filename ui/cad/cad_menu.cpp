@@ -1,0 +1,33 @@
+#include "cad/cad_menu.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "alignment/Unit1.h"
+#include "app/setout_app.h"
+#include "cad/Unit8.h"
+#include "cad/sheet_window.h"
+#include "widgets/widget_style.h"
+
+namespace setout::ui {
+
+namespace {
+
+QAction* MenuItem(QMenu* menu, const char* name, const QString& text, QAction* before) {
+    auto* item = new QAction(text, menu);
+    item->setObjectName(QString::fromLatin1(name));
+    menu->insertAction(before, item);
+    return item;
+}
+
+}  // namespace
+
+void AddSheetMenuItems(SetoutApp& app) {
+    TForm1* main = app.form1();
+    QAction* assistant = MenuItem(main->N10, "N16", QStringLiteral("绘图助理3.4"), main->N17);
+    QAction* sheets = MenuItem(main->N10, "SheetWindowItem", QStringLiteral("表格窗口"), nullptr);
+    QObject::connect(assistant, &QAction::triggered, main, [&app] { ShowWindow(app.form8()); });
+    QObject::connect(sheets, &QAction::triggered, main, [&app] { ShowWindow(app.sheetWindow()); });
+}
+
+}  // namespace setout::ui

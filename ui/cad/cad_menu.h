@@ -1,0 +1,13 @@
+// The main window's Tools menu items of the sheet window and the drawing
+// assistant.
+#pragma once
+
+namespace setout::ui {
+
+class SetoutApp;
+
+// "绘图助理3.4" (N16, in its place before "非完缓求半径R") shows the drawing
+// assistant; "表格窗口" at the end of the menu shows the sheet window.
+void AddSheetMenuItems(SetoutApp& app);
+
+}  // namespace setout::ui
