@@ -10,6 +10,9 @@
 #include "tunnel/Unit6.h"
 #include "tools/Unit7.h"
 #include "alignment/alignment_calls.h"
+#include "cad/drawing_window.h"
+#include "cad/shiqu.h"
+#include "cad/window_cad.h"
 #include "app/message_boxes.h"
 #include "tunnel/chaoqianwa.h"
 #include "tunnel/chaoqianwafutu.h"
@@ -32,6 +35,7 @@ SetoutApp::SetoutApp() {
     formfansuan_ = std::make_unique<TFormfansuan>(*this);
     formzhengsuan_ = std::make_unique<TFormzhengsuan>(*this);
     formshuquxian_ = std::make_unique<TFormshuquxian>(*this);
+    formshiqu_ = std::make_unique<TFormshiqu>(*this);
     form3_ = std::make_unique<TForm3>(*this);
     form4_ = std::make_unique<TForm4>(*this);
     suidao_ = std::make_unique<Tsuidao>(*this);
@@ -42,6 +46,8 @@ SetoutApp::SetoutApp() {
     form10_ = std::make_unique<TForm10>(*this);
     form11_ = std::make_unique<TForm11>(*this);
     form12_ = std::make_unique<TForm12>(*this);
+    drawingWindow_ = std::make_unique<DrawingWindow>();
+    windowCad_ = std::make_unique<WindowCad>(*drawingWindow_);
 
     // Every other window belongs to the main window, so the window manager
     // keeps them above it, also once the main window stays on top; the boxes
@@ -49,7 +55,7 @@ SetoutApp::SetoutApp() {
     const std::initializer_list<QWidget*> owned = {
         form5_.get(),  form2_.get(), formfansuan_.get(), formzhengsuan_.get(), formshuquxian_.get(), form3_.get(),
         form4_.get(),  suidao_.get(), suidaofutu_.get(), form6_.get(), forR_.get(), form7_.get(), form10_.get(),
-        form11_.get(), form12_.get()};
+        form11_.get(), form12_.get(), formshiqu_.get(), drawingWindow_.get()};
     for (QWidget* window : owned) window->setParent(form1_.get(), window->windowFlags());
     SetMainWindow(form1_.get());
 }
@@ -69,6 +75,11 @@ TextGridModel& SetoutApp::profileTable() { return form4_->StringGrid1->table(); 
 
 std::optional<StationPoint> SetoutApp::PointAtStation(double station) {
     return PointAtStationWithMessage(mainTable().grid(), station);
+}
+
+CadOperations& SetoutApp::cad() {
+    if (installedCad_) return *installedCad_;
+    return *windowCad_;
 }
 
 double SetoutApp::ElevationAtStation(double x) { return ElevationAtStationWithMessage(profileTable().grid(), x); }

@@ -8,6 +8,10 @@
 
 #include "alignment.h"
 
+namespace setout {
+class CadOperations;
+}
+
 namespace setout::ui {
 
 class TForm1;
@@ -21,12 +25,15 @@ class TForm5;
 class TForm6;
 class TForm7;
 class TFormfansuan;
+class TFormshiqu;
 class TFormshuquxian;
 class TFormzhengsuan;
 class TforR;
 class TextGridModel;
 class Tsuidao;
 class Tsuidaofutu;
+class DrawingWindow;
+class WindowCad;
 
 class SetoutApp {
 public:
@@ -55,6 +62,15 @@ public:
     TForm10* form10() const { return form10_.get(); }  // intersection point to element start
     TForm11* form11() const { return form11_.get(); }  // its diagram
     TForm12* form12() const { return form12_.get(); }  // structure corners
+    TFormshiqu* formshiqu() const { return formshiqu_.get(); }  // CAD point picking
+    // Our own stand-in for the CAD program, not one of the start-up windows.
+    DrawingWindow* drawingWindow() const { return drawingWindow_.get(); }
+
+    // The CAD operations every window uses: the drawing window's, unless a
+    // test installed its own.
+    CadOperations& cad();
+    // Installs `cad` (not owned); nullptr puts the drawing window back.
+    void InstallCad(CadOperations* cad) { installedCad_ = cad; }
 
     // The line-element table of the main window and the vertical-curve
     // table of the profile window.
@@ -75,6 +91,7 @@ private:
     std::unique_ptr<TFormfansuan> formfansuan_;
     std::unique_ptr<TFormzhengsuan> formzhengsuan_;
     std::unique_ptr<TFormshuquxian> formshuquxian_;
+    std::unique_ptr<TFormshiqu> formshiqu_;
     std::unique_ptr<TForm3> form3_;
     std::unique_ptr<TForm4> form4_;
     std::unique_ptr<Tsuidao> suidao_;
@@ -85,6 +102,9 @@ private:
     std::unique_ptr<TForm10> form10_;
     std::unique_ptr<TForm11> form11_;
     std::unique_ptr<TForm12> form12_;
+    std::unique_ptr<DrawingWindow> drawingWindow_;
+    std::unique_ptr<WindowCad> windowCad_;
+    CadOperations* installedCad_ = nullptr;
 };
 
 }  // namespace setout::ui

@@ -25,6 +25,8 @@
 #include "app/setout_app.h"
 #include "profile/shuquxian.h"
 #include "tools/zhengsuan.h"
+#include "cad/drawing_window.h"
+#include "cad/shiqu.h"
 
 int main(int argc, char** argv) {
     setout::ui::GuardedApplication application(argc, argv);
@@ -40,8 +42,12 @@ int main(int argc, char** argv) {
         {"TForm4", app.form4()},   {"TforR", app.forR()},     {"TForm7", app.form7()},
         {"TForm3", app.form3()},   {"Tsuidao", app.suidao()}, {"Tsuidaofutu", app.suidaofutu()},
         {"TForm6", app.form6()},
-        {"TForm10", app.form10()}, {"TForm11", app.form11()}, {"TForm12", app.form12()}};
+        {"TForm10", app.form10()}, {"TForm11", app.form11()}, {"TForm12", app.form12()},
+        {"TFormshiqu", app.formshiqu()}, {"DrawingWindow", app.drawingWindow()}};
+    app.drawingWindow()->openFile(QStringLiteral(SETOUT_DXF_FIXTURES "/entities_r2000.dxf"));
     for (const auto& [name, window] : windows) window->show();
+    QApplication::processEvents();
+    app.drawingWindow()->zoomExtents();  // at the window's shown size
     QApplication::processEvents();
 
     int failures = 0;
