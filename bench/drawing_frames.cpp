@@ -2,10 +2,11 @@
 // bulged polylines, arcs, circles, Chinese texts, points, block inserts),
 // painted offscreen into a 1600 x 1000 picture as the window paints its
 // cache:
-//   Extents       the whole drawing in view (every entity a few pixels)
+//   WholeDrawing  the whole drawing in view (every entity a few pixels)
 //   Zoomed        a view 30 times closer (about 1/900 of the drawing)
 //   PanStep       the closer view moved 40 pixels per frame, as a drag does
-//   Snap          object snap for a cursor position at the closer view
+//   PanWhole      the whole drawing in view, moved 40 pixels per frame
+//   SnapAtCursor  object snap for a cursor position at the closer view
 //   Build         flattening the drawing and indexing it (on open/refresh)
 // Run: ./build/bench/drawing_frame_bench
 #include <benchmark/benchmark.h>
@@ -98,7 +99,7 @@ Setup& Shared() {
     return s;
 }
 
-void Extents(benchmark::State& state) {
+void WholeDrawing(benchmark::State& state) {
     Setup& s = Shared();
     s.canvas->zoomExtents();
     for (auto _ : state) benchmark::DoNotOptimize(s.canvas->renderScene());
@@ -116,13 +117,23 @@ void PanStep(benchmark::State& state) {
     const double scale = s.fitScale * 30;
     int step = 0;
     for (auto _ : state) {
-        ++step;
-        s.canvas->setView({s.middle.x + step * 40 / scale, s.middle.y}, scale);
+        step = (step + 1) % 100;  // back and forth over the middle of the drawing
+        s.canvas->setView({s.middle.x + (step - 50) * 40 / scale, s.middle.y}, scale);
         benchmark::DoNotOptimize(s.canvas->renderScene());
     }
 }
 
-void Snap(benchmark::State& state) {
+void PanWhole(benchmark::State& state) {
+    Setup& s = Shared();
+    int step = 0;
+    for (auto _ : state) {
+        step = (step + 1) % 20;
+        s.canvas->setView({s.middle.x + (step - 10) * 40 / s.fitScale, s.middle.y}, s.fitScale);
+        benchmark::DoNotOptimize(s.canvas->renderScene());
+    }
+}
+
+void SnapAtCursor(benchmark::State& state) {
     Setup& s = Shared();
     s.canvas->setView(s.middle, s.fitScale * 30);
     int k = 0;
@@ -139,10 +150,11 @@ void Build(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(Extents)->Unit(benchmark::kMillisecond);
+BENCHMARK(WholeDrawing)->Unit(benchmark::kMillisecond);
 BENCHMARK(Zoomed)->Unit(benchmark::kMillisecond);
 BENCHMARK(PanStep)->Unit(benchmark::kMillisecond);
-BENCHMARK(Snap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PanWhole)->Unit(benchmark::kMillisecond);
+BENCHMARK(SnapAtCursor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Build)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {

@@ -67,7 +67,7 @@ DrawingWindow::DrawingWindow() {
 
     canvas = new DrawingCanvas;
     LayerList = Named<QListWidget>("LayerList");
-    LayerList->setMaximumWidth(220);
+    LayerList->setMaximumWidth(180);
     PromptLine = Named<QLineEdit>("PromptLine");
     PromptLine->setReadOnly(true);
     PromptLine->setFocusPolicy(Qt::NoFocus);
