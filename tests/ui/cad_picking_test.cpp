@@ -174,6 +174,27 @@ TEST_F(PickingTest, OutputWithoutRecordsWritesTheHeader) {
     EXPECT_EQ(messages.texts(), QStringList{"坐标输出完成！！！"});
 }
 
+TEST_F(PickingTest, OutputFailures) {
+    Picks({{1, 11, 0}});
+    picker.Button1->click();
+    messages.clear();
+    spreadsheets.recording->failingCells.insert({2, 2});
+    picker.Button2->click();
+    ASSERT_GE(messages.log.size(), 2u);
+    EXPECT_EQ(messages.log[0].kind, MessageKind::Titled);
+    EXPECT_EQ(messages.log[0].title, "错误");
+    EXPECT_TRUE(messages.log[0].text.startsWith("错误--写入Excel数据出错"));
+    EXPECT_EQ(messages.log[1].text, "坐标输出完成！！！");
+    EXPECT_EQ(spreadsheets.recording->last().cell(2, 3), "11");  // the output went on
+
+    // No workbook at all: the general error report, nothing written.
+    messages.clear();
+    spreadsheets.recording->failToStart = true;
+    picker.Button2->click();
+    ASSERT_EQ(messages.log.size(), 1u);
+    EXPECT_EQ(messages.log[0].kind, MessageKind::ErrorReport);
+}
+
 TEST_F(PickingTest, AzimuthToolPicksRoundToEven) {
     struct Case {
         std::optional<CadPoint> pick;

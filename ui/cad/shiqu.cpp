@@ -120,6 +120,8 @@ void TFormshiqu::Button1Click() {
     }
 }
 
+// Where a running "Excel.Application" would get a new workbook, a new
+// workbook file is started and opened once it is finished.
 void TFormshiqu::Button2Click() {
     Spreadsheet sheet = CommandSpreadsheet(this, kPickedPointsWorkbook, WriteFailureBox::TitledError);
     sheet.AttachSpreadsheet();

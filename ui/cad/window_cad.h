@@ -1,5 +1,7 @@
 // The CAD operations over the drawing window: picks wait in the window,
-// lines and texts go into its drawing and show at once.
+// lines and texts go into its drawing and show at once. There is no running
+// "AutoCAD.Application" to attach to on our users' machines; the drawing
+// window is the CAD program here, and its open drawing the active document.
 #pragma once
 
 #include "cad_operations.h"
