@@ -2,7 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -23,6 +23,7 @@ constexpr int kPickBox = 5;       // half the side of the box at the crosshair
 constexpr int kMarkerSize = 7;    // half the side of a snap marker
 constexpr double kSnapPixels = 10;
 constexpr double kMinTextPixels = 4;  // smaller texts are left out of the picture
+constexpr int kPanSettleMs = 60;
 
 QRgb RgbOf(const drawing::Color& c) {
     const int32_t rgb = c.rgb != drawing::kNoTrueColor ? c.rgb : drawing::AciToRgb(c.aci);
@@ -71,6 +72,10 @@ DrawingCanvas::DrawingCanvas(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(200, 150);
+    settle_ = new QTimer(this);
+    settle_->setSingleShot(true);
+    settle_->setInterval(kPanSettleMs);
+    connect(settle_, &QTimer::timeout, this, &DrawingCanvas::viewChanged);
 }
 
 void DrawingCanvas::setScene(std::shared_ptr<const DrawingScene> scene, bool fit) {
@@ -200,9 +205,11 @@ void DrawingCanvas::paintEvent(QPaintEvent*) {
     if (!cacheValid_ || cache_.size() != size()) {
         cache_ = renderScene();
         cacheValid_ = true;
+        cacheShift_ = {};
     }
     QPainter p(this);
-    p.drawPixmap(0, 0, cache_);
+    if (!cacheShift_.isNull()) p.fillRect(rect(), kGround);
+    p.drawPixmap(cacheShift_, cache_);
     if (!cursor_) return;
     const QPointF c = *cursor_;
     p.setPen(QPen(kCrosshair, 0));
@@ -253,12 +260,16 @@ void DrawingCanvas::mouseMoveEvent(QMouseEvent* event) {
         fitPending_ = false;
         panFrom_ = event->position().toPoint();
         panMoved_ = true;
-        viewChanged();
+        cacheShift_ += d;
+        settle_->start();
     }
     trackCursor(event->position());
 }
 
-void DrawingCanvas::mouseReleaseEvent(QMouseEvent*) { panFrom_.reset(); }
+void DrawingCanvas::mouseReleaseEvent(QMouseEvent*) {
+    if (panFrom_ && panMoved_) viewChanged();
+    panFrom_.reset();
+}
 
 void DrawingCanvas::leaveEvent(QEvent*) {
     cursor_.reset();
@@ -267,6 +278,7 @@ void DrawingCanvas::leaveEvent(QEvent*) {
 }
 
 void DrawingCanvas::viewChanged() {
+    settle_->stop();
     cacheValid_ = false;
     update();
 }

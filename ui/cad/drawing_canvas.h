@@ -3,7 +3,8 @@
 // middle button (and the left one when no pick waits), a crosshair, and
 // object snap with its marker. What is drawn is kept in a picture and only
 // painted again when the view or the drawing changes; moving the cursor
-// repaints the crosshair and the marker alone.
+// repaints the crosshair and the marker alone; while a pan drags, the
+// picture is shifted and painted afresh once the mouse rests or lets go.
 #pragma once
 
 #include <QPixmap>
@@ -16,6 +17,8 @@
 #include <vector>
 
 #include "cad/drawing_scene.h"
+
+class QTimer;
 
 namespace setout::ui {
 
@@ -81,6 +84,8 @@ private:
 
     QPixmap cache_;
     bool cacheValid_ = false;
+    QPoint cacheShift_;      // how far a pan moved the view since the picture was made
+    QTimer* settle_;         // paints afresh when a pan rests
     std::optional<QPointF> cursor_;
     std::optional<Snap> snap_;
     std::optional<QPoint> panFrom_;

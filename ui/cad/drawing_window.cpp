@@ -14,7 +14,6 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QScreen>
-#include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QUrl>
@@ -67,17 +66,16 @@ DrawingWindow::DrawingWindow() {
 
     canvas = new DrawingCanvas;
     LayerList = Named<QListWidget>("LayerList");
-    LayerList->setMaximumWidth(180);
+    LayerList->setFixedWidth(160);
     PromptLine = Named<QLineEdit>("PromptLine");
     PromptLine->setReadOnly(true);
     PromptLine->setFocusPolicy(Qt::NoFocus);
-    auto* split = new QSplitter;
-    split->addWidget(LayerList);
-    split->addWidget(canvas);
-    split->setStretchFactor(1, 1);
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(LayerList);
+    middle->addWidget(canvas, 1);
     QVBoxLayout* page = CentralPage(this);
     page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(split, 1);
+    page->addLayout(middle, 1);
     page->addWidget(PromptLine);
 
     Coordinates = Named<QLabel>("Coordinates");

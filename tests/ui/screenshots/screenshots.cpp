@@ -2,6 +2,8 @@
 // (default: screenshots), so that the windows can be looked at without a
 // display: QT_QPA_PLATFORM=offscreen ui_screenshots DIR
 #include <QDir>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <cstdio>
@@ -25,8 +27,29 @@
 #include "app/setout_app.h"
 #include "profile/shuquxian.h"
 #include "tools/zhengsuan.h"
+#include "cad/drawing_canvas.h"
 #include "cad/drawing_window.h"
 #include "cad/shiqu.h"
+
+namespace {
+
+// The drawing window as a pick shows it: the prompt, and the cursor just
+// off the drawing's first end point with its snap marker.
+void ShowAPick(setout::ui::DrawingWindow& window) {
+    window.zoomExtents();  // at the window's shown size
+    window.PromptLine->setText(QStringLiteral("Varnel请你拾取第1点:"));
+    setout::ui::DrawingCanvas& canvas = *window.canvas;
+    if (!canvas.scene()) return;
+    for (const auto& snap : canvas.scene()->flat().snaps) {
+        if (snap.kind != setout::drawing::SnapPoint::Kind::End) continue;
+        const QPointF at = canvas.toScreen(snap.p) + QPointF(4, 3);
+        QMouseEvent move(QEvent::MouseMove, at, canvas.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&canvas, &move);
+        return;
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     setout::ui::GuardedApplication application(argc, argv);
@@ -47,7 +70,7 @@ int main(int argc, char** argv) {
     app.drawingWindow()->openFile(QStringLiteral(SETOUT_DXF_FIXTURES "/entities_r2000.dxf"));
     for (const auto& [name, window] : windows) window->show();
     QApplication::processEvents();
-    app.drawingWindow()->zoomExtents();  // at the window's shown size
+    ShowAPick(*app.drawingWindow());
     QApplication::processEvents();
 
     int failures = 0;
