@@ -72,14 +72,26 @@ TEST(DrawingScene, IndexFindsWhatAFullSearchFinds) {
         d.entities.push_back(Line(x, y, x + length(random), y - length(random)));
     }
     d.entities.push_back(Line(-5000, -5000, 5000, 5000));  // spans the whole grid
-    const DrawingScene scene(drawing::Flatten(d));
+    DrawingScene scene(drawing::Flatten(d));
 
-    for (const WorldBox& box : {WorldBox{100, 100, 140, 130}, WorldBox{0, 0, 1000, 1000}, WorldBox{990, -50, 2000, 5}}) {
-        std::vector<uint32_t> expected;
-        for (uint32_t i = 0; i < scene.boxes().size(); ++i)
-            if (scene.boxes()[i].intersects(box)) expected.push_back(i);
-        EXPECT_EQ(scene.primitivesIn(box), expected);
+    // Appended in batches: some searched one by one, then indexed again.
+    for (int batch = 0; batch <= 6; ++batch) {
+        SCOPED_TRACE(batch);
+        for (const WorldBox& box :
+             {WorldBox{100, 100, 140, 130}, WorldBox{0, 0, 1000, 1000}, WorldBox{990, -50, 2000, 5}}) {
+            std::vector<uint32_t> expected;
+            for (uint32_t i = 0; i < scene.boxes().size(); ++i)
+                if (scene.boxes()[i].intersects(box)) expected.push_back(i);
+            EXPECT_EQ(scene.primitivesIn(box), expected);
+        }
+        Drawing more;
+        for (int i = 0; i < 1000; ++i) {
+            const double x = at(random), y = at(random);
+            more.entities.push_back(Line(x, y, x + length(random), y + length(random)));
+        }
+        scene.append(drawing::Flatten(more));
     }
+    EXPECT_EQ(scene.boxes().size(), 5001u + 7000u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "alignment/Unit1.h"
 #include "app/qt_text.h"
 #include "cad/drawing_canvas.h"
+#include "cad/drawing_scene.h"
 #include "cad/drawing_window.h"
 #include "cad_operations.h"
 #include "drawing/dxf_reader.h"
@@ -89,6 +90,26 @@ TEST_F(DrawingWindowTest, EscOrClosingFails) {
     EXPECT_EQ(window.windowTitle(), "图形");
     EXPECT_FALSE(PickCadPoint(app.cad(), "Varnel请你拾取第1点:").ok);  // no drawing: no wait
     EXPECT_TRUE(messages.log.empty());
+}
+
+TEST_F(DrawingWindowTest, AddedEntitiesShowAtOnce) {
+    app.cad().attach(CadAttach::Draw);
+    app.cad().addLine({200, 0, 0}, {300, 0, 0});
+    app.cad().addText("K0+100", {300, 10, 0}, 3);
+    app.cad().refresh();
+    const DrawingScene& scene = *canvas.scene();
+    EXPECT_EQ(scene.flat().primitives.size(), 3u);
+    EXPECT_EQ(scene.flat().extents.max.x, 300);
+    const std::optional<Snap> end = scene.snapNear({299, 1}, 2, canvas.layerVisible());
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->kind, Snap::Kind::End);
+    EXPECT_EQ(window.drawing().entities.size(), 3u);  // the drawing itself as it was
+    EXPECT_EQ(window.drawing().entities[0].p1.x, 100);
+
+    // A full view again when something other than additions changed.
+    window.drawing().entities.pop_back();
+    app.cad().refresh();
+    EXPECT_EQ(canvas.scene()->flat().primitives.size(), 2u);
 }
 
 TEST_F(DrawingWindowTest, OpenSaveAndClose) {

@@ -13,6 +13,9 @@ namespace {
 
 // Items spanning more cells than this are visited on every query instead.
 constexpr long kLargeItemCells = 256;
+// Appended items searched one by one before the index is built again (or a
+// quarter of the indexed ones, when that is more).
+constexpr size_t kLooseItems = 4096;
 
 WorldBox BoxOf(const Primitive& p) {
     WorldBox b{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
@@ -124,16 +127,49 @@ bool GridIndex::cellRange(const WorldBox& box, int& cx0, int& cy0, int& cx1, int
 DrawingScene::DrawingScene(drawing::Flattened flat) : flat_(std::move(flat)) {
     boxes_.reserve(flat_.primitives.size());
     for (const Primitive& p : flat_.primitives) boxes_.push_back(BoxOf(p));
+    buildIndex();
+}
+
+void DrawingScene::append(drawing::Flattened more) {
+    for (Primitive& p : more.primitives) {
+        boxes_.push_back(BoxOf(p));
+        flat_.primitives.push_back(std::move(p));
+    }
+    flat_.snaps.insert(flat_.snaps.end(), more.snaps.begin(), more.snaps.end());
+    if (!more.extents.empty) {
+        flat_.extents.add(more.extents.min);
+        flat_.extents.add(more.extents.max);
+    }
+    flat_.truncated = flat_.truncated || more.truncated;
+    const size_t loose = flat_.primitives.size() - indexedPrimitives_ + flat_.snaps.size() - indexedSnaps_;
+    if (loose > std::max<size_t>(kLooseItems, (indexedPrimitives_ + indexedSnaps_) / 4)) buildIndex();
+}
+
+void DrawingScene::buildIndex() {
     primitiveIndex_.build(boxes_);
     std::vector<WorldBox> snapBoxes;
     snapBoxes.reserve(flat_.snaps.size());
     for (const drawing::SnapPoint& s : flat_.snaps) snapBoxes.push_back({s.p.x, s.p.y, s.p.x, s.p.y});
     snapIndex_.build(snapBoxes);
+    indexedPrimitives_ = static_cast<uint32_t>(boxes_.size());
+    indexedSnaps_ = static_cast<uint32_t>(flat_.snaps.size());
+}
+
+template <class F>
+void DrawingScene::visitPrimitives(const WorldBox& box, F&& visit) const {
+    primitiveIndex_.visit(box, visit);
+    for (uint32_t i = indexedPrimitives_; i < boxes_.size(); ++i) visit(i);
+}
+
+template <class F>
+void DrawingScene::visitSnaps(const WorldBox& box, F&& visit) const {
+    snapIndex_.visit(box, visit);
+    for (uint32_t i = indexedSnaps_; i < flat_.snaps.size(); ++i) visit(i);
 }
 
 std::vector<uint32_t> DrawingScene::primitivesIn(const WorldBox& box) const {
     std::vector<uint32_t> found;
-    primitiveIndex_.visit(box, [&](uint32_t i) {
+    visitPrimitives(box, [&](uint32_t i) {
         if (boxes_[i].intersects(box)) found.push_back(i);
     });
     std::sort(found.begin(), found.end());
@@ -146,7 +182,7 @@ std::optional<Snap> DrawingScene::snapNear(const Point2& p, double radius,
     const double limit = radius * radius;
     std::optional<Snap> best;
     double bestD = limit;
-    snapIndex_.visit(around, [&](uint32_t i) {
+    visitSnaps(around, [&](uint32_t i) {
         const drawing::SnapPoint& s = flat_.snaps[i];
         const double d = Distance2(s.p, p);
         if (d <= bestD && Visible(layerVisible, s.layer)) {
@@ -155,7 +191,7 @@ std::optional<Snap> DrawingScene::snapNear(const Point2& p, double radius,
         }
     });
     if (best) return best;
-    primitiveIndex_.visit(around, [&](uint32_t i) {
+    visitPrimitives(around, [&](uint32_t i) {
         const Primitive& prim = flat_.primitives[i];
         if (!boxes_[i].intersects(around) || !Visible(layerVisible, prim.layer)) return;
         if (prim.kind != Primitive::Kind::Polyline) return;

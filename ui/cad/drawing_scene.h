@@ -52,6 +52,11 @@ public:
     DrawingScene() = default;
     explicit DrawingScene(drawing::Flattened flat);
 
+    // Adds what was flattened from entities appended to the drawing, without
+    // indexing everything again each time: the newest items are searched one
+    // by one until there are enough of them to be worth a new index.
+    void append(drawing::Flattened more);
+
     const drawing::Flattened& flat() const { return flat_; }
     const std::vector<WorldBox>& boxes() const { return boxes_; }
 
@@ -63,10 +68,18 @@ public:
     std::optional<Snap> snapNear(const drawing::Point2& p, double radius, const std::vector<bool>& layerVisible) const;
 
 private:
+    void buildIndex();
+    template <class F>
+    void visitPrimitives(const WorldBox& box, F&& visit) const;
+    template <class F>
+    void visitSnaps(const WorldBox& box, F&& visit) const;
+
     drawing::Flattened flat_;
     std::vector<WorldBox> boxes_;
     GridIndex primitiveIndex_;
     GridIndex snapIndex_;
+    uint32_t indexedPrimitives_ = 0;  // those after are not in the index yet
+    uint32_t indexedSnaps_ = 0;
 };
 
 template <class F>

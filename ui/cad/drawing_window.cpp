@@ -52,6 +52,26 @@ QString SkippedList(const std::map<std::string, int>& skipped) {
     return parts.join(QStringLiteral("、"));
 }
 
+// Flattens the entities from `first` on alone; the others step aside for
+// the while, so that layers and blocks are those of the drawing.
+drawing::Flattened FlattenFrom(drawing::Drawing& d, size_t first) {
+    std::vector<drawing::Entity> all = std::move(d.entities);
+    d.entities.assign(std::make_move_iterator(all.begin() + static_cast<std::ptrdiff_t>(first)),
+                      std::make_move_iterator(all.end()));
+    auto restore = [&] {
+        std::move(d.entities.begin(), d.entities.end(), all.begin() + static_cast<std::ptrdiff_t>(first));
+        d.entities = std::move(all);
+    };
+    try {
+        drawing::Flattened f = drawing::Flatten(d);
+        restore();
+        return f;
+    } catch (...) {
+        restore();
+        throw;
+    }
+}
+
 }  // namespace
 
 DrawingWindow::DrawingWindow() {
@@ -169,7 +189,18 @@ bool DrawingWindow::closeDrawing() {
 
 void DrawingWindow::noteAdditions() { modified_ = true; }
 
-void DrawingWindow::refresh() { showDrawing(false); }
+void DrawingWindow::refresh() {
+    const bool appendedOnly = drawing_ && scene_ && drawing_->entities.size() >= shownEntities_ &&
+                              static_cast<int>(drawing_->layers.size()) == LayerList->count();
+    if (!appendedOnly) {
+        showDrawing(false);
+        return;
+    }
+    if (drawing_->entities.size() == shownEntities_) return;
+    scene_->append(FlattenFrom(*drawing_, shownEntities_));
+    shownEntities_ = drawing_->entities.size();
+    canvas->setScene(scene_, false);
+}
 
 void DrawingWindow::zoomExtents() { canvas->zoomExtents(); }
 
@@ -286,10 +317,14 @@ void DrawingWindow::keyPressEvent(QKeyEvent* event) {
 
 void DrawingWindow::showDrawing(bool fit) {
     if (drawing_) {
-        canvas->setScene(std::make_shared<DrawingScene>(drawing::Flatten(*drawing_)), false);
+        scene_ = std::make_shared<DrawingScene>(drawing::Flatten(*drawing_));
+        shownEntities_ = drawing_->entities.size();
+        canvas->setScene(scene_, false);
         fillLayerList();
         if (fit) canvas->zoomExtents();
     } else {
+        scene_.reset();
+        shownEntities_ = 0;
         canvas->setScene(nullptr, false);
         LayerList->clear();
     }

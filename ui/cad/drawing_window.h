@@ -23,6 +23,7 @@ class QMenu;
 namespace setout::ui {
 
 class DrawingCanvas;
+class DrawingScene;
 
 class DrawingWindow : public QMainWindow {
     Q_OBJECT
@@ -62,7 +63,9 @@ public:
     // The program added entities to the drawing: show them, and ask before
     // they are thrown away.
     void noteAdditions();
-    // Shows the drawing as it is now (after additions).
+    // Shows the drawing as it is now. Entities appended since the last call
+    // are flattened alone and added to what is shown, so that refreshing
+    // after every added entity stays cheap on a large drawing.
     void refresh();
     void zoomExtents();
 
@@ -100,6 +103,8 @@ private:
     std::optional<QString> fileForCadProgram();
 
     std::optional<drawing::Drawing> drawing_;
+    std::shared_ptr<DrawingScene> scene_;
+    size_t shownEntities_ = 0;  // the drawing's entities in scene_
     QString path_;
     bool modified_ = false;
     bool placed_ = false;
