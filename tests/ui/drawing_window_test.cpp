@@ -1,7 +1,9 @@
 // The drawing window as the CAD program of the picks: a click near a line's
 // end gives the snapped end point, Esc and a closed window give none; and
 // its files: open, save (with what could not be kept), close with additions.
+#include <QAction>
 #include <QCheckBox>
+#include <QMenu>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -113,7 +115,15 @@ TEST_F(DrawingWindowTest, AddedEntitiesShowAtOnce) {
 }
 
 TEST_F(DrawingWindowTest, OpenSaveAndClose) {
+    window.close();
+    app.form1()->N29->trigger();  // 工具 → 图形窗口(DXF)
+    EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.windowTitle(), "图形 - 新图形");
+    QStringList items;
+    for (QAction* a : window.N1->actions()) items << a->text();
+    EXPECT_EQ(items, QStringList({"打开图形(*.dxf)...", "保存图形(*.dxf)...", "关闭图形", "用CAD程序打开"}));
+    EXPECT_EQ(window.N7->text(), "全图");
+
     files.answer = QString(SETOUT_DXF_FIXTURES "/entities_r2000.dxf");
     window.N2->trigger();
     EXPECT_EQ(window.windowTitle(), "图形 - entities_r2000.dxf");
