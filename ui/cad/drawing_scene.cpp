@@ -80,12 +80,16 @@ void GridIndex::build(const std::vector<WorldBox>& boxes) {
     const double w = std::max(bounds_.x1 - bounds_.x0, 1e-9), h = std::max(bounds_.y1 - bounds_.y0, 1e-9);
     const double cells = std::max(1.0, boxes.size() / 4.0);
     const double side = std::sqrt(w * h / cells);
-    nx_ = std::clamp(static_cast<int>(w / side), 1, 1024);
-    ny_ = std::clamp(static_cast<int>(h / side), 1, 1024);
+    auto count = [side](double length) {
+        const double n = length / side;
+        return n >= 1 ? static_cast<int>(std::min(n, 1024.0)) : 1;  // NaN too gives 1
+    };
+    nx_ = count(w);
+    ny_ = count(h);
     cellW_ = w / nx_;
     cellH_ = h / ny_;
 
-    std::vector<uint32_t> count(static_cast<size_t>(nx_) * ny_ + 1, 0);
+    std::vector<uint32_t> perCell(static_cast<size_t>(nx_) * ny_ + 1, 0);
     auto each = [&](auto&& f) {
         for (uint32_t i = 0; i < boxes.size(); ++i) {
             int cx0, cy0, cx1, cy1;
@@ -102,20 +106,23 @@ void GridIndex::build(const std::vector<WorldBox>& boxes) {
         if (cell < 0)
             large_.push_back(i);
         else
-            ++count[cell + 1];
+            ++perCell[cell + 1];
     });
-    for (size_t c = 1; c < count.size(); ++c) count[c] += count[c - 1];
-    start_ = count;
-    items_.resize(count.back());
+    for (size_t c = 1; c < perCell.size(); ++c) perCell[c] += perCell[c - 1];
+    start_ = perCell;
+    items_.resize(perCell.back());
     each([&](uint32_t i, long cell) {
-        if (cell >= 0) items_[count[cell]++] = i;
+        if (cell >= 0) items_[perCell[cell]++] = i;
     });
 }
 
 bool GridIndex::cellRange(const WorldBox& box, int& cx0, int& cy0, int& cx1, int& cy1) const {
     if (nx_ == 0 || !box.intersects(bounds_)) return false;
+    // NaN and infinities land in the first or last cell.
     auto cell = [](double v, double origin, double size, int n) {
-        return std::clamp(static_cast<int>(std::floor((v - origin) / size)), 0, n - 1);
+        const double c = std::floor((v - origin) / size);
+        if (!(c >= 0)) return 0;
+        return c >= n - 1 ? n - 1 : static_cast<int>(c);
     };
     cx0 = cell(box.x0, bounds_.x0, cellW_, nx_);
     cx1 = cell(box.x1, bounds_.x0, cellW_, nx_);
