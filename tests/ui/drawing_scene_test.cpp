@@ -78,7 +78,8 @@ TEST(DrawingScene, IndexFindsWhatAFullSearchFinds) {
     for (int batch = 0; batch <= 6; ++batch) {
         SCOPED_TRACE(batch);
         for (const WorldBox& box :
-             {WorldBox{100, 100, 140, 130}, WorldBox{0, 0, 1000, 1000}, WorldBox{990, -50, 2000, 5}}) {
+             {WorldBox{100, 100, 140, 130}, WorldBox{0, 0, 1000, 1000}, WorldBox{990, -50, 2000, 5},
+              WorldBox{-1e4, -1e4, 1e4, 1e4}}) {
             std::vector<uint32_t> expected;
             for (uint32_t i = 0; i < scene.boxes().size(); ++i)
                 if (scene.boxes()[i].intersects(box)) expected.push_back(i);

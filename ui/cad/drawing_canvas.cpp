@@ -152,6 +152,10 @@ QPixmap DrawingCanvas::renderScene() const {
         return layer < 0 || static_cast<size_t>(layer) >= layerVisible_.size() || layerVisible_[layer];
     };
 
+    // toScreen, inline: it runs for every point on screen.
+    const double hw = width() / 2.0, hh = height() / 2.0, cx = centre_.x, cy = centre_.y, s = scale_;
+    auto screen = [=](const Point2& w) { return QPointF(hw + (w.x - cx) * s, hh - (w.y - cy) * s); };
+
     std::unordered_map<QRgb, Batch> batches;
     std::vector<uint32_t> texts;
     for (uint32_t i : shown) {
@@ -163,17 +167,22 @@ QPixmap DrawingCanvas::renderScene() const {
         }
         Batch& batch = batches[RgbOf(prim.color)];
         const WorldBox& box = boxes[i];
-        if (prim.kind == Primitive::Kind::Point || std::max(box.x1 - box.x0, box.y1 - box.y0) * scale_ < 1.5) {
-            batch.dots.push_back(toScreen(prim.points.front()));
+        const double pixels = std::max(box.x1 - box.x0, box.y1 - box.y0) * scale_;
+        if (prim.kind == Primitive::Kind::Point || pixels < 1.5) {
+            batch.dots.push_back(screen(prim.points.front()));
             continue;
         }
-        // Points closer than a pixel to the last one drawn are passed over.
-        QPointF last = toScreen(prim.points.front());
+        // A small curve needs no more points than about twice its size in
+        // pixels; points closer than a pixel to the last one drawn are
+        // passed over.
+        const size_t n = prim.points.size();
+        const size_t stride = std::max<size_t>(1, n / std::max<size_t>(4, static_cast<size_t>(pixels * 2)));
+        QPointF last = screen(prim.points.front());
         const QPointF first = last;
-        for (size_t k = 1; k < prim.points.size(); ++k) {
-            const QPointF next = toScreen(prim.points[k]);
-            if (k + 1 < prim.points.size() && std::abs(next.x() - last.x()) < 1 && std::abs(next.y() - last.y()) < 1)
-                continue;
+        for (size_t k = stride; k < n + stride - 1; k += stride) {
+            const size_t at = std::min(k, n - 1);
+            const QPointF next = screen(prim.points[at]);
+            if (at + 1 < n && std::abs(next.x() - last.x()) < 1 && std::abs(next.y() - last.y()) < 1) continue;
             batch.lines.emplace_back(last, next);
             last = next;
         }

@@ -43,6 +43,10 @@ WorldBox BoxOf(const Primitive& p) {
     return b;
 }
 
+WorldBox Union(const WorldBox& a, const WorldBox& b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
 double Distance2(const Point2& a, const Point2& b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); }
 
 Snap::Kind SnapKindOf(drawing::SnapPoint::Kind k) {
@@ -73,9 +77,7 @@ void GridIndex::build(const std::vector<WorldBox>& boxes) {
         return;
     }
     bounds_ = boxes.front();
-    for (const WorldBox& b : boxes)
-        bounds_ = {std::min(bounds_.x0, b.x0), std::min(bounds_.y0, b.y0), std::max(bounds_.x1, b.x1),
-                   std::max(bounds_.y1, b.y1)};
+    for (const WorldBox& b : boxes) bounds_ = Union(bounds_, b);
     // About four items a cell, at most 1024 cells a side, cells near square.
     const double w = std::max(bounds_.x1 - bounds_.x0, 1e-9), h = std::max(bounds_.y1 - bounds_.y0, 1e-9);
     const double cells = std::max(1.0, boxes.size() / 4.0);
@@ -140,6 +142,7 @@ DrawingScene::DrawingScene(drawing::Flattened flat) : flat_(std::move(flat)) {
 void DrawingScene::append(drawing::Flattened more) {
     for (Primitive& p : more.primitives) {
         boxes_.push_back(BoxOf(p));
+        bounds_ = boxes_.size() == 1 ? boxes_.back() : Union(bounds_, boxes_.back());
         flat_.primitives.push_back(std::move(p));
     }
     flat_.snaps.insert(flat_.snaps.end(), more.snaps.begin(), more.snaps.end());
@@ -154,6 +157,8 @@ void DrawingScene::append(drawing::Flattened more) {
 
 void DrawingScene::buildIndex() {
     primitiveIndex_.build(boxes_);
+    bounds_ = boxes_.empty() ? WorldBox{} : boxes_.front();
+    for (const WorldBox& b : boxes_) bounds_ = Union(bounds_, b);
     std::vector<WorldBox> snapBoxes;
     snapBoxes.reserve(flat_.snaps.size());
     for (const drawing::SnapPoint& s : flat_.snaps) snapBoxes.push_back({s.p.x, s.p.y, s.p.x, s.p.y});
@@ -176,6 +181,11 @@ void DrawingScene::visitSnaps(const WorldBox& box, F&& visit) const {
 
 std::vector<uint32_t> DrawingScene::primitivesIn(const WorldBox& box) const {
     std::vector<uint32_t> found;
+    if (box.x0 <= bounds_.x0 && box.y0 <= bounds_.y0 && box.x1 >= bounds_.x1 && box.y1 >= bounds_.y1) {
+        found.resize(boxes_.size());  // the whole drawing in view
+        for (uint32_t i = 0; i < found.size(); ++i) found[i] = i;
+        return found;
+    }
     visitPrimitives(box, [&](uint32_t i) {
         if (boxes_[i].intersects(box)) found.push_back(i);
     });

@@ -78,6 +78,7 @@ private:
     std::vector<WorldBox> boxes_;
     GridIndex primitiveIndex_;
     GridIndex snapIndex_;
+    WorldBox bounds_;  // of every primitive's box
     uint32_t indexedPrimitives_ = 0;  // those after are not in the index yet
     uint32_t indexedSnaps_ = 0;
 };
