@@ -150,6 +150,16 @@ TEST_F(DrawingWindowTest, OpenSaveAndClose) {
     EXPECT_FALSE(window.hasDrawing());
 }
 
+TEST_F(DrawingWindowTest, QuittingAsksAboutAdditions) {
+    app.cad().addLine({0, 0, 0}, {1, 1, 0});
+    messages.answerYes = true;  // quit, and save the drawing; the save is cancelled
+    app.form1()->close();
+    EXPECT_TRUE(app.form1()->isVisible());
+    EXPECT_TRUE(window.hasDrawing());
+    ASSERT_EQ(messages.log.size(), 2u);
+    EXPECT_EQ(messages.log[1].text, "图形中有未保存的内容，是否保存？");
+}
+
 TEST_F(DrawingWindowTest, AFileThatIsNotADrawingChangesNothing) {
     files.answer = QString(SETOUT_DXF_FIXTURES "/binary.dxf");
     window.N2->trigger();

@@ -212,7 +212,8 @@ bool TForm1::FormCloseQuery() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (!FormCloseQuery()) {
+    // The drawing window asks about its own unsaved additions.
+    if (!FormCloseQuery() || !app_.drawingWindow()->closeDrawing()) {
         event->ignore();
         return;
     }
