@@ -62,7 +62,7 @@ TEST_F(AzimuthToolTest, StartsWithItsOwnTextsAndNoSketch) {
     EXPECT_EQ(form.windowTitle(), "方位角计算");
     EXPECT_EQ(Results(), QStringList({"AB间距=141.421", "45", "45-0-0"}));
     EXPECT_FALSE(form.sketchDegrees());
-    EXPECT_FALSE(form.Button1->isEnabled());  // picking waits for the CAD link
+    EXPECT_TRUE(form.Button1->isEnabled());
 }
 
 TEST_F(AzimuthToolTest, DistanceAndAzimuthInEveryDirection) {

@@ -14,7 +14,7 @@
 #include <QSpinBox>
 
 #include "alignment/Unit1.h"
-#include "app/cad_seam.h"
+#include "app/setout_app.h"
 #include "app/sheet_seam.h"
 #include "cad/Unit8.h"
 #include "cad/sheet_window.h"
@@ -31,11 +31,11 @@ class AssistantTest : public AppTest {
 protected:
     AssistantTest() {
         InstallSheets(&sheets);
-        InstallCad(&cad);
+        app.InstallCad(&cad);
     }
     ~AssistantTest() override {
         InstallSheets(nullptr);
-        InstallCad(nullptr);
+        app.InstallCad(nullptr);
     }
 
     // Column B holds the X values and C the Y values from row 2 on, D the

@@ -36,6 +36,8 @@
 #include "widgets/table_grid.h"
 #include "widgets/widget_style.h"
 #include "tools/zhengsuan.h"
+#include "cad/drawing_window.h"
+#include "cad/shiqu.h"
 
 namespace setout::ui {
 
@@ -75,10 +77,12 @@ void TForm1::ConnectHandlers() {
     connect(N12, &QAction::triggered, this, Guarded(this, &TForm1::N12Click));
     connect(N13, &QAction::triggered, this, Guarded(this, &TForm1::N13Click));
     connect(N14, &QAction::triggered, this, Guarded(this, &TForm1::N14Click));
+    connect(N15, &QAction::triggered, this, Guarded(this, &TForm1::N15Click));
     connect(N17, &QAction::triggered, this, Guarded(this, &TForm1::N17Click));
     connect(N18, &QAction::triggered, this, Guarded(this, &TForm1::N18Click));
     connect(N19, &QAction::triggered, this, Guarded(this, &TForm1::N19Click));
     connect(N20, &QAction::triggered, this, Guarded(this, &TForm1::N20Click));
+    connect(N29, &QAction::triggered, this, Guarded(this, &TForm1::N29Click));
     connect(N22, &QAction::triggered, this, Guarded(this, &TForm1::N22Click));
     connect(N23, &QAction::triggered, this, Guarded(this, &TForm1::N23Click));
     connect(N25, &QAction::triggered, this, Guarded(this, &TForm1::N25Click));
@@ -195,6 +199,10 @@ void TForm1::N19Click() { ShowWindow(app_.form10()); }
 
 void TForm1::N20Click() { ShowWindow(app_.form12()); }
 
+void TForm1::N15Click() { ShowWindow(app_.formshiqu()); }
+
+void TForm1::N29Click() { app_.drawingWindow()->present(this); }
+
 void TForm1::N22Click() { ShowWindow(app_.formshuquxian()); }
 
 void TForm1::N23Click() { ShowWindow(app_.form4()); }
@@ -210,7 +218,8 @@ bool TForm1::FormCloseQuery() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (!FormCloseQuery()) {
+    // The drawing window asks about its own unsaved additions.
+    if (!FormCloseQuery() || !app_.drawingWindow()->closeDrawing()) {
         event->ignore();
         return;
     }

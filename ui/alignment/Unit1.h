@@ -83,7 +83,8 @@ public:
     //   视图 N8: N9 主界面置顶
     //   工具 N10: N11 度分秒转度, N12 度转度分秒, N13 坐标正算, N14 坐标反算,
     //            N15 拾取CAD坐标, N16 绘图助理3.4, N17 非完缓求半径R,
-    //            N18 余弦定理求边角, N19 交点转线元起点参数, N20 结构物计算
+    //            N18 余弦定理求边角, N19 交点转线元起点参数, N20 结构物计算,
+    //            N29 图形窗口(DXF) (the drawing window)
     //   竖曲线 N21: N22 单竖曲线计算, N23 全线纵坡高程计算
     //   反算里程 N24: N25 反算里程
     //   隧道超欠挖计算 N26: N27 手动计算, N28 一键计算
@@ -101,10 +102,12 @@ public:
     QAction* N12;
     QAction* N13;
     QAction* N14;
+    QAction* N15;
     QAction* N17;
     QAction* N18;
     QAction* N19;
     QAction* N20;
+    QAction* N29;
     QMenu* N21;
     QAction* N22;
     QAction* N23;
@@ -137,10 +140,12 @@ public:
     void N12Click();
     void N13Click();
     void N14Click();
+    void N15Click();
     void N17Click();
     void N18Click();
     void N19Click();
     void N20Click();
+    void N29Click();
     void N22Click();
     void N23Click();
     void N25Click();

@@ -132,11 +132,13 @@ void TForm1::CreateMenu() {
     N12 = AddMenuItem(N10, "N12", QStringLiteral("度转度分秒"));
     N13 = AddMenuItem(N10, "N13", QStringLiteral("坐标正算"));
     N14 = AddMenuItem(N10, "N14", QStringLiteral("坐标反算"));
+    N15 = AddMenuItem(N10, "N15", QStringLiteral("拾取CAD坐标"));
     N17 = AddMenuItem(N10, "N17", QStringLiteral("非完缓求半径R"));
     N18 = AddMenuItem(N10, "N18", QStringLiteral("余弦定理求边角"));
     N19 = AddMenuItem(N10, "N19", QStringLiteral("交点转线元起点参数"));
     N20 = AddMenuItem(N10, "N20", QStringLiteral("结构物计算"));
     NIntersectionTable = AddMenuItem(N10, "NIntersectionTable", QStringLiteral("交点法转线元"));
+    N29 = AddMenuItem(N10, "N29", QStringLiteral("图形窗口(DXF)"));
 
     N21 = AddMenu(this, "N21", QStringLiteral("竖曲线"));
     N22 = AddMenuItem(N21, "N22", QStringLiteral("单竖曲线计算"));

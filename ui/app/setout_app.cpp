@@ -14,6 +14,9 @@
 #include "tools/Unit7.h"
 #include "alignment/alignment_calls.h"
 #include "alignment/intersection_table_window.h"
+#include "cad/drawing_window.h"
+#include "cad/shiqu.h"
+#include "cad/window_cad.h"
 #include "app/message_boxes.h"
 #include "tunnel/chaoqianwa.h"
 #include "tunnel/chaoqianwafutu.h"
@@ -37,6 +40,7 @@ SetoutApp::SetoutApp() {
     formfansuan_ = std::make_unique<TFormfansuan>(*this);
     formzhengsuan_ = std::make_unique<TFormzhengsuan>(*this);
     formshuquxian_ = std::make_unique<TFormshuquxian>(*this);
+    formshiqu_ = std::make_unique<TFormshiqu>(*this);
     form3_ = std::make_unique<TForm3>(*this);
     form4_ = std::make_unique<TForm4>(*this);
     suidao_ = std::make_unique<Tsuidao>(*this);
@@ -50,6 +54,8 @@ SetoutApp::SetoutApp() {
     intersectionTable_ = std::make_unique<IntersectionTableWindow>(*this);
     // The stand-in for the spreadsheet program: a window of its own.
     sheetWindow_ = std::make_unique<SheetWindow>();
+    drawingWindow_ = std::make_unique<DrawingWindow>();
+    windowCad_ = std::make_unique<WindowCad>(*drawingWindow_);
 
     // Every other window belongs to the main window, so the window manager
     // keeps them above it, also once the main window stays on top; the boxes
@@ -57,7 +63,8 @@ SetoutApp::SetoutApp() {
     const std::initializer_list<QWidget*> owned = {
         form5_.get(),  form2_.get(), formfansuan_.get(), formzhengsuan_.get(), formshuquxian_.get(), form3_.get(),
         form4_.get(),  suidao_.get(), suidaofutu_.get(), form6_.get(), forR_.get(), form7_.get(), form10_.get(),
-        form11_.get(), form12_.get(), intersectionTable_.get(), form8_.get()};
+        form11_.get(), form12_.get(), intersectionTable_.get(), form8_.get(),
+        formshiqu_.get(), drawingWindow_.get(), sheetWindow_.get()};
     // (The X window system keeps a window above another only for a window of
     // the dialog kind; the flags of each window are kept otherwise.)
     for (QWidget* window : owned)
@@ -81,6 +88,11 @@ TextGridModel& SetoutApp::profileTable() { return form4_->StringGrid1->table(); 
 
 std::optional<StationPoint> SetoutApp::PointAtStation(double station) {
     return PointAtStationWithMessage(mainTable().grid(), station);
+}
+
+CadOperations& SetoutApp::cad() {
+    if (installedCad_) return *installedCad_;
+    return *windowCad_;
 }
 
 double SetoutApp::ElevationAtStation(double x) { return ElevationAtStationWithMessage(profileTable().grid(), x); }

@@ -8,6 +8,10 @@
 
 #include "alignment.h"
 
+namespace setout {
+class CadOperations;
+}
+
 namespace setout::ui {
 
 class TForm1;
@@ -22,6 +26,7 @@ class TForm6;
 class TForm7;
 class TForm8;
 class TFormfansuan;
+class TFormshiqu;
 class TFormshuquxian;
 class TFormzhengsuan;
 class SheetWindow;
@@ -30,6 +35,8 @@ class IntersectionTableWindow;
 class TextGridModel;
 class Tsuidao;
 class Tsuidaofutu;
+class DrawingWindow;
+class WindowCad;
 
 class SetoutApp {
 public:
@@ -61,6 +68,15 @@ public:
     TForm12* form12() const { return form12_.get(); }  // structure corners
     IntersectionTableWindow* intersectionTable() const { return intersectionTable_.get(); }  // 交点法转线元
     SheetWindow* sheetWindow() const { return sheetWindow_.get(); }  // the open workbook
+    TFormshiqu* formshiqu() const { return formshiqu_.get(); }  // CAD point picking
+    // Our own stand-in for the CAD program, not one of the start-up windows.
+    DrawingWindow* drawingWindow() const { return drawingWindow_.get(); }
+
+    // The CAD operations every window uses: the drawing window's, unless a
+    // test installed its own.
+    CadOperations& cad();
+    // Installs `cad` (not owned); nullptr puts the drawing window back.
+    void InstallCad(CadOperations* cad) { installedCad_ = cad; }
 
     // The line-element table of the main window and the vertical-curve
     // table of the profile window.
@@ -82,6 +98,7 @@ private:
     std::unique_ptr<TFormfansuan> formfansuan_;
     std::unique_ptr<TFormzhengsuan> formzhengsuan_;
     std::unique_ptr<TFormshuquxian> formshuquxian_;
+    std::unique_ptr<TFormshiqu> formshiqu_;
     std::unique_ptr<TForm3> form3_;
     std::unique_ptr<TForm4> form4_;
     std::unique_ptr<Tsuidao> suidao_;
@@ -94,6 +111,9 @@ private:
     std::unique_ptr<TForm12> form12_;
     std::unique_ptr<IntersectionTableWindow> intersectionTable_;
     std::unique_ptr<SheetWindow> sheetWindow_;
+    std::unique_ptr<DrawingWindow> drawingWindow_;
+    std::unique_ptr<WindowCad> windowCad_;
+    CadOperations* installedCad_ = nullptr;
 };
 
 }  // namespace setout::ui

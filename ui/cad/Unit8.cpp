@@ -17,7 +17,7 @@
 #include <climits>
 
 #include "alignment/Unit1.h"
-#include "app/cad_seam.h"
+#include "app/setout_app.h"
 #include "app/guard.h"
 #include "app/message_boxes.h"
 #include "app/qt_text.h"
@@ -234,7 +234,7 @@ void TForm8::Button1Click() {
     s.remarks = CheckBox3->isChecked();
     s.remarkCell = remarkCell_;
     app_.sheetWindow()->Refresh();
-    CadCanvas canvas(Cad());
+    CadCanvas canvas(app_.cad());
     DrawCoordinateRun(Sheets(), s, canvas, Hooks());
 }
 

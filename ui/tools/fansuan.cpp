@@ -10,6 +10,9 @@
 
 #include "app/fields.h"
 #include "app/guard.h"
+#include "app/message_boxes.h"
+#include "app/setout_app.h"
+#include "cad_operations.h"
 #include "messages.h"
 #include "survey_tools.h"
 #include "widgets/widget_style.h"
@@ -31,7 +34,7 @@ QLineEdit* Field(const QString& name, const QString& text, int width) {
 
 }  // namespace
 
-TFormfansuan::TFormfansuan(SetoutApp&) {
+TFormfansuan::TFormfansuan(SetoutApp& app) : app_(app) {
     setObjectName(QStringLiteral("Formfansuan"));
     setWindowTitle(QStringLiteral("方位角计算"));
     MakeToolWindow(this, true);
@@ -46,8 +49,6 @@ TFormfansuan::TFormfansuan(SetoutApp&) {
     Edit4 = Field("Edit4", "100", 150);
     Button1 = Named<QPushButton>("Button1", QStringLiteral("拾取A点..."));
     Button2 = Named<QPushButton>("Button2", QStringLiteral("拾取B点..."));
-    Button1->setEnabled(false);
-    Button2->setEnabled(false);
     CheckBox1 = Named<QCheckBox>("CheckBox1", QStringLiteral("XY坐标互换"));
     CheckBox1->setToolTip(QStringLiteral("如果XY需要互换，请在拾取坐标之前选择"));
     auto* inputs = new QGridLayout;
@@ -90,6 +91,28 @@ TFormfansuan::TFormfansuan(SetoutApp&) {
 
     for (QLineEdit* input : {Edit1, Edit2, Edit3, Edit4})
         connect(input, &QLineEdit::textChanged, this, Guarded(this, &TFormfansuan::EditChange));
+    connect(Button1, &QPushButton::clicked, this, Guarded(this, &TFormfansuan::Button1Click));
+    connect(Button2, &QPushButton::clicked, this, Guarded(this, &TFormfansuan::Button2Click));
+}
+
+void TFormfansuan::Button1Click() {
+    PickInto(Edit1, Edit2, "Varnel请你拾取第一点:", "拾取第一点成功", "拾取第一点失败,请检查是否打开AutoCAD");
+}
+
+void TFormfansuan::Button2Click() {
+    PickInto(Edit3, Edit4, "Varnel请你拾取第二点:", "拾取第二点成功", "拾取第二点失败,请检查是否打开AutoCAD");
+}
+
+void TFormfansuan::PickInto(QLineEdit* x, QLineEdit* y, const char* prompt, const char* picked, const char* failed) {
+    const PickedPoint p = PickCadPoint(app_.cad(), prompt);
+    ShowMessage(Text(p.ok ? picked : failed));
+    ShowNumber(x, RoundHalfEven(p.x, 3));
+    ShowNumber(y, RoundHalfEven(p.y, 3));
+    if (CheckBox1->isChecked()) {
+        const QString first = x->text();
+        x->setText(y->text());
+        y->setText(first);
+    }
 }
 
 void TFormfansuan::EditChange() {

@@ -31,8 +31,7 @@ public:
     QLineEdit* Edit3;  // XB
     QLabel* Label4;
     QLineEdit* Edit4;  // YB
-    // Picking A and B from a CAD drawing; they wait for the CAD link and are
-    // disabled until then.
+    // Picking A and B in the drawing window.
     QPushButton* Button1;
     QPushButton* Button2;
     QCheckBox* CheckBox1;  // exchange the picked X and Y
@@ -44,6 +43,8 @@ public:
     QLabel* Label7;
 
     void EditChange();
+    void Button1Click();
+    void Button2Click();
 
     // What the sketch corner shows: nothing before the first calculation,
     // then the sketch of the last valid azimuth (whole degrees), with
@@ -55,6 +56,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Fills the point's two fields from a pick (0 and 0 when it failed),
+    // exchanged when CheckBox1 is ticked.
+    void PickInto(QLineEdit* x, QLineEdit* y, const char* prompt, const char* picked, const char* failed);
+
+    SetoutApp& app_;
     std::optional<int> sketchDegrees_;
     bool sketchInvalid_ = false;
 };

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <cstdio>
@@ -31,8 +33,27 @@
 #include "profile/shuquxian.h"
 #include "tools/zhengsuan.h"
 #include "widgets/table_grid.h"
+#include "cad/drawing_canvas.h"
+#include "cad/drawing_window.h"
+#include "cad/shiqu.h"
 
 namespace {
+
+// The drawing window as a pick shows it: the prompt, and the cursor just
+// off the drawing's first end point with its snap marker.
+void ShowAPick(setout::ui::DrawingWindow& window) {
+    window.zoomExtents();  // at the window's shown size
+    window.PromptLine->setText(QStringLiteral("Varnel请你拾取第1点:"));
+    setout::ui::DrawingCanvas& canvas = *window.canvas;
+    if (!canvas.scene()) return;
+    for (const auto& snap : canvas.scene()->flat().snaps) {
+        if (snap.kind != setout::drawing::SnapPoint::Kind::End) continue;
+        const QPointF at = canvas.toScreen(snap.p) + QPointF(4, 3);
+        QMouseEvent move(QEvent::MouseMove, at, canvas.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&canvas, &move);
+        return;
+    }
+}
 
 // A road of two curves, converted, so that the picture shows the filled
 // 桩号 column and the main points.
@@ -68,7 +89,8 @@ int main(int argc, char** argv) {
         {"TForm6", app.form6()},
         {"TForm10", app.form10()}, {"TForm11", app.form11()}, {"TForm12", app.form12()},
         {"IntersectionTableWindow", app.intersectionTable()},
-        {"TForm8", app.form8()}, {"SheetWindow", app.sheetWindow()}};
+        {"TForm8", app.form8()}, {"SheetWindow", app.sheetWindow()},
+        {"TFormshiqu", app.formshiqu()}, {"DrawingWindow", app.drawingWindow()}};
     // The sheet window with a few stake-out coordinates, the third selected.
     QTemporaryDir sheetFolder;
     QFile points(sheetFolder.filePath(QStringLiteral("points.csv")));
@@ -79,7 +101,10 @@ int main(int argc, char** argv) {
         app.sheetWindow()->OpenFile(points.fileName());
         app.sheetWindow()->SelectCell({4, 2});
     }
+    app.drawingWindow()->openFile(QStringLiteral(SETOUT_DXF_FIXTURES "/entities_r2000.dxf"));
     for (const auto& [name, window] : windows) window->show();
+    QApplication::processEvents();
+    ShowAPick(*app.drawingWindow());
     QApplication::processEvents();
 
     int failures = 0;

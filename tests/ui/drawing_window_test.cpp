@@ -1,0 +1,172 @@
+// The drawing window as the CAD program of the picks: a click near a line's
+// end gives the snapped end point, Esc and a closed window give none; and
+// its files: open, save (with what could not be kept), close with additions.
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "alignment/Unit1.h"
+#include "app/qt_text.h"
+#include "cad/drawing_canvas.h"
+#include "cad/drawing_scene.h"
+#include "cad/drawing_window.h"
+#include "cad_operations.h"
+#include "drawing/dxf_reader.h"
+#include "ui_test_support.h"
+
+namespace setout::ui {
+namespace {
+
+class DrawingWindowTest : public AppTest {
+protected:
+    DrawingWindowTest() {
+        window.newDrawing();
+        drawing::Entity line;
+        line.p0 = {0, 0, 0};
+        line.p1 = {100, 50, 0};
+        window.drawing().entities.push_back(line);
+        window.refresh();
+        window.resize(800, 600);
+        window.present(app.form1());
+        window.zoomExtents();
+    }
+
+    // Picks through the application's CAD operations while `user` acts in
+    // the window.
+    PickedPoint PickWhile(const std::function<void()>& user) {
+        QTimer::singleShot(0, &window, [&] {
+            prompt = window.PromptLine->text();
+            user();
+        });
+        return PickCadPoint(app.cad(), "Varnel请你拾取第1点:");
+    }
+
+    // A few pixels off the line's end (100, 50), inside the snap distance.
+    QPoint NearEnd() const { return canvas.toScreen({100, 50}).toPoint() + QPoint(-4, 3); }
+
+    DrawingWindow& window = *app.drawingWindow();
+    DrawingCanvas& canvas = *window.canvas;
+    QString prompt;
+};
+
+TEST_F(DrawingWindowTest, ClickNearALineEndGivesTheEnd) {
+    const PickedPoint p = PickWhile([&] {
+        const QPoint nearEnd = NearEnd();
+        QTest::mouseMove(&canvas, nearEnd);
+        EXPECT_TRUE(canvas.shownSnap());
+        QTest::mouseClick(&canvas, Qt::LeftButton, {}, nearEnd);
+    });
+    EXPECT_TRUE(p.ok);
+    EXPECT_EQ(p.x, 100);
+    EXPECT_EQ(p.y, 50);
+    EXPECT_EQ(prompt, "Varnel请你拾取第1点:");
+    EXPECT_TRUE(window.PromptLine->text().isEmpty());
+}
+
+TEST_F(DrawingWindowTest, WithoutSnapTheCursorPointCounts) {
+    QTest::keyClick(&window, Qt::Key_F3);
+    EXPECT_FALSE(window.SnapBox->isChecked());
+    const PickedPoint p = PickWhile([&] { QTest::mouseClick(&canvas, Qt::LeftButton, {}, NearEnd()); });
+    EXPECT_TRUE(p.ok);
+    EXPECT_NE(p.x, 100);
+}
+
+TEST_F(DrawingWindowTest, PickInTheUserCoordinateSystem) {
+    window.drawing().ucs.origin = {10, 20, 0};
+    const PickedPoint p = PickWhile([&] { QTest::mouseClick(&canvas, Qt::LeftButton, {}, NearEnd()); });
+    EXPECT_EQ(p.x, 90);
+    EXPECT_EQ(p.y, 30);
+}
+
+TEST_F(DrawingWindowTest, EscOrClosingFails) {
+    EXPECT_FALSE(PickWhile([&] { QTest::keyClick(&canvas, Qt::Key_Escape); }).ok);
+    EXPECT_FALSE(PickWhile([&] { window.close(); }).ok);
+    EXPECT_TRUE(window.hasDrawing());  // closing the window keeps the drawing
+
+    window.N4->trigger();
+    EXPECT_EQ(window.windowTitle(), "图形");
+    EXPECT_FALSE(PickCadPoint(app.cad(), "Varnel请你拾取第1点:").ok);  // no drawing: no wait
+    EXPECT_TRUE(messages.log.empty());
+}
+
+TEST_F(DrawingWindowTest, AddedEntitiesShowAtOnce) {
+    app.cad().attach(CadAttach::Draw);
+    app.cad().addLine({200, 0, 0}, {300, 0, 0});
+    app.cad().addText("K0+100", {300, 10, 0}, 3);
+    app.cad().refresh();
+    const DrawingScene& scene = *canvas.scene();
+    EXPECT_EQ(scene.flat().primitives.size(), 3u);
+    EXPECT_EQ(scene.flat().extents.max.x, 300);
+    const std::optional<Snap> end = scene.snapNear({299, 1}, 2, canvas.layerVisible());
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->kind, Snap::Kind::End);
+    EXPECT_EQ(window.drawing().entities.size(), 3u);  // the drawing itself as it was
+    EXPECT_EQ(window.drawing().entities[0].p1.x, 100);
+
+    // A full view again when something other than additions changed.
+    window.drawing().entities.pop_back();
+    app.cad().refresh();
+    EXPECT_EQ(canvas.scene()->flat().primitives.size(), 2u);
+}
+
+TEST_F(DrawingWindowTest, OpenSaveAndClose) {
+    window.close();
+    app.form1()->N29->trigger();  // 工具 → 图形窗口(DXF)
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowTitle(), "图形 - 新图形");
+    QStringList items;
+    for (QAction* a : window.N1->actions()) items << a->text();
+    EXPECT_EQ(items, QStringList({"打开图形(*.dxf)...", "保存图形(*.dxf)...", "关闭图形", "用CAD程序打开"}));
+    EXPECT_EQ(window.N7->text(), "全图");
+
+    files.answer = QString(SETOUT_DXF_FIXTURES "/entities_r2000.dxf");
+    window.N2->trigger();
+    EXPECT_EQ(window.windowTitle(), "图形 - entities_r2000.dxf");
+    EXPECT_EQ(window.LayerList->count(), static_cast<int>(window.drawing().layers.size()));
+    EXPECT_EQ(files.asked.back().options.filters, QStringList{"*.dxf"});
+
+    // The reader skips HATCH and SOLID; saving says they are not kept.
+    QTemporaryDir dir;
+    const QString saved = dir.filePath("saved.dxf");
+    files.answer = saved;
+    window.N3->trigger();
+    EXPECT_EQ(window.windowTitle(), "图形 - saved.dxf");
+    ASSERT_EQ(messages.log.size(), 1u);
+    EXPECT_TRUE(messages.texts().front().contains("HATCH 1个"));
+    EXPECT_EQ(drawing::ReadDxfFile(FilePath(saved)).counts().at("LINE"), 1);
+
+    // Additions make closing ask; No closes without saving.
+    messages.clear();
+    app.cad().addLine({0, 0, 0}, {1, 1, 0});
+    EXPECT_TRUE(window.modified());
+    window.N4->trigger();
+    EXPECT_EQ(messages.log.size(), 1u);
+    EXPECT_EQ(messages.log[0].kind, MessageKind::Question);
+    EXPECT_FALSE(window.hasDrawing());
+}
+
+TEST_F(DrawingWindowTest, QuittingAsksAboutAdditions) {
+    app.cad().addLine({0, 0, 0}, {1, 1, 0});
+    messages.answerYes = true;  // quit, and save the drawing; the save is cancelled
+    app.form1()->close();
+    EXPECT_TRUE(app.form1()->isVisible());
+    EXPECT_TRUE(window.hasDrawing());
+    ASSERT_EQ(messages.log.size(), 2u);
+    EXPECT_EQ(messages.log[1].text, "图形中有未保存的内容，是否保存？");
+}
+
+TEST_F(DrawingWindowTest, AFileThatIsNotADrawingChangesNothing) {
+    files.answer = QString(SETOUT_DXF_FIXTURES "/binary.dxf");
+    window.N2->trigger();
+    EXPECT_EQ(messages.log.size(), 1u);
+    EXPECT_EQ(window.windowTitle(), "图形 - 新图形");
+    EXPECT_EQ(window.drawing().entities.size(), 1u);
+}
+
+}  // namespace
+}  // namespace setout::ui

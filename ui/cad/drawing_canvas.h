@@ -1,0 +1,95 @@
+// The drawing area of the drawing window: the drawing on a dark ground in
+// its colours, zoomed with the wheel about the cursor, panned with the
+// middle button (and the left one when no pick waits), a crosshair, and
+// object snap with its marker. What is drawn is kept in a picture and only
+// painted again when the view or the drawing changes; moving the cursor
+// repaints the crosshair and the marker alone; while a pan drags, the
+// picture is shifted and painted afresh once the mouse rests or lets go.
+#pragma once
+
+#include <QPixmap>
+#include <QPoint>
+#include <QPointF>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "cad/drawing_scene.h"
+
+class QTimer;
+
+namespace setout::ui {
+
+class DrawingCanvas : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit DrawingCanvas(QWidget* parent = nullptr);
+
+    // A new scene (nullptr: nothing to show); the view stays unless `fit`.
+    void setScene(std::shared_ptr<const DrawingScene> scene, bool fit);
+    const DrawingScene* scene() const { return scene_.get(); }
+    void setLayerVisible(std::vector<bool> visible);
+    const std::vector<bool>& layerVisible() const { return layerVisible_; }
+
+    void zoomExtents();
+    // `centre` in the middle of the canvas at `scale` pixels per unit.
+    void setView(const drawing::Point2& centre, double scale);
+    double scale() const { return scale_; }
+    void setSnapOn(bool on);
+    bool snapOn() const { return snapOn_; }
+    // While picking, a left click gives the picked point instead of panning.
+    void setPicking(bool picking);
+
+    // World and window positions under the current view.
+    QPointF toScreen(const drawing::Point2& world) const;
+    drawing::Point2 toWorld(const QPointF& screen) const;
+    // The snap shown for the cursor at `screen`, if any.
+    std::optional<Snap> snapAt(const QPointF& screen) const;
+    std::optional<Snap> shownSnap() const { return snap_; }
+
+    // Paints the drawing into a picture of the canvas's size; what a frame
+    // costs (the benchmark calls it).
+    QPixmap renderScene() const;
+
+signals:
+    // The world point under the cursor, for the status bar.
+    void cursorMoved(double x, double y);
+    // A left click while picking: the snapped point when a marker shows.
+    void picked(double x, double y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void viewChanged();
+    void fit();
+    void trackCursor(const QPointF& screen);
+
+    std::shared_ptr<const DrawingScene> scene_;
+    std::vector<bool> layerVisible_;
+    drawing::Point2 centre_;  // world point at the middle of the canvas
+    double scale_ = 1;        // pixels per drawing unit
+    bool fitPending_ = false;  // fit again on resize until the user moves the view
+    bool snapOn_ = true;
+    bool picking_ = false;
+
+    QPixmap cache_;
+    bool cacheValid_ = false;
+    QPoint cacheShift_;      // how far a pan moved the view since the picture was made
+    QTimer* settle_;         // paints afresh when a pan rests
+    std::optional<QPointF> cursor_;
+    std::optional<Snap> snap_;
+    std::optional<QPoint> panFrom_;
+    bool panMoved_ = false;
+};
+
+}  // namespace setout::ui

@@ -1,0 +1,225 @@
+#include "cad/drawing_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace setout::ui {
+
+using drawing::Point2;
+using drawing::Primitive;
+
+namespace {
+
+// Items spanning more cells than this are visited on every query instead.
+constexpr long kLargeItemCells = 256;
+// Appended items searched one by one before the index is built again (or a
+// quarter of the indexed ones, when that is more).
+constexpr size_t kLooseItems = 4096;
+
+WorldBox BoxOf(const Primitive& p) {
+    WorldBox b{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+               std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
+    for (const Point2& q : p.points) {
+        b.x0 = std::min(b.x0, q.x);
+        b.y0 = std::min(b.y0, q.y);
+        b.x1 = std::max(b.x1, q.x);
+        b.y1 = std::max(b.y1, q.y);
+    }
+    if (p.kind == Primitive::Kind::Text && !p.points.empty()) {
+        // Reach of the text around its insertion point, whatever its turn.
+        size_t longest = 0, lines = 1, run = 0;
+        for (char c : p.text) {
+            if (c == '\n') {
+                ++lines;
+                run = 0;
+            } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+                longest = std::max(longest, ++run);
+            }
+        }
+        const double reach = p.height * (static_cast<double>(std::max(longest, lines)) + 1);
+        b = {b.x0 - reach, b.y0 - reach, b.x1 + reach, b.y1 + reach};
+    }
+    return b;
+}
+
+WorldBox Union(const WorldBox& a, const WorldBox& b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+double Distance2(const Point2& a, const Point2& b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); }
+
+Snap::Kind SnapKindOf(drawing::SnapPoint::Kind k) {
+    using K = drawing::SnapPoint::Kind;
+    switch (k) {
+        case K::End: return Snap::Kind::End;
+        case K::Mid: return Snap::Kind::Mid;
+        case K::Centre: return Snap::Kind::Centre;
+        case K::Node: return Snap::Kind::Node;
+        case K::Insertion: return Snap::Kind::Insertion;
+    }
+    return Snap::Kind::End;
+}
+
+bool Visible(const std::vector<bool>& layerVisible, int32_t layer) {
+    return layer < 0 || static_cast<size_t>(layer) >= layerVisible.size() || layerVisible[layer];
+}
+
+}  // namespace
+
+void GridIndex::build(const std::vector<WorldBox>& boxes) {
+    seen_.assign(boxes.size(), 0);
+    stamp_ = 0;
+    large_.clear();
+    items_.clear();
+    if (boxes.empty()) {
+        nx_ = ny_ = 0;
+        return;
+    }
+    bounds_ = boxes.front();
+    for (const WorldBox& b : boxes) bounds_ = Union(bounds_, b);
+    // About four items a cell, at most 1024 cells a side, cells near square.
+    const double w = std::max(bounds_.x1 - bounds_.x0, 1e-9), h = std::max(bounds_.y1 - bounds_.y0, 1e-9);
+    const double cells = std::max(1.0, boxes.size() / 4.0);
+    const double side = std::sqrt(w * h / cells);
+    auto count = [side](double length) {
+        const double n = length / side;
+        return n >= 1 ? static_cast<int>(std::min(n, 1024.0)) : 1;  // NaN too gives 1
+    };
+    nx_ = count(w);
+    ny_ = count(h);
+    cellW_ = w / nx_;
+    cellH_ = h / ny_;
+
+    std::vector<uint32_t> perCell(static_cast<size_t>(nx_) * ny_ + 1, 0);
+    auto each = [&](auto&& f) {
+        for (uint32_t i = 0; i < boxes.size(); ++i) {
+            int cx0, cy0, cx1, cy1;
+            cellRange(boxes[i], cx0, cy0, cx1, cy1);
+            if (static_cast<long>(cx1 - cx0 + 1) * (cy1 - cy0 + 1) > kLargeItemCells) {
+                f(i, -1);
+                continue;
+            }
+            for (int cy = cy0; cy <= cy1; ++cy)
+                for (int cx = cx0; cx <= cx1; ++cx) f(i, static_cast<long>(cy) * nx_ + cx);
+        }
+    };
+    each([&](uint32_t i, long cell) {
+        if (cell < 0)
+            large_.push_back(i);
+        else
+            ++perCell[cell + 1];
+    });
+    for (size_t c = 1; c < perCell.size(); ++c) perCell[c] += perCell[c - 1];
+    start_ = perCell;
+    items_.resize(perCell.back());
+    each([&](uint32_t i, long cell) {
+        if (cell >= 0) items_[perCell[cell]++] = i;
+    });
+}
+
+bool GridIndex::cellRange(const WorldBox& box, int& cx0, int& cy0, int& cx1, int& cy1) const {
+    if (nx_ == 0 || !box.intersects(bounds_)) return false;
+    // NaN and infinities land in the first or last cell.
+    auto cell = [](double v, double origin, double size, int n) {
+        const double c = std::floor((v - origin) / size);
+        if (!(c >= 0)) return 0;
+        return c >= n - 1 ? n - 1 : static_cast<int>(c);
+    };
+    cx0 = cell(box.x0, bounds_.x0, cellW_, nx_);
+    cx1 = cell(box.x1, bounds_.x0, cellW_, nx_);
+    cy0 = cell(box.y0, bounds_.y0, cellH_, ny_);
+    cy1 = cell(box.y1, bounds_.y0, cellH_, ny_);
+    return true;
+}
+
+DrawingScene::DrawingScene(drawing::Flattened flat) : flat_(std::move(flat)) {
+    boxes_.reserve(flat_.primitives.size());
+    for (const Primitive& p : flat_.primitives) boxes_.push_back(BoxOf(p));
+    buildIndex();
+}
+
+void DrawingScene::append(drawing::Flattened more) {
+    for (Primitive& p : more.primitives) {
+        boxes_.push_back(BoxOf(p));
+        bounds_ = boxes_.size() == 1 ? boxes_.back() : Union(bounds_, boxes_.back());
+        flat_.primitives.push_back(std::move(p));
+    }
+    flat_.snaps.insert(flat_.snaps.end(), more.snaps.begin(), more.snaps.end());
+    if (!more.extents.empty) {
+        flat_.extents.add(more.extents.min);
+        flat_.extents.add(more.extents.max);
+    }
+    flat_.truncated = flat_.truncated || more.truncated;
+    const size_t loose = flat_.primitives.size() - indexedPrimitives_ + flat_.snaps.size() - indexedSnaps_;
+    if (loose > std::max<size_t>(kLooseItems, (indexedPrimitives_ + indexedSnaps_) / 4)) buildIndex();
+}
+
+void DrawingScene::buildIndex() {
+    primitiveIndex_.build(boxes_);
+    bounds_ = boxes_.empty() ? WorldBox{} : boxes_.front();
+    for (const WorldBox& b : boxes_) bounds_ = Union(bounds_, b);
+    std::vector<WorldBox> snapBoxes;
+    snapBoxes.reserve(flat_.snaps.size());
+    for (const drawing::SnapPoint& s : flat_.snaps) snapBoxes.push_back({s.p.x, s.p.y, s.p.x, s.p.y});
+    snapIndex_.build(snapBoxes);
+    indexedPrimitives_ = static_cast<uint32_t>(boxes_.size());
+    indexedSnaps_ = static_cast<uint32_t>(flat_.snaps.size());
+}
+
+template <class F>
+void DrawingScene::visitPrimitives(const WorldBox& box, F&& visit) const {
+    primitiveIndex_.visit(box, visit);
+    for (uint32_t i = indexedPrimitives_; i < boxes_.size(); ++i) visit(i);
+}
+
+template <class F>
+void DrawingScene::visitSnaps(const WorldBox& box, F&& visit) const {
+    snapIndex_.visit(box, visit);
+    for (uint32_t i = indexedSnaps_; i < flat_.snaps.size(); ++i) visit(i);
+}
+
+std::vector<uint32_t> DrawingScene::primitivesIn(const WorldBox& box) const {
+    std::vector<uint32_t> found;
+    if (box.x0 <= bounds_.x0 && box.y0 <= bounds_.y0 && box.x1 >= bounds_.x1 && box.y1 >= bounds_.y1) {
+        found.resize(boxes_.size());  // the whole drawing in view
+        for (uint32_t i = 0; i < found.size(); ++i) found[i] = i;
+        return found;
+    }
+    visitPrimitives(box, [&](uint32_t i) {
+        if (boxes_[i].intersects(box)) found.push_back(i);
+    });
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::optional<Snap> DrawingScene::snapNear(const Point2& p, double radius,
+                                           const std::vector<bool>& layerVisible) const {
+    const WorldBox around{p.x - radius, p.y - radius, p.x + radius, p.y + radius};
+    const double limit = radius * radius;
+    std::optional<Snap> best;
+    double bestD = limit;
+    visitSnaps(around, [&](uint32_t i) {
+        const drawing::SnapPoint& s = flat_.snaps[i];
+        const double d = Distance2(s.p, p);
+        if (d <= bestD && Visible(layerVisible, s.layer)) {
+            bestD = d;
+            best = Snap{SnapKindOf(s.kind), s.p};
+        }
+    });
+    if (best) return best;
+    visitPrimitives(around, [&](uint32_t i) {
+        const Primitive& prim = flat_.primitives[i];
+        if (!boxes_[i].intersects(around) || !Visible(layerVisible, prim.layer)) return;
+        if (prim.kind != Primitive::Kind::Polyline) return;
+        const Point2 q = drawing::NearestOn(prim, p);
+        const double d = Distance2(q, p);
+        if (d <= bestD) {
+            bestD = d;
+            best = Snap{Snap::Kind::Nearest, q};
+        }
+    });
+    return best;
+}
+
+}  // namespace setout::ui

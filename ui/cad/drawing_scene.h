@@ -1,0 +1,108 @@
+// A flattened drawing with a spatial index: which primitives lie in a part
+// of the world (for painting only what is on screen) and which snap point a
+// cursor is near (for object snap). Built once per drawing change.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "drawing/flatten.h"
+
+namespace setout::ui {
+
+struct WorldBox {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool intersects(const WorldBox& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+};
+
+// What object snap found: the kinds of the snap points of a drawing, and
+// the nearest point on a primitive.
+struct Snap {
+    enum class Kind : uint8_t { End, Mid, Centre, Node, Insertion, Nearest };
+    Kind kind = Kind::End;
+    drawing::Point2 p;
+};
+
+// A uniform grid over the extents; each cell lists the items whose box
+// touches it. Items whose box spans very many cells are kept apart and
+// always visited.
+class GridIndex {
+public:
+    void build(const std::vector<WorldBox>& boxes);
+    // Calls visit(i) once for every item whose cell range meets `box`.
+    template <class F>
+    void visit(const WorldBox& box, F&& visit) const;
+
+private:
+    bool cellRange(const WorldBox& box, int& cx0, int& cy0, int& cx1, int& cy1) const;
+
+    WorldBox bounds_;
+    int nx_ = 0, ny_ = 0;
+    double cellW_ = 1, cellH_ = 1;
+    std::vector<uint32_t> start_;  // per cell, into items_ (nx*ny + 1)
+    std::vector<uint32_t> items_;
+    std::vector<uint32_t> large_;
+    mutable std::vector<uint32_t> seen_;
+    mutable uint32_t stamp_ = 0;
+};
+
+class DrawingScene {
+public:
+    DrawingScene() = default;
+    explicit DrawingScene(drawing::Flattened flat);
+
+    // Adds what was flattened from entities appended to the drawing, without
+    // indexing everything again each time: the newest items are searched one
+    // by one until there are enough of them to be worth a new index.
+    void append(drawing::Flattened more);
+
+    const drawing::Flattened& flat() const { return flat_; }
+    const std::vector<WorldBox>& boxes() const { return boxes_; }
+
+    // Primitives whose box meets `box`, each once, in drawing order.
+    std::vector<uint32_t> primitivesIn(const WorldBox& box) const;
+
+    // The snap point within `radius` of `p` on a visible layer, the closest
+    // one; failing that the nearest point of a visible primitive within it.
+    std::optional<Snap> snapNear(const drawing::Point2& p, double radius, const std::vector<bool>& layerVisible) const;
+
+private:
+    void buildIndex();
+    template <class F>
+    void visitPrimitives(const WorldBox& box, F&& visit) const;
+    template <class F>
+    void visitSnaps(const WorldBox& box, F&& visit) const;
+
+    drawing::Flattened flat_;
+    std::vector<WorldBox> boxes_;
+    GridIndex primitiveIndex_;
+    GridIndex snapIndex_;
+    WorldBox bounds_;  // of every primitive's box
+    uint32_t indexedPrimitives_ = 0;  // those after are not in the index yet
+    uint32_t indexedSnaps_ = 0;
+};
+
+template <class F>
+void GridIndex::visit(const WorldBox& box, F&& visit) const {
+    if (++stamp_ == 0) {
+        std::fill(seen_.begin(), seen_.end(), 0);
+        stamp_ = 1;
+    }
+    for (uint32_t i : large_) visit(i);
+    int cx0, cy0, cx1, cy1;
+    if (!cellRange(box, cx0, cy0, cx1, cy1)) return;
+    for (int cy = cy0; cy <= cy1; ++cy) {
+        for (int cx = cx0; cx <= cx1; ++cx) {
+            const size_t cell = static_cast<size_t>(cy) * nx_ + cx;
+            for (uint32_t k = start_[cell]; k < start_[cell + 1]; ++k) {
+                uint32_t i = items_[k];
+                if (seen_[i] == stamp_) continue;
+                seen_[i] = stamp_;
+                visit(i);
+            }
+        }
+    }
+}
+
+}  // namespace setout::ui

@@ -1,0 +1,379 @@
+#include "cad/drawing_window.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/file_chooser.h"
+#include "app/guard.h"
+#include "app/message_boxes.h"
+#include "app/qt_text.h"
+#include "cad/drawing_canvas.h"
+#include "cad/drawing_scene.h"
+#include "cad_operations.h"
+#include "drawing/dxf_reader.h"
+#include "drawing/dxf_writer.h"
+#include "widgets/widget_style.h"
+
+namespace setout::ui {
+
+namespace {
+
+const QSize kFirstSize{960, 680};
+constexpr int kGap = 8;  // between the drawing window and the caller
+
+FileDialogOptions DxfDialog(const QString& title) {
+    FileDialogOptions o;
+    o.title = title;
+    o.filters = {QStringLiteral("*.dxf")};
+    o.defaultSuffix = QStringLiteral("dxf");
+    return o;
+}
+
+// "HATCH 1个、SOLID 2个" for the entities the writer cannot keep.
+QString SkippedList(const std::map<std::string, int>& skipped) {
+    QStringList parts;
+    for (const auto& [type, count] : skipped) parts << Text(type) + QStringLiteral(" %1个").arg(count);
+    return parts.join(QStringLiteral("、"));
+}
+
+// Flattens the entities from `first` on alone; the others step aside for
+// the while, so that layers and blocks are those of the drawing.
+drawing::Flattened FlattenFrom(drawing::Drawing& d, size_t first) {
+    std::vector<drawing::Entity> all = std::move(d.entities);
+    d.entities.assign(std::make_move_iterator(all.begin() + static_cast<std::ptrdiff_t>(first)),
+                      std::make_move_iterator(all.end()));
+    auto restore = [&] {
+        std::move(d.entities.begin(), d.entities.end(), all.begin() + static_cast<std::ptrdiff_t>(first));
+        d.entities = std::move(all);
+    };
+    try {
+        drawing::Flattened f = drawing::Flatten(d);
+        restore();
+        return f;
+    } catch (...) {
+        restore();
+        throw;
+    }
+}
+
+}  // namespace
+
+DrawingWindow::DrawingWindow() {
+    setObjectName(QStringLiteral("DrawingWindow"));
+    N1 = AddMenu(this, "N1", QStringLiteral("文件"));
+    N2 = AddMenuItem(N1, "N2", QStringLiteral("打开图形(*.dxf)..."));
+    N3 = AddMenuItem(N1, "N3", QStringLiteral("保存图形(*.dxf)..."));
+    N4 = AddMenuItem(N1, "N4", QStringLiteral("关闭图形"));
+    N5 = AddMenuItem(N1, "N5", QStringLiteral("用CAD程序打开"));
+    N6 = AddMenu(this, "N6", QStringLiteral("视图"));
+    N7 = AddMenuItem(N6, "N7", QStringLiteral("全图"));
+
+    canvas = new DrawingCanvas;
+    LayerList = Named<QListWidget>("LayerList");
+    LayerList->setFixedWidth(160);
+    PromptLine = Named<QLineEdit>("PromptLine");
+    PromptLine->setReadOnly(true);
+    PromptLine->setFocusPolicy(Qt::NoFocus);
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(LayerList);
+    middle->addWidget(canvas, 1);
+    QVBoxLayout* page = CentralPage(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addLayout(middle, 1);
+    page->addWidget(PromptLine);
+
+    Coordinates = Named<QLabel>("Coordinates");
+    SnapBox = Named<QCheckBox>("SnapBox", QStringLiteral("对象捕捉"));
+    SnapBox->setChecked(true);
+    SnapBox->setFocusPolicy(Qt::NoFocus);
+    statusBar()->addWidget(Coordinates, 1);
+    statusBar()->addPermanentWidget(SnapBox);
+
+    connect(N2, &QAction::triggered, this, Guarded(this, &DrawingWindow::N2Click));
+    connect(N3, &QAction::triggered, this, Guarded(this, &DrawingWindow::N3Click));
+    connect(N4, &QAction::triggered, this, Guarded(this, &DrawingWindow::N4Click));
+    connect(N5, &QAction::triggered, this, Guarded(this, &DrawingWindow::N5Click));
+    connect(N7, &QAction::triggered, this, Guarded(this, &DrawingWindow::N7Click));
+    connect(SnapBox, &QCheckBox::toggled, canvas, &DrawingCanvas::setSnapOn);
+    connect(LayerList, &QListWidget::itemChanged, this, [this] { layerChecked(); });
+    connect(canvas, &DrawingCanvas::cursorMoved, this, &DrawingWindow::showCursor);
+    connect(canvas, &DrawingCanvas::picked, this, [this](double x, double y) {
+        if (!pickLoop_) return;
+        picked_ = drawing::Point2{x, y};
+        pickLoop_->quit();
+    });
+    resize(kFirstSize);
+    updateCaption();
+}
+
+DrawingWindow::~DrawingWindow() { cancelPick(); }
+
+drawing::Drawing& DrawingWindow::drawing() {
+    if (!drawing_) throw CadError("没有打开的图形");
+    return *drawing_;
+}
+
+void DrawingWindow::newDrawing() {
+    drawing_.emplace();
+    path_.clear();
+    modified_ = false;
+    showDrawing(true);
+}
+
+bool DrawingWindow::openFile(const QString& path) {
+    try {
+        drawing::Drawing read = drawing::ReadDxfFile(FilePath(path));
+        cancelPick();
+        drawing_ = std::move(read);
+        path_ = path;
+        modified_ = false;
+        showDrawing(true);
+        return true;
+    } catch (const std::exception& e) {
+        ShowTitledMessage(this, QStringLiteral("错误"), Text(e.what()));
+        return false;
+    }
+}
+
+bool DrawingWindow::saveFile(const QString& path) {
+    if (!drawing_) return false;
+    try {
+        drawing::WriteDxfFile(*drawing_, FilePath(path));
+    } catch (const std::exception& e) {
+        ShowTitledMessage(this, QStringLiteral("错误"), Text(e.what()));
+        return false;
+    }
+    path_ = path;
+    modified_ = false;
+    updateCaption();
+    if (!drawing_->skipped.empty())
+        ShowTitledMessage(this, QStringLiteral("提示"),
+                          QStringLiteral("图形已保存。原图中本程序不能保存的实体未写入文件：") +
+                              SkippedList(drawing_->skipped));
+    return true;
+}
+
+bool DrawingWindow::offerToSave() {
+    if (!drawing_ || !modified_) return true;
+    if (!AskYesNo(this, QStringLiteral("图形"), QStringLiteral("图形中有未保存的内容，是否保存？"))) return true;
+    N3Click();
+    return !modified_;
+}
+
+bool DrawingWindow::closeDrawing() {
+    if (!drawing_) return true;
+    if (!offerToSave()) return false;
+    cancelPick();
+    drawing_.reset();
+    path_.clear();
+    modified_ = false;
+    showDrawing(false);
+    return true;
+}
+
+void DrawingWindow::noteAdditions() { modified_ = true; }
+
+void DrawingWindow::refresh() {
+    const bool appendedOnly = drawing_ && scene_ && drawing_->entities.size() >= shownEntities_ &&
+                              static_cast<int>(drawing_->layers.size()) == LayerList->count();
+    if (!appendedOnly) {
+        showDrawing(false);
+        return;
+    }
+    if (drawing_->entities.size() == shownEntities_) return;
+    scene_->append(FlattenFrom(*drawing_, shownEntities_));
+    shownEntities_ = drawing_->entities.size();
+    canvas->setScene(scene_, false);
+}
+
+void DrawingWindow::zoomExtents() { canvas->zoomExtents(); }
+
+void DrawingWindow::present(QWidget* caller) {
+    if (!placed_) {
+        placed_ = true;
+        QScreen* screen = caller ? caller->screen() : QGuiApplication::primaryScreen();
+        const QRect room = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), kFirstSize);
+        resize(kFirstSize.boundedTo(room.size() * 0.9));
+        if (caller && caller->isVisible()) {
+            // Beside the caller, on the side with more room.
+            const QRect c = caller->frameGeometry();
+            const int x = (room.right() - c.right() >= c.left() - room.left()) ? c.right() + kGap
+                                                                                  : c.left() - kGap - width();
+            move(x, c.top());
+            KeepOnScreen(this);
+        } else {
+            CentreOnScreen(this);
+        }
+    }
+    show();
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+}
+
+std::optional<drawing::Point2> DrawingWindow::pick(const QString& prompt) {
+    if (pickLoop_ || !drawing_) return std::nullopt;
+    QEventLoop loop;
+    pickLoop_ = &loop;
+    picked_.reset();
+    PromptLine->setText(prompt);
+    canvas->setPicking(true);
+    canvas->setFocus();
+    loop.exec();
+    pickLoop_ = nullptr;
+    canvas->setPicking(false);
+    PromptLine->clear();
+    return picked_;
+}
+
+void DrawingWindow::cancelPick() {
+    if (!pickLoop_) return;
+    picked_.reset();
+    pickLoop_->quit();
+}
+
+// The open drawing stays until the new one has been read.
+void DrawingWindow::N2Click() {
+    if (!offerToSave()) return;
+    const std::optional<QString> path = Files().OpenFileName(this, [] {
+        FileDialogOptions o = DxfDialog(QStringLiteral("打开图形"));
+        o.mustExist = true;
+        return o;
+    }());
+    if (path) openFile(*path);
+}
+
+void DrawingWindow::N3Click() {
+    if (!drawing_) {
+        ShowTitledMessage(this, QStringLiteral("提示"), QStringLiteral("没有打开的图形"));
+        return;
+    }
+    FileDialogOptions o = DxfDialog(QStringLiteral("保存图形"));
+    o.confirmOverwrite = true;
+    o.defaultName = path_.isEmpty() ? QStringLiteral("新图形.dxf") : QFileInfo(path_).fileName();
+    if (const std::optional<QString> path = Files().SaveFileName(this, o)) saveFile(*path);
+}
+
+void DrawingWindow::N4Click() { closeDrawing(); }
+
+void DrawingWindow::N5Click() {
+    const std::optional<QString> file = fileForCadProgram();
+    if (!file) return;
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(*file)))
+        ShowTitledMessage(this, QStringLiteral("错误"),
+                          QStringLiteral("桌面没有打开.dxf文件的程序（xdg-open）：") + *file);
+}
+
+void DrawingWindow::N7Click() { zoomExtents(); }
+
+std::optional<QString> DrawingWindow::fileForCadProgram() {
+    if (!drawing_) {
+        ShowTitledMessage(this, QStringLiteral("提示"), QStringLiteral("没有打开的图形"));
+        return std::nullopt;
+    }
+    if (!path_.isEmpty() && !modified_) return path_;
+    const QString name = QFileInfo(path_.isEmpty() ? QStringLiteral("新图形.dxf") : path_).completeBaseName();
+    const QString file = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+                             .filePath(QStringLiteral("setout-%1-%2.dxf").arg(name).arg(QCoreApplication::applicationPid()));
+    try {
+        drawing::WriteDxfFile(*drawing_, FilePath(file));
+    } catch (const std::exception& e) {
+        ShowTitledMessage(this, QStringLiteral("错误"), Text(e.what()));
+        return std::nullopt;
+    }
+    return file;
+}
+
+void DrawingWindow::closeEvent(QCloseEvent* event) {
+    cancelPick();
+    event->accept();
+}
+
+void DrawingWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        cancelPick();
+    } else if (event->key() == Qt::Key_F3) {
+        SnapBox->toggle();
+    } else {
+        QMainWindow::keyPressEvent(event);
+    }
+}
+
+void DrawingWindow::showDrawing(bool fit) {
+    if (drawing_) {
+        scene_ = std::make_shared<DrawingScene>(drawing::Flatten(*drawing_));
+        shownEntities_ = drawing_->entities.size();
+        canvas->setScene(scene_, false);
+        fillLayerList();
+        if (fit) canvas->zoomExtents();
+    } else {
+        scene_.reset();
+        shownEntities_ = 0;
+        canvas->setScene(nullptr, false);
+        LayerList->clear();
+    }
+    updateCaption();
+}
+
+void DrawingWindow::fillLayerList() {
+    // Boxes the user unticked stay so for the layers still there.
+    std::map<QString, bool> ticked;
+    for (int i = 0; i < LayerList->count(); ++i)
+        ticked[LayerList->item(i)->text()] = LayerList->item(i)->checkState() == Qt::Checked;
+    const QSignalBlocker quiet(LayerList);
+    LayerList->clear();
+    for (const drawing::Layer& layer : drawing_->layers) {
+        auto* item = new QListWidgetItem(Text(layer.name), LayerList);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        const auto kept = ticked.find(item->text());
+        const bool on = kept != ticked.end() ? kept->second : layer.visible();
+        item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+        const int32_t rgb = layer.trueColor != drawing::kNoTrueColor ? layer.trueColor : drawing::AciToRgb(layer.color);
+        QPixmap swatch(12, 12);
+        swatch.fill(QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+        item->setIcon(QIcon(swatch));
+    }
+    layerChecked();
+}
+
+void DrawingWindow::layerChecked() {
+    std::vector<bool> visible;
+    for (int i = 0; i < LayerList->count(); ++i) visible.push_back(LayerList->item(i)->checkState() == Qt::Checked);
+    canvas->setLayerVisible(std::move(visible));
+}
+
+void DrawingWindow::updateCaption() {
+    if (!drawing_)
+        setWindowTitle(QStringLiteral("图形"));
+    else if (path_.isEmpty())
+        setWindowTitle(QStringLiteral("图形 - 新图形"));
+    else
+        setWindowTitle(QStringLiteral("图形 - ") + QFileInfo(path_).fileName());
+}
+
+void DrawingWindow::showCursor(double x, double y) {
+    if (!drawing_) {
+        Coordinates->clear();
+        return;
+    }
+    const drawing::Vec3 user = drawing::WorldToUser(drawing_->ucs, {x, y, 0});
+    Coordinates->setText(QStringLiteral("%1, %2").arg(user.x, 0, 'f', 3).arg(user.y, 0, 'f', 3));
+}
+
+}  // namespace setout::ui

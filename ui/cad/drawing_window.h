@@ -1,0 +1,115 @@
+// The drawing window: our own stand-in for the CAD program. It shows one
+// DXF drawing at a time, lets the user zoom, pan and snap, waits for picks
+// with a prompt, and keeps what the program adds until the user saves it.
+// Closing the window only hides it; the drawing stays open for picks.
+#pragma once
+
+#include <QMainWindow>
+
+#include <memory>
+#include <optional>
+
+#include "drawing/drawing.h"
+#include "drawing/flatten.h"
+
+class QAction;
+class QCheckBox;
+class QEventLoop;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+
+namespace setout::ui {
+
+class DrawingCanvas;
+class DrawingScene;
+
+class DrawingWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    DrawingWindow();
+    ~DrawingWindow() override;
+
+    QMenu* N1;     // 文件
+    QAction* N2;   // open
+    QAction* N3;   // save
+    QAction* N4;   // close the drawing
+    QAction* N5;   // open in the desktop's CAD program
+    QMenu* N6;     // 视图
+    QAction* N7;   // zoom extents
+    DrawingCanvas* canvas;
+    QListWidget* LayerList;  // one box per layer: shown or not
+    QLineEdit* PromptLine;   // the prompt of a waiting pick
+    QCheckBox* SnapBox;      // "对象捕捉"
+    QLabel* Coordinates;     // cursor x y in the user coordinate system
+
+    bool hasDrawing() const { return drawing_.has_value(); }
+    // Raises CadError when no drawing is open.
+    drawing::Drawing& drawing();
+    bool modified() const { return modified_; }
+    // An empty new drawing in place of none.
+    void newDrawing();
+    // Reads the file in place of the open drawing; on failure tells the user
+    // and leaves everything as it was.
+    bool openFile(const QString& path);
+    // Writes the drawing; false (and a message) when it could not.
+    bool saveFile(const QString& path);
+    // Closes the open drawing, asking first whether to save additions;
+    // false when the drawing stays open.
+    bool closeDrawing();
+
+    // The program added entities to the drawing: show them, and ask before
+    // they are thrown away.
+    void noteAdditions();
+    // Shows the drawing as it is now. Entities appended since the last call
+    // are flattened alone and added to what is shown, so that refreshing
+    // after every added entity stays cheap on a large drawing.
+    void refresh();
+    void zoomExtents();
+
+    // Shows, raises and activates the window; the first time it is placed
+    // beside `caller` so that the caller does not hide its middle.
+    void present(QWidget* caller);
+    // Waits in a nested event loop for a left click (the snapped point when
+    // a marker shows), Esc, or the window closing; nothing for the latter
+    // two, and at once when no drawing is open or a pick already waits.
+    std::optional<drawing::Point2> pick(const QString& prompt);
+    bool picking() const { return pickLoop_ != nullptr; }
+    void cancelPick();
+
+    void N2Click();
+    void N3Click();
+    void N4Click();
+    void N5Click();
+    void N7Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // Asks whether to save additions and saves when told; false when they
+    // are still unsaved because the save was cancelled or failed.
+    bool offerToSave();
+    void showDrawing(bool fit);
+    void fillLayerList();
+    void layerChecked();
+    void updateCaption();
+    void showCursor(double x, double y);
+    // The file the desktop's CAD program opens: the drawing's own file when
+    // it holds everything, else a temporary copy.
+    std::optional<QString> fileForCadProgram();
+
+    std::optional<drawing::Drawing> drawing_;
+    std::shared_ptr<DrawingScene> scene_;
+    size_t shownEntities_ = 0;  // the drawing's entities in scene_
+    QString path_;
+    bool modified_ = false;
+    bool placed_ = false;
+    QEventLoop* pickLoop_ = nullptr;
+    std::optional<drawing::Point2> picked_;
+};
+
+}  // namespace setout::ui
