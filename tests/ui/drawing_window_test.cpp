@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <set>
+
 #include "alignment/Unit1.h"
 #include "app/qt_text.h"
 #include "cad/drawing_canvas.h"
@@ -166,6 +168,31 @@ TEST_F(DrawingWindowTest, AFileThatIsNotADrawingChangesNothing) {
     EXPECT_EQ(messages.log.size(), 1u);
     EXPECT_EQ(window.windowTitle(), "图形 - 新图形");
     EXPECT_EQ(window.drawing().entities.size(), 1u);
+}
+
+}  // namespace
+}  // namespace setout::ui
+
+namespace setout::ui {
+namespace {
+
+// 绘制线路: the main window's road added to the drawing in the drawing
+// window (a new one when none is open), on its three layers, with the
+// drawing marked as changed.
+TEST_F(DrawingWindowTest, DrawsTheRoadPlanIntoTheDrawing) {
+    DrawingWindow& window = *app.drawingWindow();
+    const size_t before = window.hasDrawing() ? window.drawing().entities.size() : 0;
+    QAction* plan = window.findChild<QAction*>(QStringLiteral("PlanItem"));
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(plan->text(), "绘制线路");
+    plan->trigger();
+    ASSERT_TRUE(window.hasDrawing());
+    EXPECT_TRUE(window.modified());
+    std::set<std::string> layers;
+    const auto& entities = window.drawing().entities;
+    for (size_t i = before; i < entities.size(); ++i) layers.insert(window.drawing().layers.at(entities[i].layer).name);
+    EXPECT_EQ(layers, (std::set<std::string>{"中线", "桩号", "主点"}));
+    EXPECT_TRUE(messages.log.empty());
 }
 
 }  // namespace

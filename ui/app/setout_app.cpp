@@ -71,6 +71,7 @@ SetoutApp::SetoutApp() {
         window->setParent(form1_.get(), (window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
     SetMainWindow(form1_.get());
     AddSheetMenuItems(*this);
+    AddPlanMenu(*this);
 }
 
 // The owned windows go first (members are destroyed in reverse order), each

@@ -2,12 +2,18 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 
 #include "alignment/Unit1.h"
 #include "app/setout_app.h"
 #include "cad/Unit8.h"
+#include "cad/drawing_window.h"
 #include "cad/sheet_window.h"
 #include "widgets/widget_style.h"
+#include "app/guard.h"
+#include "cad_operations.h"
+#include "drawing/plan_drawing.h"
+#include "widgets/text_grid_model.h"
 
 namespace setout::ui {
 
@@ -28,6 +34,25 @@ void AddSheetMenuItems(SetoutApp& app) {
     QAction* sheets = MenuItem(main->N10, "SheetWindowItem", QStringLiteral("表格窗口"), nullptr);
     QObject::connect(assistant, &QAction::triggered, main, [&app] { ShowWindow(app.form8()); });
     QObject::connect(sheets, &QAction::triggered, main, [&app] { ShowWindow(app.sheetWindow()); });
+}
+
+void AddPlanMenu(SetoutApp& app) {
+    DrawingWindow* window = app.drawingWindow();
+    QAction* plan = window->menuBar()->addAction(QStringLiteral("绘制线路"));
+    plan->setObjectName(QStringLiteral("PlanItem"));
+    QObject::connect(plan, &QAction::triggered, window, [&app] { RunGuarded([&app] { DrawRoadPlan(app); }); });
+}
+
+void DrawRoadPlan(SetoutApp& app) {
+    CadOperations& cad = app.cad();
+    cad.attach(CadAttach::Draw);
+    drawing::Drawing& document = cad.activeDocument();
+    drawing::AddPlan(document, app.mainTable().grid());
+    DrawingWindow* window = app.drawingWindow();
+    if (window->hasDrawing() && &window->drawing() == &document) window->noteAdditions();
+    cad.refresh();
+    cad.zoomExtents();
+    cad.show();
 }
 
 }  // namespace setout::ui

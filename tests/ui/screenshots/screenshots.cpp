@@ -33,6 +33,7 @@
 #include "profile/shuquxian.h"
 #include "tools/zhengsuan.h"
 #include "widgets/table_grid.h"
+#include "cad/cad_menu.h"
 #include "cad/drawing_canvas.h"
 #include "cad/drawing_window.h"
 #include "cad/shiqu.h"
@@ -114,5 +115,15 @@ int main(int argc, char** argv) {
         std::printf("%s %s\n", saved ? "saved" : "FAILED", path.toLocal8Bit().constData());
         failures += saved ? 0 : 1;
     }
+
+    // The sample road drawn by 绘制线路 into a new drawing.
+    app.drawingWindow()->closeDrawing();
+    app.drawingWindow()->PromptLine->clear();
+    setout::ui::DrawRoadPlan(app);
+    QApplication::processEvents();
+    const QString road = QDir(folder).filePath(QStringLiteral("DrawingWindowRoad.png"));
+    const bool roadSaved = app.drawingWindow()->grab().save(road);
+    std::printf("%s %s\n", roadSaved ? "saved" : "FAILED", road.toLocal8Bit().constData());
+    failures += roadSaved ? 0 : 1;
     return failures == 0 ? 0 : 1;
 }
