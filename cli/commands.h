@@ -18,5 +18,7 @@ void AddSpreadsheetCommands(CLI::App& app);
 void AddExchangeCommands(CLI::App& app);
 // dxf-info
 void AddDrawingCommands(CLI::App& app);
+// report, tunnel-report, profile-plot
+void AddReportCommands(CLI::App& app);
 
 }  // namespace setout::cli

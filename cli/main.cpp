@@ -12,5 +12,6 @@ int main(int argc, char** argv) {
     setout::cli::AddInverseCommands(app);
     setout::cli::AddExchangeCommands(app);
     setout::cli::AddDrawingCommands(app);
+    setout::cli::AddReportCommands(app);
     return setout::cli::RunCommand(app, argc, argv);
 }

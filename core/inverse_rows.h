@@ -3,6 +3,7 @@
 // distance from a point to what the search of a row can evaluate.
 #pragma once
 
+#include <functional>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -123,5 +124,26 @@ inline double DistanceTo(const std::optional<StationPoint>& p, double x, double 
 // rows that own part of that range. A row that cannot be bounded (empty or
 // zero-length range, itself or an owner) gets −∞ and is always searched.
 double SearchBound(ElementRows& rows, int r, double x, double y);
+
+// Refuses a row whose stations a millimetre step cannot walk
+// (kStationTooLargeMessage, naming the row).
+void RequireScannable(const Tinput& e, int r);
+
+// What the search of one row gave.
+struct RowOutcome {
+    bool searched = false;
+    Tcandidate candidate;
+    double distance = std::numeric_limits<double>::infinity();  // |P(candidate) − pt| when found
+};
+
+// Searches row r for the foot from (x, y) into outcome[r].
+void SearchInto(ElementRows& rows, std::vector<RowOutcome>& outcome, int r, double x, double y,
+                const InverseHooks& hooks);
+
+// The answer from the searched rows: the nearest candidate in table order
+// (the first row's stored start point first), then the normal test there;
+// `elevation` gives the design elevation at the station found.
+InverseResult NearestSearched(ElementRows& rows, const std::vector<RowOutcome>& outcome, double x, double y,
+                              const InverseHooks& hooks, const std::function<double(double)>& elevation);
 
 }  // namespace setout::detail

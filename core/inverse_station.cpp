@@ -25,6 +25,8 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 using detail::DistanceTo;
 using detail::ElementRows;
+using detail::RequireScannable;
+using detail::RowOutcome;
 using detail::SearchBound;
 
 double Rad(double degrees) { return degrees * kPi / 180; }
@@ -38,12 +40,6 @@ void Tick(const std::function<void()>& hook) {
 void LetEventsRun(const InverseHooks& hooks) {
     Tick(hooks.yield);
     if (hooks.cancelled && hooks.cancelled()) throw Cancelled();
-}
-
-// Refuses a row whose stations a millimetre step cannot walk.
-void RequireScannable(const Tinput& e, int r) {
-    if (!(std::fabs(e.startStation) <= kMaxInverseStation && std::fabs(e.endStation) <= kMaxInverseStation))
-        throw ArithmeticError(std::string(kStationTooLargeMessage) + "（第" + std::to_string(r) + "行）");
 }
 
 // The normal test at a centre-line point: the point lies on the
@@ -210,36 +206,6 @@ Tcandidate Transition(ElementRows& rows, int r, double x, double y, const Invers
     return {};
 }
 
-Tcandidate SearchRow(ElementRows& rows, int r, double x, double y, const InverseHooks& hooks) {
-    std::string kind = ElementKind(rows.row(r));
-    if (kind == kKindStraight) return Straight(rows, r, x, y);
-    if (kind == kKindArc) return Arc(rows, r, x, y);
-    return Transition(rows, r, x, y, hooks);
-}
-
-struct RowOutcome {
-    bool searched = false;
-    Tcandidate candidate;
-    double distance = kInfinity;  // |P(candidate) − pt| when found
-};
-
-InverseResult Finish(ElementRows& rows, const TextGrid& profile, double best, int hint, double x, double y,
-                     const FailureSink& elevationFailure) {
-    InverseResult result;
-    std::optional<StationPoint> p = rows.At(best, hint);
-    if (!p) return result;
-    NormalTest t = TestNormal(*p, x, y);
-    if (!t.onNormal) return result;
-    result.found = true;
-    result.station = best;
-    result.side = t.dA < t.dB ? Side::Left : Side::Right;
-    result.offset = t.d;
-    result.centreX = p->x;
-    result.centreY = p->y;
-    result.elevation = ElevationAtStation(profile, best, elevationFailure);
-    return result;
-}
-
 InverseResult Inverse(const TextGrid& alignment, const TextGrid& profile, double x, double y,
                       const FailureSink& elevationFailure, const InverseHooks& hooks, bool skipRows) {
     ElementRows rows(alignment);
@@ -251,13 +217,7 @@ InverseResult Inverse(const TextGrid& alignment, const TextGrid& profile, double
     const double startDistance = PointDistance(first.startX, first.startY, x, y);
 
     std::vector<RowOutcome> outcome(static_cast<size_t>(n) + 1);
-    auto search = [&](int r) {
-        if (hooks.cancelled && hooks.cancelled()) throw Cancelled();
-        RowOutcome& o = outcome[static_cast<size_t>(r)];
-        o.searched = true;
-        o.candidate = SearchRow(rows, r, x, y, hooks);
-        if (o.candidate.found) o.distance = DistanceTo(rows.At(o.candidate.station, r), x, y);
-    };
+    auto search = [&](int r) { detail::SearchInto(rows, outcome, r, x, y, hooks); };
 
     if (skipRows) {
         // Search the rows in the order of their lower bounds until the bound
@@ -281,21 +241,9 @@ InverseResult Inverse(const TextGrid& alignment, const TextGrid& profile, double
         for (int r = 1; r <= n; ++r) search(r);
     }
 
-    // Every row in table order: only a strictly nearer candidate replaces
-    // the best one, so on equal distances the earlier row keeps it.
-    double best = first.startStation;
-    double min = startDistance;
-    int bestRow = 1;
-    for (int r = 1; r <= n; ++r) {
-        const RowOutcome& o = outcome[static_cast<size_t>(r)];
-        if (o.searched && o.candidate.found && o.distance < min) {
-            min = o.distance;
-            best = o.candidate.station;
-            bestRow = r;
-        }
-        Tick(hooks.progress);
-    }
-    return Finish(rows, profile, best, bestRow, x, y, elevationFailure);
+    return detail::NearestSearched(rows, outcome, x, y, hooks, [&](double station) {
+        return ElevationAtStation(profile, station, elevationFailure);
+    });
 }
 
 }  // namespace
@@ -342,6 +290,57 @@ InverseResult InverseStation(const TextGrid& alignment, const TextGrid& profile,
 }
 
 namespace detail {
+
+void RequireScannable(const Tinput& e, int r) {
+    if (!(std::fabs(e.startStation) <= kMaxInverseStation && std::fabs(e.endStation) <= kMaxInverseStation))
+        throw ArithmeticError(std::string(kStationTooLargeMessage) + "（第" + std::to_string(r) + "行）");
+}
+
+void SearchInto(ElementRows& rows, std::vector<RowOutcome>& outcome, int r, double x, double y,
+                const InverseHooks& hooks) {
+    if (hooks.cancelled && hooks.cancelled()) throw Cancelled();
+    RowOutcome& o = outcome[static_cast<size_t>(r)];
+    o.searched = true;
+    std::string kind = ElementKind(rows.row(r));
+    if (kind == kKindStraight) o.candidate = Straight(rows, r, x, y);
+    else if (kind == kKindArc) o.candidate = Arc(rows, r, x, y);
+    else o.candidate = Transition(rows, r, x, y, hooks);
+    if (o.candidate.found) o.distance = DistanceTo(rows.At(o.candidate.station, r), x, y);
+}
+
+InverseResult NearestSearched(ElementRows& rows, const std::vector<RowOutcome>& outcome, double x, double y,
+                              const InverseHooks& hooks, const std::function<double(double)>& elevation) {
+    // Every row in table order: only a strictly nearer candidate replaces
+    // the best one, so on equal distances the earlier row keeps it. The
+    // first row's stored start point is the first candidate.
+    const Tinput& first = rows.row(1);
+    double best = first.startStation;
+    double min = PointDistance(first.startX, first.startY, x, y);
+    int bestRow = 1;
+    for (int r = 1; r <= rows.count(); ++r) {
+        const RowOutcome& o = outcome[static_cast<size_t>(r)];
+        if (o.searched && o.candidate.found && o.distance < min) {
+            min = o.distance;
+            best = o.candidate.station;
+            bestRow = r;
+        }
+        Tick(hooks.progress);
+    }
+    InverseResult result;
+    std::optional<StationPoint> p = rows.At(best, bestRow);
+    if (!p) return result;
+    NormalTest t = TestNormal(*p, x, y);
+    if (!t.onNormal) return result;
+    result.found = true;
+    result.station = best;
+    result.side = t.dA < t.dB ? Side::Left : Side::Right;
+    result.offset = t.d;
+    result.centreX = p->x;
+    result.centreY = p->y;
+    result.elevation = elevation(best);
+    return result;
+}
+
 InverseResult InverseStationAllRows(const TextGrid& alignment, const TextGrid& profile, double x, double y,
                                     const FailureSink& elevationFailure, const InverseHooks& hooks) {
     return Inverse(alignment, profile, x, y, elevationFailure, hooks, false);
