@@ -3,6 +3,7 @@
 // distance from a point to what the search of a row can evaluate.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -96,11 +97,18 @@ public:
     }
 
     // PointAtStation of s; nothing when no row holds s (only possible for a
-    // row whose start station lies beyond its end station).
+    // row whose start station lies beyond its end station). The search asks
+    // for the same station several times (the foot found, its distance, the
+    // final normal test): the latest points are kept.
     std::optional<StationPoint> At(double s, int hint) {
         int owner = Owner(s, hint);
         if (owner == 0) return std::nullopt;
-        return PointOnElement(table_->row(owner), s);
+        for (const Kept& k : kept_)
+            if (k.owner == owner && k.point.station == s) return k.point;
+        StationPoint p = PointOnElement(table_->row(owner), s);
+        kept_[next_] = {owner, p};
+        next_ = (next_ + 1) % kept_.size();
+        return p;
     }
 
 private:
@@ -112,6 +120,12 @@ private:
     std::vector<bool> overlapsKnown_;
     std::optional<Tinput> single_;
     int singleRow_ = 0;
+    struct Kept {
+        int owner = 0;  // 0: empty
+        StationPoint point;
+    };
+    std::array<Kept, 4> kept_{};
+    size_t next_ = 0;
 };
 
 // |P − pt|, infinite when there is no point.

@@ -99,11 +99,37 @@ Tcandidate Arc(ElementRows& rows, int r, double x, double y) {
     return {e.startStation + s, true};
 }
 
+// How far a distance found by walking along a row (IntegrateStep) may lie
+// from the one PointAtStation gives at the same station: the point
+// computation settles its sums to 0.00001 m, the walk to far less.
+constexpr double kWalkError = 1e-4;
+
 // One pass of the transition search: from `t`, steps of `step` added as a
 // running sum, the last step clipped to `end`; only a strictly nearer point
-// replaces the best one.
-void Scan(ElementRows& rows, int r, double x, double y, double t, double end, double step, double& best,
-          double& min, const InverseHooks& hooks) {
+// (by PointAtStation) replaces the best one, `best` and `min` coming in as
+// the pass's start station and its distance.
+//
+// The answer is that of computing PointAtStation at every step, at a cost
+// that hardly grows with the number of steps: a point computed from the
+// row's start costs more the farther it lies along the row, so each step's
+// point is reached by a step of the walk from the one before, starting at
+// `from` (the row's point at t), and PointAtStation is evaluated only for
+// the stations whose walked distance comes within twice the walk's error of
+// the nearest one, the only ones that can be nearest by PointAtStation's
+// distances.
+void Scan(ElementRows& rows, int r, double x, double y, double t, std::optional<StationPoint> from, double end,
+          double step, double& best, double& min, const InverseHooks& hooks) {
+    const Tinput e = rows.row(r);
+    const auto [r1, r2] = ElementRadii(e);
+    const double ss = e.startStation, length = e.endStation - ss;
+    struct Near {
+        double t, walked;
+    };
+    std::vector<Near> near;
+    double nearest = min;  // the smallest walked distance so far
+    const double start = t;
+    double px = 0, py = 0, at = t - ss;  // the walk's point, `at` along the row
+    if (from) px = from->x, py = from->y;
     for (;;) {
         LetEventsRun(hooks);
         if (t + step == t) throw ArithmeticError(kStationTooLargeMessage);  // never loop in place
@@ -113,55 +139,17 @@ void Scan(ElementRows& rows, int r, double x, double y, double t, double end, do
             t = end;
             last = true;
         }
-        double d = DistanceTo(rows.At(t, r), x, y);
-        if (d < min) {
-            best = t;
-            min = d;
-        }
-        Tick(hooks.progress);
-        if (last) break;
-    }
-}
-
-// How far a distance found by walking along a row (IntegrateStep) may lie
-// from the one PointAtStation gives at the same station: the point
-// computation settles its sums to 0.00001 m, the walk to far less.
-constexpr double kWalkError = 1e-4;
-
-// Pass 1 of the transition search: Scan over the whole row with steps of a
-// metre, with the same answer (the first scanned station nearest to pt, the
-// stored start point counting as the first), but at a cost that grows only
-// with the row's length. A point computed from the row's start costs more
-// the farther it lies along the row; here each scanned point is reached by
-// a step from the one before, and PointAtStation is evaluated only for the
-// stations whose walked distance comes within twice the walk's error of the
-// nearest one, the only ones that can be nearest by PointAtStation's
-// distances.
-void CoarseScan(ElementRows& rows, int r, double x, double y, double& best, double& min, const InverseHooks& hooks) {
-    const Tinput e = rows.row(r);
-    const auto [r1, r2] = ElementRadii(e);
-    const double ss = e.startStation, se = e.endStation, length = se - ss;
-    struct Near {
-        double t, walked;
-    };
-    std::vector<Near> near;
-    double nearest = min;  // the smallest walked distance so far
-    double px = e.startX, py = e.startY, at = 0;  // the walk's point, `at` along the row
-    double t = ss;
-    for (;;) {
-        LetEventsRun(hooks);
-        if (t + 1.0 == t) throw ArithmeticError(kStationTooLargeMessage);
-        t = t + 1.0;
-        bool last = false;
-        if (t > se) {
-            t = se;
-            last = true;
-        }
         double d;
         if (rows.Owner(t, r) == r) {
+            if (!from) {
+                // The walk starts at the row's own point at the pass's start
+                // (another row's point stood there).
+                from = PointOnElement(e, start);
+                px = from->x, py = from->y;
+            }
             const double u = t - ss;
-            ElementOffset step = IntegrateStep(e.startAzimuth, at, u, length, r1, r2);
-            px += step.dx, py += step.dy, at = u;
+            ElementOffset walk = IntegrateStep(e.startAzimuth, at, u, length, r1, r2);
+            px += walk.dx, py += walk.dy, at = u;
             d = PointDistance(px, py, x, y);
         } else {
             d = DistanceTo(rows.At(t, r), x, y);  // a later row's point, taken as PointAtStation gives it
@@ -190,16 +178,19 @@ Tcandidate Transition(ElementRows& rows, int r, double x, double y, const Invers
     // Pass 1 starts from the start point as stored in the row.
     double best = ss;
     double min = PointDistance(e.startX, e.startY, x, y);
-    CoarseScan(rows, r, x, y, best, min, hooks);
+    Scan(rows, r, x, y, ss, StationPoint{e.startX, e.startY, ss, e.startAzimuth}, se, 1.0, best, min, hooks);
+    // Passes 2 and 3 around the best station, from the point there.
     const double passes[2][2] = {{1.0, 0.1}, {0.1, 0.001}};  // half-width, step
     for (const auto& pass : passes) {
         double lo = best - pass[0];
         if (lo < ss) lo = ss;
         double hi = best + pass[0];
         if (hi > se) hi = se;
-        min = DistanceTo(rows.At(lo, r), x, y);
+        std::optional<StationPoint> atLo = rows.At(lo, r);
+        min = DistanceTo(atLo, x, y);
         best = lo;
-        Scan(rows, r, x, y, lo, hi, pass[1], best, min, hooks);
+        if (rows.Owner(lo, r) != r) atLo.reset();
+        Scan(rows, r, x, y, lo, atLo, hi, pass[1], best, min, hooks);
     }
     std::optional<StationPoint> p = rows.At(best, r);
     if (p && TestNormal(*p, x, y).onNormal) return {best, true};
