@@ -7,7 +7,7 @@
 // Before timing, the program checks on 2000 of the points that the indexed
 // search gives InverseStation's answers bit for bit, and stops with status
 // 1 on any difference. Then it prints the seconds, the microseconds a point
-// and the ratio.
+// and the ratio, and the time a point takes by the kind of row it lies on.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +17,7 @@
 #include "generated_alignment.h"
 #include "inverse_search.h"
 #include "inverse_station.h"
+#include "element_table.h"
 #include "plain_integration.h"
 #include "samples.h"
 
@@ -89,6 +90,24 @@ int main() {
         InverseSearch once(road, profile);  // the tables read once per run
         for (const Point& p : points) sum += once.Find(p.x, p.y, none).station;
     });
+    // The time a point takes by the kind of row its foot lies on.
+    const char* kinds[] = {kKindStraight, kKindArc, kKindTransition};
+    double byKind[3] = {0, 0, 0};
+    int perKind[3] = {0, 0, 0};
+    {
+        InverseSearch once(road, profile);
+        ElementTable table(road);
+        for (int i = 0; i < kCount / 5; ++i) {
+            InverseResult found;
+            double t = Seconds([&] { found = once.Find(points[i].x, points[i].y, none); });
+            int k = 0;
+            if (found.found) {
+                std::string kind = ElementKind(table.row(table.Find(found.station)));
+                while (k < 2 && kind != kinds[k]) ++k;
+            }
+            byKind[k] += t, ++perKind[k];
+        }
+    }
     const int singles = 500;
     const double single = Seconds([&] {
         for (int i = 0; i < singles; ++i) sum += InverseStation(road, profile, points[i].x, points[i].y, none).station;
@@ -97,6 +116,8 @@ int main() {
     std::printf("plain forward batch   %8.3f s  %7.2f us/station\n", forward, forward / kCount * 1e6);
     std::printf("indexed report        %8.3f s  %7.2f us/point  ratio %.2f\n", indexed, indexed / kCount * 1e6,
                 indexed / forward);
+    for (int k = 0; k < 3; ++k)
+        std::printf("  on %-6s %6d points  %7.2f us/point\n", kinds[k], perKind[k], byKind[k] / perKind[k] * 1e6);
     std::printf("single InverseStation %8.3f s  %7.2f us/point (%d points)\n", single, single / singles * 1e6, singles);
     return 0;
 }
