@@ -1,7 +1,5 @@
 #include "report_output.h"
 
-#include <cstdio>
-
 #include "chainage.h"
 #include "messages.h"
 #include "numbers.h"
@@ -19,12 +17,6 @@ std::string NameCell(const std::string& name) { return !name.empty() && name[0] 
 
 std::vector<std::string> PointCells(const MeasuredPoint& p) {
     return {NameCell(p.name), Mm(p.x), Mm(p.y), Mm(p.z)};
-}
-
-std::string Fixed3(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.3f", v);
-    return buf;
 }
 
 }  // namespace
@@ -63,26 +55,6 @@ ReportTable TunnelTable(const std::vector<TunnelReportRow>& rows, double toleran
         table.push_back(std::move(line));
     }
     return table;
-}
-
-std::string StationOffsetSummaryText(const StationOffsetSummary& s, int badLines) {
-    std::string text = "共" + std::to_string(s.count) + "点，找到" + std::to_string(s.found) + "点，不在线路范围内" +
-                       std::to_string(s.notFound) + "点";
-    if (badLines) text += "，错误行" + std::to_string(badLines) + "行";
-    if (s.minOffset) text += "，边距" + Fixed3(*s.minOffset) + "～" + Fixed3(*s.maxOffset) + "m";
-    if (s.maxAbsDz) text += "，最大|高差|" + Fixed3(*s.maxAbsDz) + "m";
-    return text;
-}
-
-std::string TunnelSummaryText(const TunnelSummary& s, double tolerance, int badLines) {
-    std::string text = "共" + std::to_string(s.count) + "点；超挖" + std::to_string(s.over.count) + "点";
-    if (s.over.count) text += "（最大" + Fixed3(s.over.max) + "，平均" + Fixed3(s.over.mean) + "）";
-    text += "；欠挖" + std::to_string(s.under.count) + "点";
-    if (s.under.count) text += "（最大" + Fixed3(s.under.max) + "，平均" + Fixed3(s.under.mean) + "）";
-    text += "；超出限差" + NumberText(tolerance) + "m共" + std::to_string(s.beyondTolerance) + "点；不在线路范围内" +
-            std::to_string(s.notFound) + "点";
-    if (badLines) text += "；错误行" + std::to_string(badLines) + "行";
-    return text;
 }
 
 RunOutcome WriteReportTable(const ReportTable& table, Spreadsheet& sheet, const std::string& doneMessage) {

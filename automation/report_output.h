@@ -24,10 +24,6 @@ ReportTable StationOffsetTable(const std::vector<StationOffsetRow>& rows);
 // the tolerance).
 ReportTable TunnelTable(const std::vector<TunnelReportRow>& rows, double tolerance);
 
-// One summary line of each report, as the windows show it.
-std::string StationOffsetSummaryText(const StationOffsetSummary& s, int badLines);
-std::string TunnelSummaryText(const TunnelSummary& s, double tolerance, int badLines);
-
 // Starts a workbook, writes the table from row 1 and closes it.
 RunOutcome WriteReportTable(const ReportTable& table, Spreadsheet& sheet, const std::string& doneMessage);
 

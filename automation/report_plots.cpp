@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <set>
 #include <sstream>
 
 #include "chainage.h"
@@ -132,12 +131,6 @@ std::string Colour(const TunnelReportRow& row, double tolerance) {
     if (c == "超挖") return kOverBreakColour;
     if (c == "欠挖") return kUnderBreakColour;
     return kWithinColour;
-}
-
-// The rows' station as the check found it, when it is a number.
-std::optional<double> RowStation(const TunnelReportRow& row) {
-    if (!row.check.baseFound) return std::nullopt;
-    return row.check.road.station;
 }
 
 }  // namespace
@@ -289,20 +282,6 @@ std::string ProfileSvg(const TextGrid& grid, std::optional<double> mark) {
         }
     }
     return svg.Finish();
-}
-
-std::vector<double> ReportStations(const std::vector<TunnelReportRow>& rows) {
-    std::set<double> stations;
-    for (const TunnelReportRow& row : rows)
-        if (auto s = RowStation(row)) stations.insert(std::round(*s));
-    return {stations.begin(), stations.end()};
-}
-
-std::vector<TunnelReportRow> RowsBetween(const std::vector<TunnelReportRow>& rows, double from, double to) {
-    std::vector<TunnelReportRow> out;
-    for (const TunnelReportRow& row : rows)
-        if (auto s = RowStation(row); s && *s >= from && *s <= to) out.push_back(row);
-    return out;
 }
 
 }  // namespace setout

@@ -32,11 +32,4 @@ std::string TunnelSectionSvg(const TextGrid& section, const std::vector<TunnelRe
 // table without rows or with a bad cell gives a picture saying so.
 std::string ProfileSvg(const TextGrid& profile, std::optional<double> mark = std::nullopt);
 
-// The stations of a report's rows that reached the section frame, rounded
-// to the metre, each once, increasing: what a station selector steps
-// through.
-std::vector<double> ReportStations(const std::vector<TunnelReportRow>& rows);
-// The rows whose station lies in [from, to].
-std::vector<TunnelReportRow> RowsBetween(const std::vector<TunnelReportRow>& rows, double from, double to);
-
 }  // namespace setout

@@ -2,15 +2,11 @@
 // commands answer it, the summaries, the outputs and the pictures.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <pugixml.hpp>
 
+#include "../core/temp_dir.h"
 #include "grid_file.h"
 #include "run_cli.h"
 #include "samples.h"
@@ -19,23 +15,14 @@ using nlohmann::json;
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class ReportFiles : public ::testing::Test {
+class ReportFiles : public setout::test::TempDir {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("setout-report-cli-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    // Writes the file and returns its quoted path for the command line.
     std::string Write(const std::string& name, const std::string& text) {
-        std::ofstream((dir_ / name).string(), std::ios::binary) << text;
+        WriteBytes(Path(name), text);
         return Quoted(name);
     }
-    std::string Quoted(const std::string& name) const { return "'" + (dir_ / name).string() + "'"; }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    fs::path dir_;
+    std::string Quoted(const std::string& name) const { return "'" + Path(name) + "'"; }
 };
 
 // The sample alignment's window point, points near and far off the line, a
@@ -100,6 +87,14 @@ TEST_F(ReportFiles, ReportToAWorkbookAndRefusals) {
     EXPECT_NE(csv.find("点名,X,Y,Z,里程"), std::string::npos);
     EXPECT_NE(csv.find("K0+120.000"), std::string::npos);
     EXPECT_NE(csv.find("点不在线路范围内"), std::string::npos);
+
+    std::string tunnel = Write("t.txt", "T1,404481.28,598092.984,289.575\n");
+    CliRun t = RunCli("tunnel-report --points " + tunnel + " --out " + Quoted("t.csv"));
+    ASSERT_EQ(t.status, 0) << t.out;
+    EXPECT_EQ(setout::ReadTextFile(Path("t.csv")),
+              "点名,X,Y,Z,结果,超欠挖,数值,里程,桩号,位置,Xn,Yn,超限\r\n"
+              "T1,404481.28,598092.984,289.575,欠挖=0.546,欠挖,0.546,120,K0+120.000,右边距=4.8,7.395,4.8,是\r\n");
+    EXPECT_EQ(RunCli("tunnel-report --points " + tunnel + " --plot " + tunnel).status, 1);
 
     CliRun over = RunCli("report --points " + points + " --out " + points);
     EXPECT_EQ(over.status, 1);
