@@ -1,5 +1,7 @@
 #include "report_output.h"
 
+#include <cstdio>
+
 #include "chainage.h"
 #include "messages.h"
 #include "numbers.h"
@@ -17,6 +19,12 @@ std::string NameCell(const std::string& name) { return !name.empty() && name[0] 
 
 std::vector<std::string> PointCells(const MeasuredPoint& p) {
     return {NameCell(p.name), Mm(p.x), Mm(p.y), Mm(p.z)};
+}
+
+std::string Fixed3(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.3f", v);
+    return buf;
 }
 
 }  // namespace
@@ -55,6 +63,15 @@ ReportTable TunnelTable(const std::vector<TunnelReportRow>& rows, double toleran
         table.push_back(std::move(line));
     }
     return table;
+}
+
+std::string StationOffsetSummaryText(const StationOffsetSummary& s, int badLines) {
+    std::string text = "共" + std::to_string(s.count) + "点，找到" + std::to_string(s.found) + "点，不在线路范围内" +
+                       std::to_string(s.notFound) + "点";
+    if (badLines) text += "，错误行" + std::to_string(badLines) + "行";
+    if (s.minOffset) text += "，边距" + Fixed3(*s.minOffset) + "～" + Fixed3(*s.maxOffset) + "m（左负右正）";
+    if (s.maxAbsDz) text += "，最大|高差|" + Fixed3(*s.maxAbsDz) + "m";
+    return text;
 }
 
 RunOutcome WriteReportTable(const ReportTable& table, Spreadsheet& sheet, const std::string& doneMessage) {

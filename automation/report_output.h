@@ -24,6 +24,9 @@ ReportTable StationOffsetTable(const std::vector<StationOffsetRow>& rows);
 // the tolerance).
 ReportTable TunnelTable(const std::vector<TunnelReportRow>& rows, double tolerance);
 
+// The summary line of the station-offset report, as the window shows it.
+std::string StationOffsetSummaryText(const StationOffsetSummary& s, int badLines);
+
 // Starts a workbook, writes the table from row 1 and closes it.
 RunOutcome WriteReportTable(const ReportTable& table, Spreadsheet& sheet, const std::string& doneMessage);
 

@@ -1,5 +1,6 @@
 // The main window's handlers.
 #include "alignment/Unit1.h"
+#include "alignment/station_report_window.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -84,6 +85,7 @@ void TForm1::ConnectHandlers() {
     connect(N25, &QAction::triggered, this, Guarded(this, &TForm1::N25Click));
     connect(N27, &QAction::triggered, this, Guarded(this, &TForm1::N27Click));
     connect(N28, &QAction::triggered, this, Guarded(this, &TForm1::N28Click));
+    connect(NStationReport, &QAction::triggered, this, Guarded(this, &TForm1::NStationReportClick));
 }
 
 void TForm1::FormCreate() {
@@ -198,6 +200,8 @@ void TForm1::N25Click() { ShowWindow(app_.form3()); }
 void TForm1::N27Click() { ShowWindow(app_.suidao()); }
 
 void TForm1::N28Click() { ShowWindow(app_.form6()); }
+
+void TForm1::NStationReportClick() { app_.stationReport()->ChooseAndRun(); }
 
 bool TForm1::FormCloseQuery() {
     return AskYesNo(this, QStringLiteral("提示"), QStringLiteral("您确认退出程序吗，请别忘记保存数据!"));

@@ -113,6 +113,7 @@ public:
     QMenu* N26;
     QAction* N27;
     QAction* N28;
+    QAction* NStationReport;  // 反算里程 → 批量反算里程(点文件)...
 
     void FormCreate();
     void CheckBox1Click();
@@ -142,6 +143,7 @@ public:
     void N25Click();
     void N27Click();
     void N28Click();
+    void NStationReportClick();
     // The closing question; true lets the window close.
     bool FormCloseQuery();
 

@@ -10,6 +10,7 @@
 #include "tunnel/Unit6.h"
 #include "tools/Unit7.h"
 #include "alignment/alignment_calls.h"
+#include "alignment/station_report_window.h"
 #include "app/message_boxes.h"
 #include "tunnel/chaoqianwa.h"
 #include "tunnel/chaoqianwafutu.h"
@@ -51,6 +52,8 @@ SetoutApp::SetoutApp() {
         form4_.get(),  suidao_.get(), suidaofutu_.get(), form6_.get(), forR_.get(), form7_.get(), form10_.get(),
         form11_.get(), form12_.get()};
     for (QWidget* window : owned) window->setParent(form1_.get(), window->windowFlags());
+    stationReport_ = std::make_unique<StationReportWindow>(*this);
+    stationReport_->setParent(form1_.get(), stationReport_->windowFlags());
     SetMainWindow(form1_.get());
 }
 

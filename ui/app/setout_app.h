@@ -27,6 +27,7 @@ class TforR;
 class TextGridModel;
 class Tsuidao;
 class Tsuidaofutu;
+class StationReportWindow;
 
 class SetoutApp {
 public:
@@ -55,6 +56,7 @@ public:
     TForm10* form10() const { return form10_.get(); }  // intersection point to element start
     TForm11* form11() const { return form11_.get(); }  // its diagram
     TForm12* form12() const { return form12_.get(); }  // structure corners
+    StationReportWindow* stationReport() const { return stationReport_.get(); }  // a point file's stations
 
     // The line-element table of the main window and the vertical-curve
     // table of the profile window.
@@ -85,6 +87,7 @@ private:
     std::unique_ptr<TForm10> form10_;
     std::unique_ptr<TForm11> form11_;
     std::unique_ptr<TForm12> form12_;
+    std::unique_ptr<StationReportWindow> stationReport_;
 };
 
 }  // namespace setout::ui
