@@ -74,6 +74,17 @@ std::string StationOffsetSummaryText(const StationOffsetSummary& s, int badLines
     return text;
 }
 
+std::string TunnelSummaryText(const TunnelSummary& s, double tolerance, int badLines) {
+    std::string text = "共" + std::to_string(s.count) + "点；超挖" + std::to_string(s.over.count) + "点";
+    if (s.over.count) text += "（最大" + Fixed3(s.over.max) + "，平均" + Fixed3(s.over.mean) + "）";
+    text += "；欠挖" + std::to_string(s.under.count) + "点";
+    if (s.under.count) text += "（最大" + Fixed3(s.under.max) + "，平均" + Fixed3(s.under.mean) + "）";
+    text += "；超出限差" + NumberText(tolerance) + "m共" + std::to_string(s.beyondTolerance) + "点；不在线路范围内" +
+            std::to_string(s.notFound) + "点";
+    if (badLines) text += "；错误行" + std::to_string(badLines) + "行";
+    return text;
+}
+
 RunOutcome WriteReportTable(const ReportTable& table, Spreadsheet& sheet, const std::string& doneMessage) {
     RunOutcome outcome;
     sheet.AttachSpreadsheet();

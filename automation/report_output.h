@@ -27,6 +27,9 @@ ReportTable TunnelTable(const std::vector<TunnelReportRow>& rows, double toleran
 // The summary line of the station-offset report, as the window shows it.
 std::string StationOffsetSummaryText(const StationOffsetSummary& s, int badLines);
 
+// The summary line of the tunnel report, as the window shows it.
+std::string TunnelSummaryText(const TunnelSummary& s, double tolerance, int badLines);
+
 // Starts a workbook, writes the table from row 1 and closes it.
 RunOutcome WriteReportTable(const ReportTable& table, Spreadsheet& sheet, const std::string& doneMessage);
 

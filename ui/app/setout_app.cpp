@@ -11,6 +11,7 @@
 #include "tools/Unit7.h"
 #include "alignment/alignment_calls.h"
 #include "alignment/station_report_window.h"
+#include "tunnel/tunnel_report_window.h"
 #include "app/message_boxes.h"
 #include "tunnel/chaoqianwa.h"
 #include "tunnel/chaoqianwafutu.h"
@@ -54,6 +55,8 @@ SetoutApp::SetoutApp() {
     for (QWidget* window : owned) window->setParent(form1_.get(), window->windowFlags());
     stationReport_ = std::make_unique<StationReportWindow>(*this);
     stationReport_->setParent(form1_.get(), stationReport_->windowFlags());
+    tunnelReport_ = std::make_unique<TunnelReportWindow>(*this);
+    tunnelReport_->setParent(form1_.get(), tunnelReport_->windowFlags());
     SetMainWindow(form1_.get());
 }
 

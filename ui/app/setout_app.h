@@ -28,6 +28,7 @@ class TextGridModel;
 class Tsuidao;
 class Tsuidaofutu;
 class StationReportWindow;
+class TunnelReportWindow;
 
 class SetoutApp {
 public:
@@ -57,6 +58,7 @@ public:
     TForm11* form11() const { return form11_.get(); }  // its diagram
     TForm12* form12() const { return form12_.get(); }  // structure corners
     StationReportWindow* stationReport() const { return stationReport_.get(); }  // a point file's stations
+    TunnelReportWindow* tunnelReport() const { return tunnelReport_.get(); }  // a point file's tunnel check
 
     // The line-element table of the main window and the vertical-curve
     // table of the profile window.
@@ -88,6 +90,7 @@ private:
     std::unique_ptr<TForm11> form11_;
     std::unique_ptr<TForm12> form12_;
     std::unique_ptr<StationReportWindow> stationReport_;
+    std::unique_ptr<TunnelReportWindow> tunnelReport_;
 };
 
 }  // namespace setout::ui
