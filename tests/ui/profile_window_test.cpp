@@ -146,7 +146,7 @@ TEST_F(ProfileWindowTest, TheGaugeShowsOnlyWhileTheListRunsAndNoSecondListStarts
 TEST_F(ProfileWindowTest, TableOutput) {
     QStringList items;
     for (QAction* a : form.N1->actions()) items << a->text();
-    EXPECT_EQ(items, QStringList({"打开竖曲线参数", "保存竖曲线参数", "输出竖曲线要素到Excel", "退出"}));
+    EXPECT_EQ(items, QStringList({"打开竖曲线参数", "保存竖曲线参数", "输出竖曲线要素到Excel", "退出", "纵断面图..."}));
 
     form.N5->trigger();
     const RecordedWorkbook& book = spreadsheets.recording->last();

@@ -12,6 +12,7 @@
 #include "alignment/alignment_calls.h"
 #include "alignment/station_report_window.h"
 #include "tunnel/tunnel_report_window.h"
+#include "profile/profile_picture_window.h"
 #include "app/message_boxes.h"
 #include "tunnel/chaoqianwa.h"
 #include "tunnel/chaoqianwafutu.h"
@@ -57,6 +58,8 @@ SetoutApp::SetoutApp() {
     stationReport_->setParent(form1_.get(), stationReport_->windowFlags());
     tunnelReport_ = std::make_unique<TunnelReportWindow>(*this);
     tunnelReport_->setParent(form1_.get(), tunnelReport_->windowFlags());
+    profilePicture_ = std::make_unique<ProfilePictureWindow>(*this);
+    profilePicture_->setParent(form1_.get(), profilePicture_->windowFlags());
     SetMainWindow(form1_.get());
 }
 

@@ -29,6 +29,7 @@ class Tsuidao;
 class Tsuidaofutu;
 class StationReportWindow;
 class TunnelReportWindow;
+class ProfilePictureWindow;
 
 class SetoutApp {
 public:
@@ -59,6 +60,7 @@ public:
     TForm12* form12() const { return form12_.get(); }  // structure corners
     StationReportWindow* stationReport() const { return stationReport_.get(); }  // a point file's stations
     TunnelReportWindow* tunnelReport() const { return tunnelReport_.get(); }  // a point file's tunnel check
+    ProfilePictureWindow* profilePicture() const { return profilePicture_.get(); }  // the profile's picture
 
     // The line-element table of the main window and the vertical-curve
     // table of the profile window.
@@ -91,6 +93,7 @@ private:
     std::unique_ptr<TForm12> form12_;
     std::unique_ptr<StationReportWindow> stationReport_;
     std::unique_ptr<TunnelReportWindow> tunnelReport_;
+    std::unique_ptr<ProfilePictureWindow> profilePicture_;
 };
 
 }  // namespace setout::ui

@@ -1,4 +1,5 @@
 #include "profile/newshuqu.h"
+#include "profile/profile_picture_window.h"
 #include "app/command_lock.h"
 
 #include <QCheckBox>
@@ -58,6 +59,7 @@ TForm4::TForm4(SetoutApp& app) : app_(app) {
     connect(N2, &QAction::triggered, this, Guarded(this, &TForm4::N2Click));
     connect(N3, &QAction::triggered, this, Guarded(this, &TForm4::N3Click));
     connect(N5, &QAction::triggered, this, Guarded(this, &TForm4::N5Click));
+    connect(NProfilePicture, &QAction::triggered, this, [this] { RunGuarded([this] { ShowWindow(app_.profilePicture()); }); });
     connect(N4, &QAction::triggered, this, Guarded(this, &TForm4::N4Click));
 
     FormCreate();
@@ -72,6 +74,7 @@ void TForm4::CreateControls() {
     N3 = AddMenuItem(N1, "N3", QStringLiteral("保存竖曲线参数"));
     N5 = AddMenuItem(N1, "N5", QStringLiteral("输出竖曲线要素到Excel"));
     N4 = AddMenuItem(N1, "N4", QStringLiteral("退出"));
+    NProfilePicture = AddMenuItem(N1, "NProfilePicture", QStringLiteral("纵断面图..."));
 
     QVBoxLayout* page = CentralPage(this);
 

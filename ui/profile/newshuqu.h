@@ -64,6 +64,7 @@ public:
     QAction* N3;
     QAction* N5;
     QAction* N4;
+    QAction* NProfilePicture;  // 纵断面图...
 
     void FormCreate();
     void CheckBox1Click();

@@ -4,14 +4,10 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSvgRenderer>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -25,7 +21,6 @@
 #include "app/setout_app.h"
 #include "app/window_spreadsheet.h"
 #include "errors.h"
-#include "grid_file.h"
 #include "inverse_station.h"
 #include "messages.h"
 #include "numbers.h"
@@ -34,6 +29,7 @@
 #include "tunnel/Unit6.h"
 #include "widgets/table_grid.h"
 #include "widgets/text_grid_model.h"
+#include "widgets/svg_picture.h"
 #include "widgets/widget_style.h"
 
 namespace setout::ui {
@@ -44,15 +40,6 @@ namespace {
 std::optional<double> RowStation(const TunnelReportRow& row) {
     if (!row.check.baseFound) return std::nullopt;
     return std::round(row.check.road.station);
-}
-
-QImage RenderSvg(const std::string& svg) {
-    QSvgRenderer renderer(QByteArray::fromStdString(svg));
-    QImage image(renderer.defaultSize(), QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    renderer.render(&painter);
-    return image;
 }
 
 }  // namespace
@@ -188,8 +175,7 @@ std::string TunnelReportWindow::PictureSvg() const {
 
 void TunnelReportWindow::ShowPicture() {
     if (Stations->count() == 0) return;
-    QImage image = RenderSvg(PictureSvg());
-    Picture->setPixmap(QPixmap::fromImage(image).scaled(Picture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    ShowSvg(Picture, PictureSvg());
 }
 
 void TunnelReportWindow::ExcelClick() {
@@ -200,19 +186,7 @@ void TunnelReportWindow::ExcelClick() {
 }
 
 void TunnelReportWindow::SaveClick() {
-    FileDialogOptions options;
-    options.title = QStringLiteral("保存图片");
-    options.filters = {QStringLiteral("*.png"), QStringLiteral("*.svg")};
-    options.defaultSuffix = QStringLiteral("png");
-    options.confirmOverwrite = true;
-    std::optional<QString> path = Files().SaveFileName(this, options);
-    if (!path) return;
-    const std::string svg = PictureSvg();
-    if (path->endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
-        WriteFileAtomically(StdText(*path), svg);
-    } else if (!RenderSvg(svg).save(*path, "PNG")) {
-        ShowMessage(QStringLiteral("图片保存失败"));
-    }
+    SavePicture(this, PictureSvg());
 }
 
 }  // namespace setout::ui
