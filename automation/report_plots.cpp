@@ -277,8 +277,9 @@ std::string ProfileSvg(const TextGrid& grid, std::optional<double> mark) {
     if (mark) {
         if (auto z = elevation(*mark); z && *mark >= s0 && *mark <= s1) {
             double x = f.X(*mark), y = f.Y(*z);
-            svg.Line(x, y - 40, x, y, kOverBreakColour, " stroke-width=\"2\"");
-            svg.Text(x, y - 44, ChainageText(*mark) + " H=" + Fixed(*z, 3), 12, "middle", " class=\"mark\"");
+            // Below the line, clear of the grade-change labels above it.
+            svg.Line(x, y, x, y + 40, kOverBreakColour, " stroke-width=\"2\"");
+            svg.Text(x, y + 54, ChainageText(*mark) + " H=" + Fixed(*z, 3), 12, "middle", " class=\"mark\"");
         }
     }
     return svg.Finish();

@@ -25,6 +25,11 @@
 #include "app/setout_app.h"
 #include "profile/shuquxian.h"
 #include "tools/zhengsuan.h"
+#include "alignment/station_report_window.h"
+#include "tunnel/tunnel_report_window.h"
+#include "profile/profile_picture_window.h"
+
+#include <QFile>
 
 int main(int argc, char** argv) {
     setout::ui::GuardedApplication application(argc, argv);
@@ -40,7 +45,20 @@ int main(int argc, char** argv) {
         {"TForm4", app.form4()},   {"TforR", app.forR()},     {"TForm7", app.form7()},
         {"TForm3", app.form3()},   {"Tsuidao", app.suidao()}, {"Tsuidaofutu", app.suidaofutu()},
         {"TForm6", app.form6()},
-        {"TForm10", app.form10()}, {"TForm11", app.form11()}, {"TForm12", app.form12()}};
+        {"TForm10", app.form10()}, {"TForm11", app.form11()}, {"TForm12", app.form12()},
+        {"StationReport", app.stationReport()}, {"TunnelReport", app.tunnelReport()},
+        {"ProfilePicture", app.profilePicture()}};
+    // The report windows with a small point file around the sample road.
+    const QString points = QDir(folder).filePath(QStringLiteral("points.txt"));
+    QFile file(points);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write("点名,X,Y,Z\nP1,404481.28,598092.984,289.575\nP2,404478,598096.5,291\nP3,404485,598088,287.5\n"
+                   "P4,404481.28,598092.984,288.9\nP5,404491.729,598087.503,283\nFAR,0,0,1\n");
+        file.close();
+    }
+    app.stationReport()->Run(points);
+    app.tunnelReport()->Run(points);
+    QFile::remove(points);
     for (const auto& [name, window] : windows) window->show();
     QApplication::processEvents();
 
