@@ -1,14 +1,12 @@
 #include "alignment/station_report_window.h"
 
 #include <QCoreApplication>
-#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/file_chooser.h"
 #include "app/guard.h"
 #include "app/message_boxes.h"
 #include "app/qt_text.h"
@@ -19,6 +17,7 @@
 #include "inverse_station.h"
 #include "messages.h"
 #include "point_file.h"
+#include "widgets/report_table.h"
 #include "widgets/text_grid_model.h"
 #include "widgets/widget_style.h"
 
@@ -31,9 +30,7 @@ StationReportWindow::StationReportWindow(SetoutApp& app) : app_(app) {
     auto* layout = new QVBoxLayout(this);
     FileLabel = new QLabel(QStringLiteral("点文件：未选择"));
     Gauge = MakeListGauge();
-    Results = new QTableWidget(0, 0);
-    Results->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Results->verticalHeader()->setVisible(false);
+    Results = MakeReportTable();
     Summary = new QLabel;
     Summary->setWordWrap(true);
     ExcelButton = new QPushButton(QStringLiteral("输出到 Excel"));
@@ -48,12 +45,7 @@ StationReportWindow::StationReportWindow(SetoutApp& app) : app_(app) {
 }
 
 void StationReportWindow::ChooseAndRun() {
-    FileDialogOptions options;
-    options.title = QStringLiteral("选择点文件");
-    options.filters = {QStringLiteral("*.txt"), QStringLiteral("*.csv"), QStringLiteral("*.dat"), QStringLiteral("*")};
-    options.mustExist = true;
-    std::optional<QString> path = Files().OpenFileName(this, options);
-    if (path) Run(*path);
+    if (std::optional<QString> path = ChoosePointFile(this)) Run(*path);
 }
 
 void StationReportWindow::Run(const QString& path) {
@@ -84,16 +76,7 @@ void StationReportWindow::Run(const QString& path) {
     }
     Gauge->setValue(0);
     table_ = StationOffsetTable(rows);
-    const std::vector<std::string>& heading = table_.front();
-    Results->clear();
-    Results->setColumnCount(static_cast<int>(heading.size()));
-    Results->setRowCount(static_cast<int>(table_.size()) - 1);
-    for (size_t c = 0; c < heading.size(); ++c)
-        Results->setHorizontalHeaderItem(static_cast<int>(c), new QTableWidgetItem(Text(heading[c])));
-    for (size_t r = 1; r < table_.size(); ++r)
-        for (size_t c = 0; c < table_[r].size(); ++c)
-            Results->setItem(static_cast<int>(r) - 1, static_cast<int>(c), new QTableWidgetItem(Text(table_[r][c])));
-    Results->resizeColumnsToContents();
+    FillReportTable(Results, table_);
     FileLabel->setText(QStringLiteral("点文件：") + path);
     std::string summary = StationOffsetSummaryText(SummarizeStationOffsets(rows), static_cast<int>(file.badLines.size()));
     for (const BadPointLine& bad : file.badLines)
@@ -104,10 +87,7 @@ void StationReportWindow::Run(const QString& path) {
 }
 
 void StationReportWindow::ExcelClick() {
-    Spreadsheet sheet = CommandSpreadsheet(this, kStationReportWorkbook);
-    const RunOutcome outcome = WriteReportTable(table_, sheet, kStationReportDone);
-    ShowMessage(Text(outcome.message));
-    TellWorkbookSaved(outcome);
+    WriteReportWorkbook(this, table_, kStationReportWorkbook, kStationReportDone);
 }
 
 }  // namespace setout::ui

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -14,7 +13,6 @@
 #include <cmath>
 #include <set>
 
-#include "app/file_chooser.h"
 #include "app/guard.h"
 #include "app/message_boxes.h"
 #include "app/qt_text.h"
@@ -28,6 +26,7 @@
 #include "report_plots.h"
 #include "tunnel/Unit6.h"
 #include "widgets/table_grid.h"
+#include "widgets/report_table.h"
 #include "widgets/text_grid_model.h"
 #include "widgets/svg_picture.h"
 #include "widgets/widget_style.h"
@@ -57,9 +56,7 @@ TunnelReportWindow::TunnelReportWindow(SetoutApp& app) : app_(app) {
     Tolerance->setMaximumWidth(80);
     top->addWidget(Tolerance);
     Gauge = MakeListGauge();
-    Results = new QTableWidget(0, 0);
-    Results->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Results->verticalHeader()->setVisible(false);
+    Results = MakeReportTable();
     Summary = new QLabel;
     Summary->setWordWrap(true);
     Stations = new QComboBox;
@@ -92,12 +89,7 @@ TunnelReportWindow::TunnelReportWindow(SetoutApp& app) : app_(app) {
 }
 
 void TunnelReportWindow::ChooseAndRun() {
-    FileDialogOptions options;
-    options.title = QStringLiteral("选择点文件");
-    options.filters = {QStringLiteral("*.txt"), QStringLiteral("*.csv"), QStringLiteral("*.dat"), QStringLiteral("*")};
-    options.mustExist = true;
-    std::optional<QString> path = Files().OpenFileName(this, options);
-    if (path) Run(*path);
+    if (std::optional<QString> path = ChoosePointFile(this)) Run(*path);
 }
 
 void TunnelReportWindow::Run(const QString& path) {
@@ -136,16 +128,7 @@ void TunnelReportWindow::Run(const QString& path) {
     tolerance_ = *tolerance;
     rows_ = BeyondToleranceFirst(std::move(rows), tolerance_);
     table_ = TunnelTable(rows_, tolerance_);
-    const std::vector<std::string>& heading = table_.front();
-    Results->clear();
-    Results->setColumnCount(static_cast<int>(heading.size()));
-    Results->setRowCount(static_cast<int>(table_.size()) - 1);
-    for (size_t c = 0; c < heading.size(); ++c)
-        Results->setHorizontalHeaderItem(static_cast<int>(c), new QTableWidgetItem(Text(heading[c])));
-    for (size_t r = 1; r < table_.size(); ++r)
-        for (size_t c = 0; c < table_[r].size(); ++c)
-            Results->setItem(static_cast<int>(r) - 1, static_cast<int>(c), new QTableWidgetItem(Text(table_[r][c])));
-    Results->resizeColumnsToContents();
+    FillReportTable(Results, table_);
     FileLabel->setText(QStringLiteral("点文件：") + path);
     Summary->setText(Text(TunnelSummaryText(SummarizeTunnel(rows_, tolerance_), tolerance_, badLines)));
 
@@ -179,10 +162,7 @@ void TunnelReportWindow::ShowPicture() {
 }
 
 void TunnelReportWindow::ExcelClick() {
-    Spreadsheet sheet = CommandSpreadsheet(this, kTunnelReportWorkbook);
-    const RunOutcome outcome = WriteReportTable(table_, sheet, kTunnelReportDone);
-    ShowMessage(Text(outcome.message));
-    TellWorkbookSaved(outcome);
+    WriteReportWorkbook(this, table_, kTunnelReportWorkbook, kTunnelReportDone);
 }
 
 void TunnelReportWindow::SaveClick() {
