@@ -20,5 +20,7 @@ void AddExchangeCommands(CLI::App& app);
 void AddDrawingCommands(CLI::App& app);
 // plan, draw
 void AddPlanCommands(CLI::App& app);
+// report, tunnel-report, profile-plot
+void AddReportCommands(CLI::App& app);
 
 }  // namespace setout::cli

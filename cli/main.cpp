@@ -13,5 +13,6 @@ int main(int argc, char** argv) {
     setout::cli::AddExchangeCommands(app);
     setout::cli::AddDrawingCommands(app);
     setout::cli::AddPlanCommands(app);
+    setout::cli::AddReportCommands(app);
     return setout::cli::RunCommand(app, argc, argv);
 }

@@ -1,6 +1,5 @@
 // batch and elevations: the main window's coordinate list and the profile
 // window's elevation list, written to an .xlsx workbook or a GBK .csv file.
-#include <iostream>
 #include <memory>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "profile_output.h"
 #include "samples.h"
 #include "workbook_files.h"
+#include "workbook_output.h"
 
 namespace setout::cli {
 
@@ -28,42 +28,6 @@ struct ElevationsArgs {
     ProfileBatchFields fields{"", "", ""};
     std::string profile, out;
 };
-
-void PrintNotice(const std::string& message) { std::cerr << message << '\n'; }
-
-// A session on the output file that says on stderr why the file could not
-// be made, since the answer itself is only the command's failure text.
-struct FileSheet {
-    Spreadsheet sheet;
-    explicit FileSheet(const std::string& out)
-        : sheet(
-              [out] {
-                  try {
-                      return OpenWorkbookFile(out);
-                  } catch (const std::exception& e) {
-                      PrintNotice(e.what());
-                      throw;
-                  }
-              },
-              SpreadsheetHooks{PrintNotice, PrintNotice}) {}
-};
-
-// The answer of a finished run (its workbook already closed): the rows
-// written, or the failure. A cell that could not be written fails the
-// command after the rest was written, with the reason and what was kept.
-Json Answer(const Spreadsheet& sheet, const RunOutcome& outcome, const std::string& failure) {
-    if (!outcome.saveFailure.empty()) PrintNotice(outcome.saveFailure);
-    if (!outcome.completed) {
-        if (outcome.message != failure) PrintNotice(outcome.message);
-        Fail(1, failure);
-    }
-    if (!outcome.saveFailure.empty()) Fail(1, failure);
-    if (!sheet.writeFailure().empty())
-        throw CliExit{1, Json{{"error", std::string(msg::kWriteCellFailed) + "：" + sheet.writeFailure()},
-                              {"rows", outcome.rows},
-                              {"out", outcome.saved}}};
-    return Json{{"rows", outcome.rows}, {"out", outcome.saved}};
-}
 
 Json RunBatch(BatchArgs a) {
     RefuseOutputOverInputs(a.out, {a.alignment, a.profile});

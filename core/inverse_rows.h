@@ -3,6 +3,8 @@
 // distance from a point to what the search of a row can evaluate.
 #pragma once
 
+#include <array>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -95,11 +97,18 @@ public:
     }
 
     // PointAtStation of s; nothing when no row holds s (only possible for a
-    // row whose start station lies beyond its end station).
+    // row whose start station lies beyond its end station). The search asks
+    // for the same station several times (the foot found, its distance, the
+    // final normal test): the latest points are kept.
     std::optional<StationPoint> At(double s, int hint) {
         int owner = Owner(s, hint);
         if (owner == 0) return std::nullopt;
-        return PointOnElement(table_->row(owner), s);
+        for (const Kept& k : kept_)
+            if (k.owner == owner && k.point.station == s) return k.point;
+        StationPoint p = PointOnElement(table_->row(owner), s);
+        kept_[next_] = {owner, p};
+        next_ = (next_ + 1) % kept_.size();
+        return p;
     }
 
 private:
@@ -111,6 +120,12 @@ private:
     std::vector<bool> overlapsKnown_;
     std::optional<Tinput> single_;
     int singleRow_ = 0;
+    struct Kept {
+        int owner = 0;  // 0: empty
+        StationPoint point;
+    };
+    std::array<Kept, 4> kept_{};
+    size_t next_ = 0;
 };
 
 // |P − pt|, infinite when there is no point.
@@ -123,5 +138,26 @@ inline double DistanceTo(const std::optional<StationPoint>& p, double x, double 
 // rows that own part of that range. A row that cannot be bounded (empty or
 // zero-length range, itself or an owner) gets −∞ and is always searched.
 double SearchBound(ElementRows& rows, int r, double x, double y);
+
+// Refuses a row whose stations a millimetre step cannot walk
+// (kStationTooLargeMessage, naming the row).
+void RequireScannable(const Tinput& e, int r);
+
+// What the search of one row gave.
+struct RowOutcome {
+    bool searched = false;
+    Tcandidate candidate;
+    double distance = std::numeric_limits<double>::infinity();  // |P(candidate) − pt| when found
+};
+
+// Searches row r for the foot from (x, y) into outcome[r].
+void SearchInto(ElementRows& rows, std::vector<RowOutcome>& outcome, int r, double x, double y,
+                const InverseHooks& hooks);
+
+// The answer from the searched rows: the nearest candidate in table order
+// (the first row's stored start point first), then the normal test there;
+// `elevation` gives the design elevation at the station found.
+InverseResult NearestSearched(ElementRows& rows, const std::vector<RowOutcome>& outcome, double x, double y,
+                              const InverseHooks& hooks, const std::function<double(double)>& elevation);
 
 }  // namespace setout::detail

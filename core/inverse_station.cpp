@@ -25,6 +25,8 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 using detail::DistanceTo;
 using detail::ElementRows;
+using detail::RequireScannable;
+using detail::RowOutcome;
 using detail::SearchBound;
 
 double Rad(double degrees) { return degrees * kPi / 180; }
@@ -38,12 +40,6 @@ void Tick(const std::function<void()>& hook) {
 void LetEventsRun(const InverseHooks& hooks) {
     Tick(hooks.yield);
     if (hooks.cancelled && hooks.cancelled()) throw Cancelled();
-}
-
-// Refuses a row whose stations a millimetre step cannot walk.
-void RequireScannable(const Tinput& e, int r) {
-    if (!(std::fabs(e.startStation) <= kMaxInverseStation && std::fabs(e.endStation) <= kMaxInverseStation))
-        throw ArithmeticError(std::string(kStationTooLargeMessage) + "（第" + std::to_string(r) + "行）");
 }
 
 // The normal test at a centre-line point: the point lies on the
@@ -103,11 +99,37 @@ Tcandidate Arc(ElementRows& rows, int r, double x, double y) {
     return {e.startStation + s, true};
 }
 
+// How far a distance found by walking along a row (IntegrateStep) may lie
+// from the one PointAtStation gives at the same station: the point
+// computation settles its sums to 0.00001 m, the walk to far less.
+constexpr double kWalkError = 1e-4;
+
 // One pass of the transition search: from `t`, steps of `step` added as a
 // running sum, the last step clipped to `end`; only a strictly nearer point
-// replaces the best one.
-void Scan(ElementRows& rows, int r, double x, double y, double t, double end, double step, double& best,
-          double& min, const InverseHooks& hooks) {
+// (by PointAtStation) replaces the best one, `best` and `min` coming in as
+// the pass's start station and its distance.
+//
+// The answer is that of computing PointAtStation at every step, at a cost
+// that hardly grows with the number of steps: a point computed from the
+// row's start costs more the farther it lies along the row, so each step's
+// point is reached by a step of the walk from the one before, starting at
+// `from` (the row's point at t), and PointAtStation is evaluated only for
+// the stations whose walked distance comes within twice the walk's error of
+// the nearest one, the only ones that can be nearest by PointAtStation's
+// distances.
+void Scan(ElementRows& rows, int r, double x, double y, double t, std::optional<StationPoint> from, double end,
+          double step, double& best, double& min, const InverseHooks& hooks) {
+    const Tinput e = rows.row(r);
+    const auto [r1, r2] = ElementRadii(e);
+    const double ss = e.startStation, length = e.endStation - ss;
+    struct Near {
+        double t, walked;
+    };
+    std::vector<Near> near;
+    double nearest = min;  // the smallest walked distance so far
+    const double start = t;
+    double px = 0, py = 0, at = t - ss;  // the walk's point, `at` along the row
+    if (from) px = from->x, py = from->y;
     for (;;) {
         LetEventsRun(hooks);
         if (t + step == t) throw ArithmeticError(kStationTooLargeMessage);  // never loop in place
@@ -117,55 +139,17 @@ void Scan(ElementRows& rows, int r, double x, double y, double t, double end, do
             t = end;
             last = true;
         }
-        double d = DistanceTo(rows.At(t, r), x, y);
-        if (d < min) {
-            best = t;
-            min = d;
-        }
-        Tick(hooks.progress);
-        if (last) break;
-    }
-}
-
-// How far a distance found by walking along a row (IntegrateStep) may lie
-// from the one PointAtStation gives at the same station: the point
-// computation settles its sums to 0.00001 m, the walk to far less.
-constexpr double kWalkError = 1e-4;
-
-// Pass 1 of the transition search: Scan over the whole row with steps of a
-// metre, with the same answer (the first scanned station nearest to pt, the
-// stored start point counting as the first), but at a cost that grows only
-// with the row's length. A point computed from the row's start costs more
-// the farther it lies along the row; here each scanned point is reached by
-// a step from the one before, and PointAtStation is evaluated only for the
-// stations whose walked distance comes within twice the walk's error of the
-// nearest one, the only ones that can be nearest by PointAtStation's
-// distances.
-void CoarseScan(ElementRows& rows, int r, double x, double y, double& best, double& min, const InverseHooks& hooks) {
-    const Tinput e = rows.row(r);
-    const auto [r1, r2] = ElementRadii(e);
-    const double ss = e.startStation, se = e.endStation, length = se - ss;
-    struct Near {
-        double t, walked;
-    };
-    std::vector<Near> near;
-    double nearest = min;  // the smallest walked distance so far
-    double px = e.startX, py = e.startY, at = 0;  // the walk's point, `at` along the row
-    double t = ss;
-    for (;;) {
-        LetEventsRun(hooks);
-        if (t + 1.0 == t) throw ArithmeticError(kStationTooLargeMessage);
-        t = t + 1.0;
-        bool last = false;
-        if (t > se) {
-            t = se;
-            last = true;
-        }
         double d;
         if (rows.Owner(t, r) == r) {
+            if (!from) {
+                // The walk starts at the row's own point at the pass's start
+                // (another row's point stood there).
+                from = PointOnElement(e, start);
+                px = from->x, py = from->y;
+            }
             const double u = t - ss;
-            ElementOffset step = IntegrateStep(e.startAzimuth, at, u, length, r1, r2);
-            px += step.dx, py += step.dy, at = u;
+            ElementOffset walk = IntegrateStep(e.startAzimuth, at, u, length, r1, r2);
+            px += walk.dx, py += walk.dy, at = u;
             d = PointDistance(px, py, x, y);
         } else {
             d = DistanceTo(rows.At(t, r), x, y);  // a later row's point, taken as PointAtStation gives it
@@ -194,50 +178,23 @@ Tcandidate Transition(ElementRows& rows, int r, double x, double y, const Invers
     // Pass 1 starts from the start point as stored in the row.
     double best = ss;
     double min = PointDistance(e.startX, e.startY, x, y);
-    CoarseScan(rows, r, x, y, best, min, hooks);
+    Scan(rows, r, x, y, ss, StationPoint{e.startX, e.startY, ss, e.startAzimuth}, se, 1.0, best, min, hooks);
+    // Passes 2 and 3 around the best station, from the point there.
     const double passes[2][2] = {{1.0, 0.1}, {0.1, 0.001}};  // half-width, step
     for (const auto& pass : passes) {
         double lo = best - pass[0];
         if (lo < ss) lo = ss;
         double hi = best + pass[0];
         if (hi > se) hi = se;
-        min = DistanceTo(rows.At(lo, r), x, y);
+        std::optional<StationPoint> atLo = rows.At(lo, r);
+        min = DistanceTo(atLo, x, y);
         best = lo;
-        Scan(rows, r, x, y, lo, hi, pass[1], best, min, hooks);
+        if (rows.Owner(lo, r) != r) atLo.reset();
+        Scan(rows, r, x, y, lo, atLo, hi, pass[1], best, min, hooks);
     }
     std::optional<StationPoint> p = rows.At(best, r);
     if (p && TestNormal(*p, x, y).onNormal) return {best, true};
     return {};
-}
-
-Tcandidate SearchRow(ElementRows& rows, int r, double x, double y, const InverseHooks& hooks) {
-    std::string kind = ElementKind(rows.row(r));
-    if (kind == kKindStraight) return Straight(rows, r, x, y);
-    if (kind == kKindArc) return Arc(rows, r, x, y);
-    return Transition(rows, r, x, y, hooks);
-}
-
-struct RowOutcome {
-    bool searched = false;
-    Tcandidate candidate;
-    double distance = kInfinity;  // |P(candidate) − pt| when found
-};
-
-InverseResult Finish(ElementRows& rows, const TextGrid& profile, double best, int hint, double x, double y,
-                     const FailureSink& elevationFailure) {
-    InverseResult result;
-    std::optional<StationPoint> p = rows.At(best, hint);
-    if (!p) return result;
-    NormalTest t = TestNormal(*p, x, y);
-    if (!t.onNormal) return result;
-    result.found = true;
-    result.station = best;
-    result.side = t.dA < t.dB ? Side::Left : Side::Right;
-    result.offset = t.d;
-    result.centreX = p->x;
-    result.centreY = p->y;
-    result.elevation = ElevationAtStation(profile, best, elevationFailure);
-    return result;
 }
 
 InverseResult Inverse(const TextGrid& alignment, const TextGrid& profile, double x, double y,
@@ -251,13 +208,7 @@ InverseResult Inverse(const TextGrid& alignment, const TextGrid& profile, double
     const double startDistance = PointDistance(first.startX, first.startY, x, y);
 
     std::vector<RowOutcome> outcome(static_cast<size_t>(n) + 1);
-    auto search = [&](int r) {
-        if (hooks.cancelled && hooks.cancelled()) throw Cancelled();
-        RowOutcome& o = outcome[static_cast<size_t>(r)];
-        o.searched = true;
-        o.candidate = SearchRow(rows, r, x, y, hooks);
-        if (o.candidate.found) o.distance = DistanceTo(rows.At(o.candidate.station, r), x, y);
-    };
+    auto search = [&](int r) { detail::SearchInto(rows, outcome, r, x, y, hooks); };
 
     if (skipRows) {
         // Search the rows in the order of their lower bounds until the bound
@@ -281,21 +232,9 @@ InverseResult Inverse(const TextGrid& alignment, const TextGrid& profile, double
         for (int r = 1; r <= n; ++r) search(r);
     }
 
-    // Every row in table order: only a strictly nearer candidate replaces
-    // the best one, so on equal distances the earlier row keeps it.
-    double best = first.startStation;
-    double min = startDistance;
-    int bestRow = 1;
-    for (int r = 1; r <= n; ++r) {
-        const RowOutcome& o = outcome[static_cast<size_t>(r)];
-        if (o.searched && o.candidate.found && o.distance < min) {
-            min = o.distance;
-            best = o.candidate.station;
-            bestRow = r;
-        }
-        Tick(hooks.progress);
-    }
-    return Finish(rows, profile, best, bestRow, x, y, elevationFailure);
+    return detail::NearestSearched(rows, outcome, x, y, hooks, [&](double station) {
+        return ElevationAtStation(profile, station, elevationFailure);
+    });
 }
 
 }  // namespace
@@ -342,6 +281,57 @@ InverseResult InverseStation(const TextGrid& alignment, const TextGrid& profile,
 }
 
 namespace detail {
+
+void RequireScannable(const Tinput& e, int r) {
+    if (!(std::fabs(e.startStation) <= kMaxInverseStation && std::fabs(e.endStation) <= kMaxInverseStation))
+        throw ArithmeticError(std::string(kStationTooLargeMessage) + "（第" + std::to_string(r) + "行）");
+}
+
+void SearchInto(ElementRows& rows, std::vector<RowOutcome>& outcome, int r, double x, double y,
+                const InverseHooks& hooks) {
+    if (hooks.cancelled && hooks.cancelled()) throw Cancelled();
+    RowOutcome& o = outcome[static_cast<size_t>(r)];
+    o.searched = true;
+    std::string kind = ElementKind(rows.row(r));
+    if (kind == kKindStraight) o.candidate = Straight(rows, r, x, y);
+    else if (kind == kKindArc) o.candidate = Arc(rows, r, x, y);
+    else o.candidate = Transition(rows, r, x, y, hooks);
+    if (o.candidate.found) o.distance = DistanceTo(rows.At(o.candidate.station, r), x, y);
+}
+
+InverseResult NearestSearched(ElementRows& rows, const std::vector<RowOutcome>& outcome, double x, double y,
+                              const InverseHooks& hooks, const std::function<double(double)>& elevation) {
+    // Every row in table order: only a strictly nearer candidate replaces
+    // the best one, so on equal distances the earlier row keeps it. The
+    // first row's stored start point is the first candidate.
+    const Tinput& first = rows.row(1);
+    double best = first.startStation;
+    double min = PointDistance(first.startX, first.startY, x, y);
+    int bestRow = 1;
+    for (int r = 1; r <= rows.count(); ++r) {
+        const RowOutcome& o = outcome[static_cast<size_t>(r)];
+        if (o.searched && o.candidate.found && o.distance < min) {
+            min = o.distance;
+            best = o.candidate.station;
+            bestRow = r;
+        }
+        Tick(hooks.progress);
+    }
+    InverseResult result;
+    std::optional<StationPoint> p = rows.At(best, bestRow);
+    if (!p) return result;
+    NormalTest t = TestNormal(*p, x, y);
+    if (!t.onNormal) return result;
+    result.found = true;
+    result.station = best;
+    result.side = t.dA < t.dB ? Side::Left : Side::Right;
+    result.offset = t.d;
+    result.centreX = p->x;
+    result.centreY = p->y;
+    result.elevation = elevation(best);
+    return result;
+}
+
 InverseResult InverseStationAllRows(const TextGrid& alignment, const TextGrid& profile, double x, double y,
                                     const FailureSink& elevationFailure, const InverseHooks& hooks) {
     return Inverse(alignment, profile, x, y, elevationFailure, hooks, false);

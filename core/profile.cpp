@@ -13,37 +13,6 @@ namespace {
 
 constexpr double kAxisEnd = 9999999999.0;
 
-struct ProfileSegment {
-    double from = 0;
-    double to = 0;
-    int kind = 0;  // 1 grade into a curve, 2 curve, 3 grade after the last curve
-    int row = 0;
-};
-
-double Evaluate(const TextGrid& grid, double x) {
-    const int n = CountProfileRows(grid);
-    std::vector<ProfileSegment> segments(static_cast<size_t>(2 * n + 2));
-    segments[0].to = -kAxisEnd;
-    for (int i = 1; i <= n; ++i) {
-        auto [start, end] = CurveExtent(grid, i);
-        segments[static_cast<size_t>(2 * i - 1)] = {segments[static_cast<size_t>(2 * i - 2)].to, start, 1, i};
-        segments[static_cast<size_t>(2 * i)] = {start, end, 2, i};
-    }
-    segments[static_cast<size_t>(2 * n + 1)] = {segments[static_cast<size_t>(2 * n)].to, kAxisEnd, 3, n};
-
-    const ProfileSegment* chosen = nullptr;
-    for (size_t e = 1; e < segments.size(); ++e)
-        if (segments[e].from <= x && x <= segments[e].to) chosen = &segments[e];
-    if (!chosen) return 0;
-
-    Tnewinput r = ReadProfileRow(grid, chosen->row);
-    switch (chosen->kind) {
-        case 1: return GradeLineElevation(r.station, r.elevation, r.i1, x);
-        case 2: return CurveElevation(grid, chosen->row, x);
-        default: return GradeLineElevation(r.station, r.elevation, r.i2, x);
-    }
-}
-
 }  // namespace
 
 int CountProfileRows(const TextGrid& grid) {
@@ -73,8 +42,9 @@ double GradeLineElevation(double station0, double elevation0, double grade, doub
     return elevation0 + (x - station0) * grade;
 }
 
-double CurveElevation(const TextGrid& grid, int row, double x) {
-    Tnewinput r = ReadProfileRow(grid, row);
+double CurveElevation(const TextGrid& grid, int row, double x) { return CurveElevation(ReadProfileRow(grid, row), x); }
+
+double CurveElevation(const Tnewinput& r, double x) {
     if (r.R == 0) throw ArithmeticError("浮点数除以零");
     double omega = r.i1 - r.i2;
     double t = std::fabs(omega * r.R) / 2;
@@ -86,14 +56,61 @@ double CurveElevation(const TextGrid& grid, int row, double x) {
 }
 
 double ElevationAtStation(const TextGrid& grid, double x, const FailureSink& onFailure) {
+    return ParsedProfile(grid).Elevation(x, onFailure);
+}
+
+ParsedProfile::ParsedProfile(const TextGrid& grid) {
     try {
-        double v = Evaluate(grid, x);
-        if (!std::isfinite(v)) throw ArithmeticError("高程不是有效数值");
-        return v;
+        const int n = CountProfileRows(grid);
+        for (int i = 1; i <= n; ++i) rows_.push_back(ReadProfileRow(grid, i));
     } catch (const std::exception&) {
-        if (onFailure) onFailure(msg::kInputDataError);
-        return 0;
+        rows_.clear();
+        return;
     }
+    // The axis cut into a grade into each curve, the curve itself, and the
+    // grade after the last one.
+    const int n = static_cast<int>(rows_.size());
+    segments_.resize(static_cast<size_t>(2 * n + 2));
+    segments_[0].to = -kAxisEnd;
+    for (int i = 1; i <= n; ++i) {
+        const Tnewinput& r = rows_[static_cast<size_t>(i - 1)];
+        double t = std::fabs((r.i1 - r.i2) * r.R) / 2;
+        double start = r.station - t, end = r.station + t;
+        segments_[static_cast<size_t>(2 * i - 1)] = {segments_[static_cast<size_t>(2 * i - 2)].to, start, 1, i};
+        segments_[static_cast<size_t>(2 * i)] = {start, end, 2, i};
+    }
+    segments_[static_cast<size_t>(2 * n + 1)] = {segments_[static_cast<size_t>(2 * n)].to, kAxisEnd, 3, n};
+    valid_ = true;
+}
+
+std::optional<double> ParsedProfile::At(double x) const {
+    if (!valid_) return std::nullopt;
+    // The last segment holding x (neighbours share their end stations).
+    const Segment* chosen = nullptr;
+    for (size_t e = 1; e < segments_.size(); ++e)
+        if (segments_[e].from <= x && x <= segments_[e].to) chosen = &segments_[e];
+    if (!chosen) return 0.0;
+    if (chosen->row == 0) return std::nullopt;  // no row at all: nothing to read
+    const Tnewinput& r = rows_[static_cast<size_t>(chosen->row - 1)];
+    double v;
+    try {
+        switch (chosen->kind) {
+            case 1: v = GradeLineElevation(r.station, r.elevation, r.i1, x); break;
+            case 2: v = CurveElevation(r, x); break;
+            default: v = GradeLineElevation(r.station, r.elevation, r.i2, x); break;
+        }
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+double ParsedProfile::Elevation(double x, const FailureSink& onFailure) const {
+    std::optional<double> v = At(x);
+    if (v) return *v;
+    if (onFailure) onFailure(msg::kInputDataError);
+    return 0;
 }
 
 }  // namespace setout

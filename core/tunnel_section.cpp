@@ -44,6 +44,14 @@ BreakReading ReadBreak(const std::string& text) {
 TunnelCheck OneKeyTunnelCheck(const TextGrid& road, const TextGrid& profile, const TextGrid& section,
                               const std::string& xaText, const std::string& yaText, const std::string& zaText,
                               const FailureSink& elevationFailure, const InverseHooks& hooks) {
+    return OneKeyTunnelCheck(
+        [&](double x, double y) { return InverseStation(road, profile, x, y, elevationFailure, hooks); },
+        [&](double x, double y) { return InverseStation(section, profile, x, y, elevationFailure, hooks); }, xaText,
+        yaText, zaText);
+}
+
+TunnelCheck OneKeyTunnelCheck(const InverseOf& roadSearch, const InverseOf& sectionSearch, const std::string& xaText,
+                              const std::string& yaText, const std::string& zaText) {
     TunnelCheck c;
     const std::string off = msg::kPointOffAlignment;
 
@@ -51,7 +59,7 @@ TunnelCheck OneKeyTunnelCheck(const TextGrid& road, const TextGrid& profile, con
     // with the texts of Xa and Ya.
     double xa = ParseNumber(xaText);
     double ya = ParseNumber(yaText);
-    c.road = InverseStation(road, profile, xa, ya, elevationFailure, hooks);
+    c.road = roadSearch(xa, ya);
     c.roadTexts = InverseTexts(c.road);
     c.position = c.roadTexts.offset;
     c.station = c.roadTexts.station;
@@ -75,7 +83,7 @@ TunnelCheck OneKeyTunnelCheck(const TextGrid& road, const TextGrid& profile, con
     // Second search, on the section outline, fed with the Xn and Yn texts.
     c.xn = ParseNumber(c.xnText);
     c.yn = ParseNumber(c.ynText);
-    c.outline = InverseStation(section, profile, c.xn, c.yn, elevationFailure, hooks);
+    c.outline = sectionSearch(c.xn, c.yn);
     c.outlineTexts = InverseTexts(c.outline);
     if (!c.outline.found) {
         c.result = c.position = c.station = off;

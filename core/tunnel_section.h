@@ -4,6 +4,7 @@
 // section outline.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -75,5 +76,12 @@ struct TunnelCheck {
 TunnelCheck OneKeyTunnelCheck(const TextGrid& road, const TextGrid& profile, const TextGrid& section,
                               const std::string& xa, const std::string& ya, const std::string& za,
                               const FailureSink& elevationFailure, const InverseHooks& hooks = {});
+
+// The same check with the two searches given: `roadSearch` on the road
+// alignment, `sectionSearch` on the section outline (asked only once a base
+// point is found), each answering as InverseStation with the profile.
+using InverseOf = std::function<InverseResult(double x, double y)>;
+TunnelCheck OneKeyTunnelCheck(const InverseOf& roadSearch, const InverseOf& sectionSearch, const std::string& xa,
+                              const std::string& ya, const std::string& za);
 
 }  // namespace setout

@@ -134,10 +134,11 @@ TEST(InverseRobustness, MistypedTransitionEndIsSearchedInLinearTime) {
 }
 
 TEST(InverseRobustness, SteppedScanAgreesWithPointAtStationExactly) {
-    // The first pass steps along the row instead of computing each point
-    // from the row's start; the stations it finds are still bit for bit
-    // those of the plain scan, also where two scanned points lie almost
-    // equally near (a point near the centre of curvature).
+    // Every pass steps along the row instead of computing each point from
+    // the row's start; the stations it finds are still bit for bit those of
+    // the plain scan, also where two scanned points lie almost equally near
+    // (a point near the centre of curvature), and for points spread over
+    // both rows.
     TextGrid g = Table({{"缓和", "81.018", "331.884", "404466.117", "598056.957", "59.029611", "右", "0", "260"},
                         {"缓和", "500", "580", "1000", "2000", "30", "左", "300", "150"}});
     struct Case {
@@ -151,6 +152,19 @@ TEST(InverseRobustness, SteppedScanAgreesWithPointAtStationExactly) {
         auto [x, y] = Beside(g, c.station, c.offset);
         SCOPED_TRACE(c.station);
         EXPECT_EQ(SearchTransition(g, c.row, x, y).station, PlainTransitionSearch(g, c.row, x, y));
+    }
+    unsigned seed = 2024;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return ((seed >> 8) & 0xFFFF) / 65536.0;
+    };
+    for (int i = 0; i < 60; ++i) {
+        const int row = 1 + i % 2;
+        Tinput e = ReadElementRow(g, row);
+        double station = e.startStation + (e.endStation - e.startStation) * next();
+        auto [x, y] = Beside(g, station, -25 + 50 * next());
+        SCOPED_TRACE(station);
+        EXPECT_EQ(SearchTransition(g, row, x, y).station, PlainTransitionSearch(g, row, x, y));
     }
 }
 

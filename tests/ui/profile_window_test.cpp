@@ -147,7 +147,7 @@ TEST_F(ProfileWindowTest, TableOutput) {
     QStringList items;
     for (QAction* a : form.N1->actions()) items << a->text();
     EXPECT_EQ(items, QStringList({"打开竖曲线参数", "保存竖曲线参数", "导入LandXML...", "导出LandXML...",
-                                  "输出竖曲线要素到Excel", "退出"}));
+                                  "输出竖曲线要素到Excel", "纵断面图...", "退出"}));
 
     form.N5->trigger();
     const RecordedWorkbook& book = spreadsheets.recording->last();

@@ -1,5 +1,6 @@
 // The main window's handlers.
 #include "alignment/Unit1.h"
+#include "alignment/station_report_window.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -91,6 +92,7 @@ void TForm1::ConnectHandlers() {
     connect(NLandXmlImport, &QAction::triggered, this, Guarded(this, &TForm1::LandXmlImportClick));
     connect(NLandXmlExport, &QAction::triggered, this, Guarded(this, &TForm1::LandXmlExportClick));
     connect(NIntersectionTable, &QAction::triggered, this, Guarded(this, &TForm1::IntersectionTableClick));
+    connect(NStationReport, &QAction::triggered, this, Guarded(this, &TForm1::NStationReportClick));
 }
 
 void TForm1::FormCreate() {
@@ -212,6 +214,8 @@ void TForm1::N25Click() { ShowWindow(app_.form3()); }
 void TForm1::N27Click() { ShowWindow(app_.suidao()); }
 
 void TForm1::N28Click() { ShowWindow(app_.form6()); }
+
+void TForm1::NStationReportClick() { app_.stationReport()->ChooseAndRun(); }
 
 bool TForm1::FormCloseQuery() {
     return AskYesNo(this, QStringLiteral("提示"), QStringLiteral("您确认退出程序吗，请别忘记保存数据!"));

@@ -120,6 +120,7 @@ public:
     QAction* NLandXmlImport;
     QAction* NLandXmlExport;
     QAction* NIntersectionTable;
+    QAction* NStationReport;  // 反算里程 → 批量反算里程(点文件)...
 
     void FormCreate();
     void CheckBox1Click();
@@ -154,6 +155,7 @@ public:
     void LandXmlImportClick();
     void LandXmlExportClick();
     void IntersectionTableClick();
+    void NStationReportClick();
     // The closing question; true lets the window close.
     bool FormCloseQuery();
 

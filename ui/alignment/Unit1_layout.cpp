@@ -146,6 +146,7 @@ void TForm1::CreateMenu() {
 
     N24 = AddMenu(this, "N24", QStringLiteral("反算里程"));
     N25 = AddMenuItem(N24, "N25", QStringLiteral("反算里程"));
+    NStationReport = AddMenuItem(N24, "NStationReport", QStringLiteral("批量反算里程(点文件)..."));
 
     N26 = AddMenu(this, "N26", QStringLiteral("隧道超欠挖计算"));
     N27 = AddMenuItem(N26, "N27", QStringLiteral("手动计算"));

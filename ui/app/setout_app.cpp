@@ -17,6 +17,9 @@
 #include "cad/drawing_window.h"
 #include "cad/shiqu.h"
 #include "cad/window_cad.h"
+#include "alignment/station_report_window.h"
+#include "tunnel/tunnel_report_window.h"
+#include "profile/profile_picture_window.h"
 #include "app/message_boxes.h"
 #include "tunnel/chaoqianwa.h"
 #include "tunnel/chaoqianwafutu.h"
@@ -56,6 +59,9 @@ SetoutApp::SetoutApp() {
     sheetWindow_ = std::make_unique<SheetWindow>();
     drawingWindow_ = std::make_unique<DrawingWindow>();
     windowCad_ = std::make_unique<WindowCad>(*drawingWindow_);
+    stationReport_ = std::make_unique<StationReportWindow>(*this);
+    tunnelReport_ = std::make_unique<TunnelReportWindow>(*this);
+    profilePicture_ = std::make_unique<ProfilePictureWindow>(*this);
 
     // Every other window belongs to the main window, so the window manager
     // keeps them above it, also once the main window stays on top; the boxes
@@ -64,7 +70,8 @@ SetoutApp::SetoutApp() {
         form5_.get(),  form2_.get(), formfansuan_.get(), formzhengsuan_.get(), formshuquxian_.get(), form3_.get(),
         form4_.get(),  suidao_.get(), suidaofutu_.get(), form6_.get(), forR_.get(), form7_.get(), form10_.get(),
         form11_.get(), form12_.get(), intersectionTable_.get(), form8_.get(),
-        formshiqu_.get(), drawingWindow_.get(), sheetWindow_.get()};
+        formshiqu_.get(), drawingWindow_.get(), sheetWindow_.get(), stationReport_.get(), tunnelReport_.get(),
+        profilePicture_.get()};
     // (The X window system keeps a window above another only for a window of
     // the dialog kind; the flags of each window are kept otherwise.)
     for (QWidget* window : owned)

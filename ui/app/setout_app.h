@@ -37,6 +37,9 @@ class Tsuidao;
 class Tsuidaofutu;
 class DrawingWindow;
 class WindowCad;
+class StationReportWindow;
+class TunnelReportWindow;
+class ProfilePictureWindow;
 
 class SetoutApp {
 public:
@@ -77,6 +80,9 @@ public:
     CadOperations& cad();
     // Installs `cad` (not owned); nullptr puts the drawing window back.
     void InstallCad(CadOperations* cad) { installedCad_ = cad; }
+    StationReportWindow* stationReport() const { return stationReport_.get(); }  // a point file's stations
+    TunnelReportWindow* tunnelReport() const { return tunnelReport_.get(); }  // a point file's tunnel check
+    ProfilePictureWindow* profilePicture() const { return profilePicture_.get(); }  // the profile's picture
 
     // The line-element table of the main window and the vertical-curve
     // table of the profile window.
@@ -114,6 +120,9 @@ private:
     std::unique_ptr<DrawingWindow> drawingWindow_;
     std::unique_ptr<WindowCad> windowCad_;
     CadOperations* installedCad_ = nullptr;
+    std::unique_ptr<StationReportWindow> stationReport_;
+    std::unique_ptr<TunnelReportWindow> tunnelReport_;
+    std::unique_ptr<ProfilePictureWindow> profilePicture_;
 };
 
 }  // namespace setout::ui

@@ -1,4 +1,5 @@
 #include "profile/newshuqu.h"
+#include "profile/profile_picture_window.h"
 #include "app/command_lock.h"
 
 #include <QCheckBox>
@@ -59,6 +60,7 @@ TForm4::TForm4(SetoutApp& app) : app_(app) {
     connect(N2, &QAction::triggered, this, Guarded(this, &TForm4::N2Click));
     connect(N3, &QAction::triggered, this, Guarded(this, &TForm4::N3Click));
     connect(N5, &QAction::triggered, this, Guarded(this, &TForm4::N5Click));
+    connect(NProfilePicture, &QAction::triggered, this, [this] { RunGuarded([this] { ShowWindow(app_.profilePicture()); }); });
     connect(N4, &QAction::triggered, this, Guarded(this, &TForm4::N4Click));
     connect(NLandXmlImport, &QAction::triggered, this, Guarded(this, &TForm4::LandXmlImportClick));
     connect(NLandXmlExport, &QAction::triggered, this, Guarded(this, &TForm4::LandXmlExportClick));
@@ -78,6 +80,8 @@ void TForm4::CreateControls() {
     NLandXmlImport = AddMenuItem(N1, "NLandXmlImport", QStringLiteral("导入LandXML..."));
     NLandXmlExport = AddMenuItem(N1, "NLandXmlExport", QStringLiteral("导出LandXML..."));
     N1->insertActions(N5, {NLandXmlImport, NLandXmlExport});
+    NProfilePicture = AddMenuItem(N1, "NProfilePicture", QStringLiteral("纵断面图..."));
+    N1->insertAction(N4, NProfilePicture);
 
     QVBoxLayout* page = CentralPage(this);
 

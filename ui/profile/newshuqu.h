@@ -67,6 +67,7 @@ public:
     // 导入LandXML..., 导出LandXML... (after N3).
     QAction* NLandXmlImport;
     QAction* NLandXmlExport;
+    QAction* NProfilePicture;  // 纵断面图...
 
     void FormCreate();
     void CheckBox1Click();

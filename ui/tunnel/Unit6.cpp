@@ -1,5 +1,6 @@
 // The one-key tunnel window's handlers.
 #include "tunnel/Unit6.h"
+#include "tunnel/tunnel_report_window.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -68,6 +69,7 @@ TForm6::TForm6(SetoutApp& app) : app_(app) {
     connect(N2, &QAction::triggered, this, Guarded(this, &TForm6::N2Click));
     connect(N3, &QAction::triggered, this, Guarded(this, &TForm6::N3Click));
     connect(N4, &QAction::triggered, this, Guarded(this, &TForm6::N4Click));
+    connect(NBatchCheck, &QAction::triggered, this, [this] { RunGuarded([this] { app_.tunnelReport()->ChooseAndRun(); }); });
 
     FormCreate();
     resize(720, 470 + menuBar()->sizeHint().height());

@@ -64,6 +64,7 @@ public:
     QAction* N2;
     QAction* N3;
     QAction* N4;
+    QAction* NBatchCheck;  // 批量检查(点文件)...
 
     // The main table as it was before the section table took its place.
     TextGrid SavedAlignment;

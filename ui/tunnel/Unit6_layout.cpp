@@ -34,6 +34,7 @@ void TForm6::CreateControls() {
     N2 = AddMenuItem(N1, "N2", QStringLiteral("打开断面平曲线"));
     N3 = AddMenuItem(N1, "N3", QStringLiteral("保存断面平曲线"));
     N4 = AddMenuItem(N1, "N4", QStringLiteral("退出"));
+    NBatchCheck = AddMenuItem(N1, "NBatchCheck", QStringLiteral("批量检查(点文件)..."));
 
     QVBoxLayout* page = CentralPage(this);
     StringGrid1 = Named<TableGrid>("StringGrid1", TextGrid(kElementColumns, 6));

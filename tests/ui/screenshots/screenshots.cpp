@@ -72,6 +72,11 @@ void ShowIntersectionExample(setout::ui::IntersectionTableWindow& window) {
 }
 
 }  // namespace
+#include "alignment/station_report_window.h"
+#include "tunnel/tunnel_report_window.h"
+#include "profile/profile_picture_window.h"
+
+#include <QFile>
 
 int main(int argc, char** argv) {
     setout::ui::GuardedApplication application(argc, argv);
@@ -91,7 +96,9 @@ int main(int argc, char** argv) {
         {"TForm10", app.form10()}, {"TForm11", app.form11()}, {"TForm12", app.form12()},
         {"IntersectionTableWindow", app.intersectionTable()},
         {"TForm8", app.form8()}, {"SheetWindow", app.sheetWindow()},
-        {"TFormshiqu", app.formshiqu()}, {"DrawingWindow", app.drawingWindow()}};
+        {"TFormshiqu", app.formshiqu()}, {"DrawingWindow", app.drawingWindow()},
+        {"StationReport", app.stationReport()}, {"TunnelReport", app.tunnelReport()},
+        {"ProfilePicture", app.profilePicture()}};
     // The sheet window with a few stake-out coordinates, the third selected.
     QTemporaryDir sheetFolder;
     QFile points(sheetFolder.filePath(QStringLiteral("points.csv")));
@@ -103,6 +110,17 @@ int main(int argc, char** argv) {
         app.sheetWindow()->SelectCell({4, 2});
     }
     app.drawingWindow()->openFile(QStringLiteral(SETOUT_DXF_FIXTURES "/entities_r2000.dxf"));
+    // The report windows with a small point file around the sample road.
+    const QString pointFile = QDir(folder).filePath(QStringLiteral("points.txt"));
+    QFile file(pointFile);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write("点名,X,Y,Z\nP1,404481.28,598092.984,289.575\nP2,404478,598096.5,291\nP3,404485,598088,287.5\n"
+                   "P4,404481.28,598092.984,288.9\nP5,404491.729,598087.503,283\nFAR,0,0,1\n");
+        file.close();
+    }
+    app.stationReport()->Run(pointFile);
+    app.tunnelReport()->Run(pointFile);
+    QFile::remove(pointFile);
     for (const auto& [name, window] : windows) window->show();
     QApplication::processEvents();
     ShowAPick(*app.drawingWindow());

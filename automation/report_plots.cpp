@@ -1,0 +1,288 @@
+#include "report_plots.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "chainage.h"
+#include "element_table.h"
+#include "numbers.h"
+#include "profile.h"
+
+namespace setout {
+
+namespace {
+
+constexpr double kWidth = 1000, kHeight = 640;
+constexpr double kLeft = 90, kRight = 30, kTop = 50, kBottom = 60;
+
+std::string Escape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string Fixed(double v, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    return buf;
+}
+
+// A step of 1, 2 or 5 × 10^k giving about `count` ticks over the span.
+double TickStep(double span, int count) {
+    if (!(span > 0)) return 1;
+    double raw = span / count;
+    double p = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double m : {1.0, 2.0, 5.0})
+        if (m * p >= raw) return m * p;
+    return 10 * p;
+}
+
+// World coordinates (u across, v up) mapped into the plot area.
+struct Frame {
+    double u0, u1, v0, v1;
+    double sx, sy;  // pixels per unit
+    double ox, oy;
+    Frame(double u0_, double u1_, double v0_, double v1_, bool sameScale) : u0(u0_), u1(u1_), v0(v0_), v1(v1_) {
+        if (!(u1 > u0)) u0 -= 1, u1 += 1;
+        if (!(v1 > v0)) v0 -= 1, v1 += 1;
+        const double w = kWidth - kLeft - kRight, h = kHeight - kTop - kBottom;
+        sx = w / (u1 - u0), sy = h / (v1 - v0);
+        if (sameScale) sx = sy = std::min(sx, sy);
+        ox = kLeft + (w - sx * (u1 - u0)) / 2;
+        oy = kTop + (h - sy * (v1 - v0)) / 2;
+    }
+    double X(double u) const { return ox + (u - u0) * sx; }
+    double Y(double v) const { return oy + (v1 - v) * sy; }
+    std::string Point(double u, double v) const { return Fixed(X(u), 2) + "," + Fixed(Y(v), 2); }
+};
+
+class Svg {
+public:
+    Svg() {
+        out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+             << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\"" << kHeight
+             << "\" viewBox=\"0 0 " << kWidth << ' ' << kHeight << "\" font-family=\"sans-serif\">\n"
+             << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+    }
+    void Path(const std::string& d, const std::string& stroke, double width, const std::string& cls) {
+        out_ << "<path class=\"" << cls << "\" d=\"" << d << "\" fill=\"none\" stroke=\"" << stroke
+             << "\" stroke-width=\"" << width << "\"/>\n";
+    }
+    void Line(double x1, double y1, double x2, double y2, const std::string& stroke, const std::string& extra = "") {
+        out_ << "<line x1=\"" << Fixed(x1, 2) << "\" y1=\"" << Fixed(y1, 2) << "\" x2=\"" << Fixed(x2, 2)
+             << "\" y2=\"" << Fixed(y2, 2) << "\" stroke=\"" << stroke << "\"" << extra << "/>\n";
+    }
+    void Text(double x, double y, const std::string& text, double size, const std::string& anchor = "start",
+              const std::string& extra = "") {
+        out_ << "<text x=\"" << Fixed(x, 2) << "\" y=\"" << Fixed(y, 2) << "\" font-size=\"" << size
+             << "\" text-anchor=\"" << anchor << "\"" << extra << ">" << Escape(text) << "</text>\n";
+    }
+    void Mark(double x, double y, const std::string& fill, const std::string& cls, const std::string& title) {
+        out_ << "<circle class=\"" << cls << "\" cx=\"" << Fixed(x, 2) << "\" cy=\"" << Fixed(y, 2)
+             << "\" r=\"4\" fill=\"" << fill << "\" stroke=\"black\" stroke-width=\"0.5\" data-label=\""
+             << Escape(title) << "\"/>\n";
+    }
+    std::string Finish() {
+        out_ << "</svg>\n";
+        return out_.str();
+    }
+
+private:
+    std::ostringstream out_;
+};
+
+// Ticks and labels along both axes of the frame.
+void Axes(Svg& svg, const Frame& f, const std::string& uName, const std::string& vName, bool chainage) {
+    const double bottom = kHeight - kBottom, left = kLeft;
+    svg.Line(left, kTop, left, bottom, "black");
+    svg.Line(left, bottom, kWidth - kRight, bottom, "black");
+    double du = TickStep(f.u1 - f.u0, 8);
+    for (double u = std::ceil(f.u0 / du) * du; u <= f.u1 + du * 1e-9; u += du) {
+        double x = f.X(u);
+        svg.Line(x, bottom, x, bottom + 5, "black");
+        svg.Line(x, kTop, x, bottom, "#e4e4e4");
+        svg.Text(x, bottom + 20, chainage ? ChainageText(u) : NumberText(RoundDecimals(u, 6)), 12, "middle");
+    }
+    double dv = TickStep(f.v1 - f.v0, 6);
+    for (double v = std::ceil(f.v0 / dv) * dv; v <= f.v1 + dv * 1e-9; v += dv) {
+        double y = f.Y(v);
+        svg.Line(left - 5, y, left, y, "black");
+        svg.Line(left, y, kWidth - kRight, y, "#e4e4e4");
+        svg.Text(left - 8, y + 4, NumberText(RoundDecimals(v, 6)), 12, "end");
+    }
+    svg.Text((kLeft + kWidth - kRight) / 2, kHeight - 12, uName, 13, "middle");
+    svg.Text(16, (kTop + bottom) / 2, vName, 13, "middle",
+             " transform=\"rotate(-90 16 " + Fixed((kTop + bottom) / 2, 2) + ")\"");
+}
+
+std::string Colour(const TunnelReportRow& row, double tolerance) {
+    if (!row.found()) return kOutsideColour;
+    std::string c = BreakClass(row, tolerance);
+    if (c == "超挖") return kOverBreakColour;
+    if (c == "欠挖") return kUnderBreakColour;
+    return kWithinColour;
+}
+
+}  // namespace
+
+std::string TunnelSectionSvg(const TextGrid& section, const std::vector<TunnelReportRow>& rows, double tolerance,
+                             const std::string& title) {
+    ElementTable table(section);
+    // The outline sampled along each row: u is Yn (across), v is Xn (up).
+    std::vector<std::vector<std::pair<double, double>>> outline;
+    double u0 = 1e300, u1 = -1e300, v0 = 1e300, v1 = -1e300;
+    auto take = [&](double u, double v) {
+        u0 = std::min(u0, u), u1 = std::max(u1, u), v0 = std::min(v0, v), v1 = std::max(v1, v);
+    };
+    for (int r = 1; r <= table.count(); ++r) {
+        const Tinput& e = table.row(r);
+        std::vector<std::pair<double, double>> line;
+        const int steps = 48;
+        for (int i = 0; i <= steps; ++i) {
+            double s = e.startStation + (e.endStation - e.startStation) * i / steps;
+            StationPoint p = e.endStation > e.startStation ? PointOnElement(e, s) : StationPoint{e.startX, e.startY, s, 0};
+            if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+            line.emplace_back(p.y, p.x);
+            take(p.y, p.x);
+        }
+        outline.push_back(std::move(line));
+    }
+    std::vector<const TunnelReportRow*> placed;
+    for (const TunnelReportRow& row : rows)
+        if (row.check.baseFound && std::isfinite(row.check.xn) && std::isfinite(row.check.yn)) {
+            placed.push_back(&row);
+            take(row.check.yn, row.check.xn);
+        }
+    if (u0 > u1) u0 = -1, u1 = 1, v0 = -1, v1 = 1;
+    const double pad = 0.05 * std::max(u1 - u0, v1 - v0) + 0.1;
+    Frame f(u0 - pad, u1 + pad, v0 - pad, v1 + pad, true);
+
+    Svg svg;
+    svg.Text(kWidth / 2, 28, title, 16, "middle");
+    Axes(svg, f, "Yn (m)", "Xn (m)", false);
+    for (const auto& line : outline) {
+        std::string d;
+        for (size_t i = 0; i < line.size(); ++i) d += (i ? " L" : "M") + f.Point(line[i].first, line[i].second);
+        svg.Path(d, "black", 2, "outline");
+    }
+    for (const TunnelReportRow* row : placed) {
+        std::string label = row->point.name + " " + (row->failure.empty() ? row->check.result : row->failure);
+        svg.Mark(f.X(row->check.yn), f.Y(row->check.xn), Colour(*row, tolerance), "point", label);
+    }
+    // The legend.
+    const std::pair<const char*, const char*> legend[] = {{kOverBreakColour, "超挖（超出限差）"},
+                                                          {kUnderBreakColour, "欠挖（超出限差）"},
+                                                          {kWithinColour, "限差以内"},
+                                                          {kOutsideColour, "不在轮廓范围内"}};
+    // The legend in a row below the title, clear of the plot.
+    double x = kLeft;
+    const double y = kTop - 8;
+    for (const auto& [colour, text] : legend) {
+        svg.Line(x, y - 4, x + 12, y - 4, colour, " stroke-width=\"6\"");
+        svg.Text(x + 18, y, text, 12);
+        x += 160;
+    }
+    svg.Text(x, y, "限差 " + NumberText(tolerance) + " m", 12);
+    return svg.Finish();
+}
+
+std::string ProfileSvg(const TextGrid& grid, std::optional<double> mark) {
+    ParsedProfile profile(grid);
+    const std::vector<Tnewinput>& rows = profile.rows();
+    Svg svg;
+    svg.Text(kWidth / 2, 28, "纵断面设计线", 16, "middle");
+    if (!profile.valid() || rows.empty()) {
+        svg.Text(kWidth / 2, kHeight / 2, profile.valid() ? "竖曲线要素表没有数据" : "输入数据错误", 16, "middle");
+        return svg.Finish();
+    }
+    // The curves' extents, and the station range: first to last curve
+    // with a twentieth of it either side for the grades in and out.
+    std::vector<std::pair<double, double>> extents;
+    for (const Tnewinput& r : rows) {
+        double t = std::fabs((r.i1 - r.i2) * r.R) / 2;
+        extents.emplace_back(r.station - t, r.station + t);
+    }
+    double s0 = std::min(extents.front().first, rows.front().station);
+    double s1 = std::max(extents.back().second, rows.back().station);
+    double lead = std::max(0.05 * (s1 - s0), 10.0);
+    s0 -= lead, s1 += lead;
+
+    auto elevation = [&](double s) { return profile.At(s); };
+    auto sample = [&](double from, double to, int steps) {
+        std::vector<std::pair<double, double>> points;
+        for (int i = 0; i <= steps; ++i) {
+            double s = from + (to - from) * i / steps;
+            if (auto z = elevation(s)) points.emplace_back(s, *z);
+        }
+        return points;
+    };
+    // Elements: grade, curve, grade, curve, ..., grade.
+    struct Piece {
+        std::vector<std::pair<double, double>> points;
+        bool curve;
+        double grade;
+    };
+    std::vector<Piece> pieces;
+    double from = s0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        double a = std::max(from, extents[i].first);
+        if (a > from) pieces.push_back({sample(from, a, 1), false, rows[i].i1});
+        double b = std::max(a, extents[i].second);
+        if (b > a) pieces.push_back({sample(a, b, 64), true, 0});
+        from = b;
+    }
+    if (s1 > from) pieces.push_back({sample(from, s1, 1), false, rows.back().i2});
+
+    double z0 = 1e300, z1 = -1e300;
+    for (const Piece& p : pieces)
+        for (const auto& [s, z] : p.points) z0 = std::min(z0, z), z1 = std::max(z1, z);
+    for (const Tnewinput& r : rows) z0 = std::min(z0, r.elevation), z1 = std::max(z1, r.elevation);
+    if (z0 > z1) z0 = 0, z1 = 1;
+    double zpad = 0.12 * (z1 - z0) + 1;
+    Frame f(s0, s1, z0 - zpad, z1 + zpad, false);
+    Axes(svg, f, "里程", "高程 (m)", true);
+
+    for (const Piece& p : pieces) {
+        if (p.points.size() < 2) continue;
+        std::string d;
+        for (size_t i = 0; i < p.points.size(); ++i) d += (i ? " L" : "M") + f.Point(p.points[i].first, p.points[i].second);
+        svg.Path(d, p.curve ? "#c05000" : "#1f3f9f", 2, p.curve ? "curve" : "grade");
+        if (!p.curve) {
+            const auto& a = p.points.front();
+            const auto& b = p.points.back();
+            svg.Text((f.X(a.first) + f.X(b.first)) / 2, (f.Y(a.second) + f.Y(b.second)) / 2 + 20,
+                     "i=" + Fixed(p.grade * 100, 3) + "%", 12, "middle", " class=\"grade-label\"");
+        }
+    }
+    // The grade-change points: the tangents' meeting point, its station,
+    // elevation and radius.
+    for (const Tnewinput& r : rows) {
+        double x = f.X(r.station), y = f.Y(r.elevation);
+        svg.Line(x, y, x, kHeight - kBottom, "#999999", " stroke-dasharray=\"4 3\"");
+        svg.Mark(x, y, "white", "pvi", r.description);
+        std::string text = ChainageText(r.station) + " H=" + Fixed(r.elevation, 3) + " R=" + NumberText(r.R);
+        const bool right = x > 0.7 * kWidth;  // keep the label inside the picture
+        svg.Text(right ? x - 4 : x + 4, y - 12, text, 11, right ? "end" : "start", " class=\"pvi-label\"");
+    }
+    if (mark) {
+        if (auto z = elevation(*mark); z && *mark >= s0 && *mark <= s1) {
+            double x = f.X(*mark), y = f.Y(*z);
+            // Below the line, clear of the grade-change labels above it.
+            svg.Line(x, y, x, y + 40, kOverBreakColour, " stroke-width=\"2\"");
+            svg.Text(x, y + 54, ChainageText(*mark) + " H=" + Fixed(*z, 3), 12, "middle", " class=\"mark\"");
+        }
+    }
+    return svg.Finish();
+}
+
+}  // namespace setout

@@ -1,0 +1,219 @@
+// report, tunnel-report and profile-plot: the station and offset of a whole
+// file of measured points, the tunnel check of a whole file, and the
+// picture of a vertical-curve table.
+#include <algorithm>
+#include <string>
+
+#include "chainage.h"
+#include "cli_support.h"
+#include "commands.h"
+#include "errors.h"
+#include "field_report.h"
+#include "grid_file.h"
+#include "inverse_station.h"
+#include "messages.h"
+#include "numbers.h"
+#include "point_file.h"
+#include "report_output.h"
+#include "report_plots.h"
+#include "samples.h"
+#include "workbook_output.h"
+
+namespace setout::cli {
+
+namespace {
+
+struct ReportArgs {
+    std::string alignment, profile, points, out;
+};
+
+struct TunnelReportArgs {
+    std::string alignment, profile, section, points, out, plot;
+    std::string tolerance = "0.1";
+};
+
+struct ProfilePlotArgs {
+    std::string profile, out, station;
+};
+
+Json SideName(Side side) { return side == Side::Left ? "left" : "right"; }
+Json OrNull(const std::optional<double>& v) { return v ? Json(*v) : Json(nullptr); }
+
+PointFile LoadPoints(const std::string& path) {
+    try {
+        return ReadPointFile(path);
+    } catch (const FileError& e) {
+        Fail(2, e.what());
+    }
+}
+
+Json BadLines(const std::vector<BadPointLine>& lines) {
+    Json list = Json::array();
+    for (const BadPointLine& b : lines) list.push_back({{"line", b.line}, {"text", b.text}, {"reason", b.reason}});
+    return list;
+}
+
+// Writes the report's table to --out and names the file in the answer.
+void WriteOut(Json& answer, const std::string& out, const ReportTable& table, const char* done) {
+    if (out.empty()) return;
+    FileSheet file(out);
+    RunOutcome outcome = WriteReportTable(table, file.sheet, done);
+    answer["out"] = Answer(file.sheet, outcome, msg::kDataInputError)["out"];
+}
+
+void WriteSvg(const std::string& path, const std::string& svg) {
+    try {
+        WriteFileAtomically(path, svg);
+    } catch (const FileError& e) {
+        Fail(2, e.what());
+    }
+}
+
+Json RunReport(const ReportArgs& a) {
+    if (!a.out.empty()) RefuseOutputOverInputs(a.out, {a.alignment, a.profile, a.points});
+    TextGrid alignment = LoadTableOrSample(a.alignment, SampleAlignment());
+    TextGrid profile = LoadTableOrSample(a.profile, SampleProfile());
+    PointFile file = LoadPoints(a.points);
+    std::vector<StationOffsetRow> rows;
+    try {
+        rows = StationOffsetReport(alignment, profile, file.points);
+    } catch (const EmptyTableError&) {
+        Fail(1, msg::kElementTableMissing);
+    } catch (const std::exception& e) {
+        Fail(1, e.what());  // as inverse reports a bad table
+    }
+    Json points = Json::array();
+    for (const StationOffsetRow& r : rows) {
+        const InverseResult& v = r.result;
+        Json p{{"name", r.point.name}, {"x", r.point.x}, {"y", r.point.y}, {"z", OrNull(r.point.z)}, {"found", v.found}};
+        if (v.found) {
+            p.update({{"station", v.station},
+                      {"chainage", ChainageText(v.station)},
+                      {"side", SideName(v.side)},
+                      {"offset", v.offset},
+                      {"centre_x", v.centreX},
+                      {"centre_y", v.centreY},
+                      {"design_elevation", OrNull(r.designElevation)},
+                      {"dz", OrNull(r.dz)}});
+        } else {
+            for (const char* key : {"station", "chainage", "side", "offset", "centre_x", "centre_y", "design_elevation", "dz"})
+                p[key] = nullptr;
+            p["text"] = msg::kPointOffAlignment;
+        }
+        points.push_back(std::move(p));
+    }
+    StationOffsetSummary s = SummarizeStationOffsets(rows);
+    Json answer{{"points", std::move(points)},
+                {"summary",
+                 {{"count", s.count}, {"found", s.found}, {"not_found", s.notFound}, {"bad_lines", BadLines(file.badLines)}}}};
+    WriteOut(answer, a.out, StationOffsetTable(rows), kStationReportDone);
+    return answer;
+}
+
+Json Figures(const BreakFigures& f) {
+    return {{"count", f.count}, {"max", f.count ? Json(f.max) : Json(nullptr)}, {"mean", f.count ? Json(f.mean) : Json(nullptr)}};
+}
+
+Json RunTunnelReport(const TunnelReportArgs& a) {
+    for (const std::string* out : {&a.out, &a.plot})
+        if (!out->empty()) RefuseOutputOverInputs(*out, {a.alignment, a.profile, a.section, a.points});
+    const double tolerance = ParseArgument(a.tolerance, msg::kDataInputError);
+    if (!(tolerance >= 0)) Fail(1, msg::kDataInputError);
+    TextGrid road = LoadTableOrSample(a.alignment, SampleAlignment());
+    TextGrid profile = LoadTableOrSample(a.profile, SampleProfile());
+    TextGrid section = LoadTableOrSample(a.section, SampleSection());
+    PointFile file = LoadPoints(a.points);
+    // The check needs Z: a point without one is a bad line.
+    std::vector<BadPointLine> bad = file.badLines;
+    for (const MeasuredPoint& p : file.points)
+        if (!p.z) bad.push_back({p.line, p.name + "," + p.xText + "," + p.yText, kPointMissingZ});
+    std::sort(bad.begin(), bad.end(), [](const BadPointLine& l, const BadPointLine& r) { return l.line < r.line; });
+    std::vector<TunnelReportRow> rows;
+    try {
+        rows = BeyondToleranceFirst(TunnelReport(road, profile, section, file.points), tolerance);
+    } catch (const EmptyTableError&) {
+        Fail(1, msg::kElementTableMissing);
+    } catch (const std::exception&) {
+        Fail(1, msg::kInputDataError);  // the one-key window's message for any failure of its steps
+    }
+    Json points = Json::array();
+    for (const TunnelReportRow& r : rows) {
+        const TunnelCheck& c = r.check;
+        auto station = TryParseNumber(c.station);
+        auto offset = c.baseFound ? TryParseNumber(ReadBreak(c.position).amount) : std::nullopt;
+        std::string kind = !r.failure.empty() ? r.failure : c.kind.empty() ? c.result : c.kind;
+        points.push_back({{"name", r.point.name},
+                          {"kind", kind},
+                          {"amount", OrNull(c.amount)},
+                          {"station", c.station},
+                          {"chainage", station ? Json(ChainageText(*station)) : Json(nullptr)},
+                          {"side", c.baseFound ? SideName(c.side) : Json(nullptr)},
+                          {"offset", OrNull(offset)},
+                          {"xn", c.baseFound ? Json(c.xn) : Json(nullptr)},
+                          {"yn", c.baseFound ? Json(c.yn) : Json(nullptr)}});
+    }
+    TunnelSummary s = SummarizeTunnel(rows, tolerance);
+    Json answer{{"points", std::move(points)},
+                {"summary",
+                 {{"count", s.count},
+                  {"over", Figures(s.over)},
+                  {"under", Figures(s.under)},
+                  {"beyond_tolerance", s.beyondTolerance},
+                  {"not_found", s.notFound},
+                  {"bad_lines", BadLines(bad)}}}};
+    WriteOut(answer, a.out, TunnelTable(rows, tolerance), kTunnelReportDone);
+    if (!a.plot.empty()) {
+        std::string svg;
+        try {
+            svg = TunnelSectionSvg(section, rows, tolerance, "隧道断面超欠挖");
+        } catch (const std::exception&) {
+            Fail(1, msg::kInputDataError);
+        }
+        WriteSvg(a.plot, svg);
+        answer["plot"] = a.plot;
+    }
+    return answer;
+}
+
+Json RunProfilePlot(const ProfilePlotArgs& a) {
+    RefuseOutputOverInputs(a.out, {a.profile});
+    TextGrid profile = LoadTableOrSample(a.profile, SampleProfile());
+    std::optional<double> mark;
+    if (!a.station.empty()) mark = ParseStationArgument(a.station, msg::kInputDataError);
+    ParsedProfile parsed(profile);
+    if (!parsed.valid()) Fail(1, msg::kInputDataError);
+    WriteSvg(a.out, ProfileSvg(profile, mark));
+    return Json{{"out", a.out}, {"rows", parsed.rows().size()}};
+}
+
+}  // namespace
+
+void AddReportCommands(CLI::App& app) {
+    auto rep = std::make_shared<ReportArgs>();
+    CLI::App* r = app.add_subcommand("report", "Station and offset of every point of a point file");
+    r->add_option("--alignment", rep->alignment, "line-element table file (GBK)");
+    r->add_option("--profile", rep->profile, "vertical-curve table file (GBK)");
+    r->add_option("--points", rep->points, "point file: name, X, Y[, Z] per line")->required();
+    r->add_option("--out", rep->out, "output file, .xlsx or .csv");
+    r->callback([rep] { throw CliExit{0, RunReport(*rep)}; });
+
+    auto tun = std::make_shared<TunnelReportArgs>();
+    CLI::App* t = app.add_subcommand("tunnel-report", "One-key tunnel check of every point of a point file");
+    t->add_option("--alignment", tun->alignment, "road line-element table file (GBK)");
+    t->add_option("--profile", tun->profile, "vertical-curve table file (GBK)");
+    t->add_option("--section", tun->section, "tunnel section table file (GBK)");
+    t->add_option("--points", tun->points, "point file: name, X, Y, Z per line")->required();
+    t->add_option("--tolerance", tun->tolerance, "over/under-break tolerance in metres (default 0.1)");
+    t->add_option("--out", tun->out, "output file, .xlsx or .csv");
+    t->add_option("--plot", tun->plot, "section picture, .svg");
+    t->callback([tun] { throw CliExit{0, RunTunnelReport(*tun)}; });
+
+    auto plot = std::make_shared<ProfilePlotArgs>();
+    CLI::App* p = app.add_subcommand("profile-plot", "Picture of the vertical-curve table's design line (SVG)");
+    p->add_option("--profile", plot->profile, "vertical-curve table file (GBK)");
+    p->add_option("--station", plot->station, "a station marked on the line (metres or chainage text)");
+    p->add_option("--out", plot->out, "picture file, .svg")->required();
+    p->callback([plot] { throw CliExit{0, RunProfilePlot(*plot)}; });
+}
+
+}  // namespace setout::cli

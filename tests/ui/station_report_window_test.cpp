@@ -1,0 +1,68 @@
+// The main window's 批量反算里程(点文件)...: the results of a point file, the
+// summary line and the output to Excel.
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "alignment/Unit1.h"
+#include "alignment/station_report_window.h"
+#include "ui_test_support.h"
+
+namespace setout::ui {
+
+namespace {
+
+class StationReportTest : public AppTest {
+protected:
+    std::string WritePoints(const std::string& text) {
+        path_ = (std::filesystem::temp_directory_path() / ("setout-station-report-" + std::to_string(::getpid()) + ".txt")).string();
+        std::ofstream(path_, std::ios::binary) << text;
+        return path_;
+    }
+    ~StationReportTest() override {
+        if (!path_.empty()) std::filesystem::remove(path_);
+    }
+    std::string path_;
+};
+
+QString CellText(QTableWidget* t, int row, int col) { return t->item(row, col) ? t->item(row, col)->text() : QString(); }
+
+}  // namespace
+
+TEST_F(StationReportTest, MenuChoosesAFileAndShowsTheResults) {
+    files.answer = QString::fromStdString(WritePoints("点名 X Y Z\nP1 404491.729 598087.503 290.1\nFAR 0 0 1\nBAD 1\n"));
+    app.form1()->NStationReport->trigger();
+    StationReportWindow* w = app.stationReport();
+    ASSERT_TRUE(w->isVisible());
+    EXPECT_TRUE(messages.log.empty()) << messages.texts().join("|");
+    ASSERT_EQ(w->Results->rowCount(), 2);
+    EXPECT_EQ(CellText(w->Results, 0, 0), "P1");
+    EXPECT_EQ(CellText(w->Results, 0, 4), "120");
+    EXPECT_EQ(CellText(w->Results, 0, 5), "K0+120.000");
+    EXPECT_EQ(CellText(w->Results, 0, 6), "左");
+    EXPECT_EQ(CellText(w->Results, 0, 7), "7");
+    EXPECT_EQ(CellText(w->Results, 1, 4), "点不在线路范围内");
+    EXPECT_TRUE(w->Summary->text().startsWith("共2点，找到1点，不在线路范围内1点，错误行1行")) << w->Summary->text();
+    EXPECT_TRUE(w->Summary->text().contains("第4行：缺少坐标"));
+    EXPECT_EQ(w->Gauge->value(), 0);
+
+    w->ExcelButton->click();
+    EXPECT_EQ(messages.texts().value(0), "批量反算里程完成");
+    ASSERT_FALSE(spreadsheets.recording->workbooks.empty());
+}
+
+TEST_F(StationReportTest, CancelAndUnreadableFile) {
+    app.form1()->NStationReport->trigger();  // the user cancels
+    EXPECT_FALSE(app.stationReport()->isVisible());
+    app.stationReport()->Run(QStringLiteral("/nonexistent/points.txt"));
+    ASSERT_EQ(messages.log.size(), 1u);
+    EXPECT_FALSE(app.stationReport()->ExcelButton->isEnabled());
+}
+
+}  // namespace setout::ui

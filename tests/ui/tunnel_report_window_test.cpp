@@ -1,0 +1,84 @@
+// The one-key window's 批量检查(点文件)...: the results, the summary, the
+// section picture by station and its saving.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "grid_file.h"
+#include "tunnel/Unit6.h"
+#include "tunnel/tunnel_report_window.h"
+#include "ui_test_support.h"
+
+namespace setout::ui {
+
+namespace {
+
+class TunnelReportTest : public AppTest {
+protected:
+    TunnelReportTest() : dir_(std::filesystem::temp_directory_path() / ("setout-tunnel-report-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(dir_);
+    }
+    ~TunnelReportTest() override { std::filesystem::remove_all(dir_); }
+    QString Path(const std::string& name) const { return QString::fromStdString((dir_ / name).string()); }
+    QString Write(const std::string& name, const std::string& text) {
+        std::ofstream((dir_ / name).string(), std::ios::binary) << text;
+        return Path(name);
+    }
+    std::filesystem::path dir_;
+};
+
+}  // namespace
+
+TEST_F(TunnelReportTest, ChecksAFileAndDrawsItsStations) {
+    files.answer = Write("t.txt",
+                         "T1,404481.28,598092.984,289.575\n"
+                         "T2,404478,598096.5,291\n"
+                         "T3,404481.28,598092.984,289.62\n"
+                         "NOZ,404481.28,598092.984\n");
+    app.form6()->NBatchCheck->trigger();
+    TunnelReportWindow* w = app.tunnelReport();
+    ASSERT_TRUE(w->isVisible());
+    EXPECT_TRUE(messages.log.empty()) << messages.texts().join("|");
+    ASSERT_EQ(w->Results->rowCount(), 3);
+    // The points beyond the tolerance first.
+    EXPECT_EQ(w->Results->item(0, 0)->text(), "T1");
+    EXPECT_EQ(w->Results->item(0, 4)->text(), "欠挖=0.546");
+    EXPECT_EQ(w->Results->item(1, 0)->text(), "T2");
+    EXPECT_TRUE(w->Summary->text().startsWith("共3点；")) << w->Summary->text();
+    EXPECT_TRUE(w->Summary->text().contains("错误行1行"));
+    // 全部, then stations 120 and 122.
+    ASSERT_EQ(w->Stations->count(), 3);
+    EXPECT_EQ(w->Stations->itemText(1), "120");
+    w->Stations->setCurrentIndex(1);
+    std::string svg = w->PictureSvg();
+    size_t marks = 0;
+    for (size_t at = svg.find("class=\"point\""); at != std::string::npos; at = svg.find("class=\"point\"", at + 1)) ++marks;
+    EXPECT_EQ(marks, 2u);  // T1 and T3 at station 120
+    EXPECT_FALSE(w->Picture->pixmap().isNull());
+
+    files.answer = Path("section.svg");
+    w->SaveButton->click();
+    EXPECT_EQ(ReadTextFile(Path("section.svg").toStdString()), svg);
+    files.answer = Path("section.png");
+    w->SaveButton->click();
+    EXPECT_FALSE(QImage(Path("section.png")).isNull());
+
+    w->ExcelButton->click();
+    EXPECT_EQ(messages.texts().value(0), "批量超欠挖检查完成");
+}
+
+TEST_F(TunnelReportTest, BadToleranceIsRefused) {
+    app.tunnelReport()->Tolerance->setText(QStringLiteral("abc"));
+    app.tunnelReport()->Run(Write("t.txt", "T1,404481.28,598092.984,289.575\n"));
+    EXPECT_EQ(messages.texts().value(0), "数据输入错误");
+    EXPECT_FALSE(app.tunnelReport()->isVisible());
+}
+
+}  // namespace setout::ui

@@ -1,0 +1,93 @@
+#include "alignment/station_report_window.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/guard.h"
+#include "app/message_boxes.h"
+#include "app/qt_text.h"
+#include "app/setout_app.h"
+#include "app/window_spreadsheet.h"
+#include "errors.h"
+#include "field_report.h"
+#include "inverse_station.h"
+#include "messages.h"
+#include "point_file.h"
+#include "widgets/report_table.h"
+#include "widgets/text_grid_model.h"
+#include "widgets/widget_style.h"
+
+namespace setout::ui {
+
+StationReportWindow::StationReportWindow(SetoutApp& app) : app_(app) {
+    setObjectName(QStringLiteral("StationReport"));
+    setWindowTitle(QStringLiteral("批量反算里程"));
+    MakeToolWindow(this, false);
+    auto* layout = new QVBoxLayout(this);
+    FileLabel = new QLabel(QStringLiteral("点文件：未选择"));
+    Gauge = MakeListGauge();
+    Results = MakeReportTable();
+    Summary = new QLabel;
+    Summary->setWordWrap(true);
+    ExcelButton = new QPushButton(QStringLiteral("输出到 Excel"));
+    ExcelButton->setEnabled(false);
+    layout->addWidget(FileLabel);
+    layout->addWidget(Gauge);
+    layout->addWidget(Results, 1);
+    layout->addWidget(Summary);
+    layout->addWidget(ExcelButton, 0, Qt::AlignRight);
+    resize(980, 520);
+    connect(ExcelButton, &QPushButton::clicked, this, Guarded(this, &StationReportWindow::ExcelClick));
+}
+
+void StationReportWindow::ChooseAndRun() {
+    if (std::optional<QString> path = ChoosePointFile(this)) Run(*path);
+}
+
+void StationReportWindow::Run(const QString& path) {
+    PointFile file;
+    try {
+        file = ReadPointFile(StdText(path));
+    } catch (const std::exception& e) {
+        ShowMessage(Text(e.what()));
+        return;
+    }
+    const int count = static_cast<int>(file.points.size());
+    Gauge->setRange(0, std::max(count, 1));
+    Gauge->setValue(0);
+    std::vector<StationOffsetRow> rows;
+    try {
+        rows = StationOffsetReport(app_.mainTable().grid(), app_.profileTable().grid(), file.points, [&](int done) {
+            Gauge->setValue(done);
+            if (done % 64 == 0) QCoreApplication::processEvents();
+        });
+    } catch (const EmptyTableError&) {
+        Gauge->setValue(0);
+        ShowMessage(Text(msg::kElementTableMissing));
+        return;
+    } catch (const std::exception& e) {
+        Gauge->setValue(0);
+        ShowMessage(Text(e.what()));
+        return;
+    }
+    Gauge->setValue(0);
+    table_ = StationOffsetTable(rows);
+    FillReportTable(Results, table_);
+    FileLabel->setText(QStringLiteral("点文件：") + path);
+    std::string summary = StationOffsetSummaryText(SummarizeStationOffsets(rows), static_cast<int>(file.badLines.size()));
+    for (const BadPointLine& bad : file.badLines)
+        summary += "\n第" + std::to_string(bad.line) + "行：" + bad.reason + "（" + bad.text + "）";
+    Summary->setText(Text(summary));
+    ExcelButton->setEnabled(!rows.empty());
+    ShowWindow(this);
+}
+
+void StationReportWindow::ExcelClick() {
+    WriteReportWorkbook(this, table_, kStationReportWorkbook, kStationReportDone);
+}
+
+}  // namespace setout::ui

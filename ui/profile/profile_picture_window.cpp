@@ -1,0 +1,67 @@
+#include "profile/profile_picture_window.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/guard.h"
+#include "app/message_boxes.h"
+#include "app/qt_text.h"
+#include "app/setout_app.h"
+#include "chainage.h"
+#include "profile/newshuqu.h"
+#include "report_plots.h"
+#include "widgets/text_grid_model.h"
+#include "widgets/svg_picture.h"
+#include "widgets/widget_style.h"
+
+namespace setout::ui {
+
+ProfilePictureWindow::ProfilePictureWindow(SetoutApp& app) : app_(app) {
+    setObjectName(QStringLiteral("ProfilePicture"));
+    setWindowTitle(QStringLiteral("纵断面图"));
+    MakeToolWindow(this, false);
+    auto* layout = new QVBoxLayout(this);
+    Picture = new QLabel;
+    Picture->setMinimumSize(500, 320);
+    Picture->setAlignment(Qt::AlignCenter);
+    SaveButton = new QPushButton(QStringLiteral("保存图片..."));
+    layout->addWidget(Picture, 1);
+    layout->addWidget(SaveButton, 0, Qt::AlignRight);
+    resize(1000, 680);
+    connect(SaveButton, &QPushButton::clicked, this, Guarded(this, &ProfilePictureWindow::SaveClick));
+    // Every edit of the table and of the station field draws it again.
+    TextGridModel* table = &app_.profileTable();
+    auto redraw = [this] { RunGuarded([this] { Refresh(); }); };
+    connect(table, &QAbstractItemModel::dataChanged, this, redraw);
+    connect(table, &QAbstractItemModel::modelReset, this, redraw);
+    connect(table, &QAbstractItemModel::rowsInserted, this, redraw);
+    connect(table, &QAbstractItemModel::rowsRemoved, this, redraw);
+    connect(app_.form4()->Edit1, &QLineEdit::textChanged, this, redraw);
+}
+
+std::string ProfilePictureWindow::PictureSvg() const {
+    return ProfileSvg(app_.profileTable().grid(), TryParseStation(StdText(app_.form4()->Edit1->text())));
+}
+
+void ProfilePictureWindow::Refresh() {
+    if (!isVisible()) return;
+    ShowSvg(Picture, PictureSvg());
+}
+
+void ProfilePictureWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    Refresh();
+}
+
+void ProfilePictureWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Refresh();
+}
+
+void ProfilePictureWindow::SaveClick() {
+    SavePicture(this, PictureSvg());
+}
+
+}  // namespace setout::ui

@@ -1,0 +1,172 @@
+#include "tunnel/tunnel_report_window.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <set>
+
+#include "app/guard.h"
+#include "app/message_boxes.h"
+#include "app/qt_text.h"
+#include "app/setout_app.h"
+#include "app/window_spreadsheet.h"
+#include "errors.h"
+#include "inverse_station.h"
+#include "messages.h"
+#include "numbers.h"
+#include "point_file.h"
+#include "report_plots.h"
+#include "tunnel/Unit6.h"
+#include "widgets/table_grid.h"
+#include "widgets/report_table.h"
+#include "widgets/text_grid_model.h"
+#include "widgets/svg_picture.h"
+#include "widgets/widget_style.h"
+
+namespace setout::ui {
+
+namespace {
+
+// A row's station to the metre, when the check found one.
+std::optional<double> RowStation(const TunnelReportRow& row) {
+    if (!row.check.baseFound) return std::nullopt;
+    return std::round(row.check.road.station);
+}
+
+}  // namespace
+
+TunnelReportWindow::TunnelReportWindow(SetoutApp& app) : app_(app) {
+    setObjectName(QStringLiteral("TunnelReport"));
+    setWindowTitle(QStringLiteral("批量超欠挖检查"));
+    MakeToolWindow(this, false);
+    auto* layout = new QVBoxLayout(this);
+    FileLabel = new QLabel(QStringLiteral("点文件：未选择"));
+    auto* top = new QHBoxLayout;
+    top->addWidget(FileLabel, 1);
+    top->addWidget(new QLabel(QStringLiteral("限差(m)")));
+    Tolerance = new QLineEdit(QStringLiteral("0.10"));
+    Tolerance->setMaximumWidth(80);
+    top->addWidget(Tolerance);
+    Gauge = MakeListGauge();
+    Results = MakeReportTable();
+    Summary = new QLabel;
+    Summary->setWordWrap(true);
+    Stations = new QComboBox;
+    Picture = new QLabel;
+    Picture->setMinimumSize(500, 320);
+    Picture->setAlignment(Qt::AlignCenter);
+    ExcelButton = new QPushButton(QStringLiteral("输出到 Excel"));
+    SaveButton = new QPushButton(QStringLiteral("保存图片..."));
+    ExcelButton->setEnabled(false);
+    SaveButton->setEnabled(false);
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(Results, 1);
+    auto* side = new QVBoxLayout;
+    auto* pick = new QHBoxLayout;
+    pick->addWidget(new QLabel(QStringLiteral("里程")));
+    pick->addWidget(Stations, 1);
+    pick->addWidget(SaveButton);
+    side->addLayout(pick);
+    side->addWidget(Picture, 1);
+    middle->addLayout(side, 1);
+    layout->addLayout(top);
+    layout->addWidget(Gauge);
+    layout->addLayout(middle, 1);
+    layout->addWidget(Summary);
+    layout->addWidget(ExcelButton, 0, Qt::AlignRight);
+    resize(1200, 600);
+    connect(ExcelButton, &QPushButton::clicked, this, Guarded(this, &TunnelReportWindow::ExcelClick));
+    connect(SaveButton, &QPushButton::clicked, this, Guarded(this, &TunnelReportWindow::SaveClick));
+    connect(Stations, &QComboBox::currentIndexChanged, this, [this] { RunGuarded([this] { ShowPicture(); }); });
+}
+
+void TunnelReportWindow::ChooseAndRun() {
+    if (std::optional<QString> path = ChoosePointFile(this)) Run(*path);
+}
+
+void TunnelReportWindow::Run(const QString& path) {
+    std::optional<double> tolerance = TryParseNumber(StdText(Tolerance->text()));
+    if (!tolerance || !(*tolerance >= 0)) {
+        ShowMessage(Text(msg::kDataInputError));
+        return;
+    }
+    PointFile file;
+    try {
+        file = ReadPointFile(StdText(path));
+    } catch (const std::exception& e) {
+        ShowMessage(Text(e.what()));
+        return;
+    }
+    int badLines = static_cast<int>(file.badLines.size());
+    for (const MeasuredPoint& p : file.points) badLines += !p.z;
+    Gauge->setRange(0, std::max(static_cast<int>(file.points.size()), 1));
+    std::vector<TunnelReportRow> rows;
+    try {
+        rows = TunnelReport(app_.mainTable().grid(), app_.profileTable().grid(), app_.form6()->StringGrid1->table().grid(),
+                            file.points, [&](int done) {
+                                Gauge->setValue(done);
+                                if (done % 64 == 0) QCoreApplication::processEvents();
+                            });
+    } catch (const EmptyTableError&) {
+        Gauge->setValue(0);
+        ShowMessage(Text(msg::kElementTableMissing));
+        return;
+    } catch (const std::exception&) {
+        Gauge->setValue(0);
+        ShowMessage(Text(msg::kInputDataError));
+        return;
+    }
+    Gauge->setValue(0);
+    tolerance_ = *tolerance;
+    rows_ = BeyondToleranceFirst(std::move(rows), tolerance_);
+    table_ = TunnelTable(rows_, tolerance_);
+    FillReportTable(Results, table_);
+    FileLabel->setText(QStringLiteral("点文件：") + path);
+    Summary->setText(Text(TunnelSummaryText(SummarizeTunnel(rows_, tolerance_), tolerance_, badLines)));
+
+    std::set<double> stations;
+    for (const TunnelReportRow& row : rows_)
+        if (auto s = RowStation(row)) stations.insert(*s);
+    {
+        QSignalBlocker quiet(Stations);
+        Stations->clear();
+        Stations->addItem(QStringLiteral("全部"), QVariant());
+        for (double s : stations) Stations->addItem(Text(NumberText(s)), s);
+    }
+    ShowPicture();
+    ExcelButton->setEnabled(!rows_.empty());
+    SaveButton->setEnabled(true);
+    ShowWindow(this);
+}
+
+std::string TunnelReportWindow::PictureSvg() const {
+    std::vector<TunnelReportRow> shown;
+    QVariant chosen = Stations->currentData();
+    for (const TunnelReportRow& row : rows_)
+        if (!chosen.isValid() || RowStation(row) == chosen.toDouble()) shown.push_back(row);
+    std::string title = "隧道断面超欠挖 里程 " + StdText(Stations->currentText());
+    return TunnelSectionSvg(app_.form6()->StringGrid1->table().grid(), shown, tolerance_, title);
+}
+
+void TunnelReportWindow::ShowPicture() {
+    if (Stations->count() == 0) return;
+    ShowSvg(Picture, PictureSvg());
+}
+
+void TunnelReportWindow::ExcelClick() {
+    WriteReportWorkbook(this, table_, kTunnelReportWorkbook, kTunnelReportDone);
+}
+
+void TunnelReportWindow::SaveClick() {
+    SavePicture(this, PictureSvg());
+}
+
+}  // namespace setout::ui

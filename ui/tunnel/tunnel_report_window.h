@@ -1,0 +1,61 @@
+// The one-key tunnel check of a whole file of measured points: a table of
+// results, the summary, and the section picture with the points of one
+// station (or all) coloured by over-break, under-break and within the
+// tolerance; the picture is saved as PNG or SVG.
+#pragma once
+
+#include <QWidget>
+
+#include <vector>
+
+#include "field_report.h"
+#include "report_output.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+
+namespace setout::ui {
+
+class SetoutApp;
+
+inline constexpr const char* kTunnelReportWorkbook = "批量超欠挖检查";
+
+class TunnelReportWindow : public QWidget {
+public:
+    explicit TunnelReportWindow(SetoutApp& app);
+
+    // Asks for a point file and, when one is chosen, checks it.
+    void ChooseAndRun();
+    // Checks every point against the main table, the profile table and the
+    // one-key window's section table; a file that cannot be read, a bad
+    // tolerance or a table that fails is told in a message.
+    void Run(const QString& path);
+    // The SVG text of the picture as shown.
+    std::string PictureSvg() const;
+
+    QLabel* FileLabel;
+    QLineEdit* Tolerance;  // metres, "0.10"
+    QProgressBar* Gauge;
+    QTableWidget* Results;
+    QLabel* Summary;
+    QComboBox* Stations;  // "全部" and each station of the file, to the metre
+    QLabel* Picture;
+    QPushButton* ExcelButton;  // "输出到 Excel"
+    QPushButton* SaveButton;   // "保存图片..."
+
+private:
+    void ShowPicture();
+    void ExcelClick();
+    void SaveClick();
+
+    SetoutApp& app_;
+    std::vector<TunnelReportRow> rows_;
+    double tolerance_ = kDefaultBreakTolerance;
+    ReportTable table_;
+};
+
+}  // namespace setout::ui
