@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "errors.h"
+#include "messages.h"
 #include "numbers.h"
 
 namespace setout {
@@ -72,6 +73,9 @@ double ParseStation(std::string_view text) {
 
 std::string ChainageText(double station) {
     double mm = std::round(std::fabs(Round3(station)) * 1000);
+    // Whole millimetres are exact below 2^53; beyond, and for a station that
+    // is no number, there is no chainage to write.
+    if (!std::isfinite(station) || !(mm < 9007199254740992.0)) throw ArithmeticError(msg::kInputDataError);
     long long total = static_cast<long long>(mm);
     char buf[64];
     std::snprintf(buf, sizeof buf, "%sK%lld+%03lld.%03lld", total > 0 && station < 0 ? "-" : "", total / 1000000,
