@@ -55,8 +55,10 @@ std::optional<double> ParseChainage(std::string_view t) {
     if (whole.size() > 3) return std::nullopt;
     whole.insert(0, 3 - whole.size(), '0');
     // One decimal text, so the station is the nearest double to what was typed.
-    double station = ParseNumber(km + whole + "." + fraction + "0");
-    return negative ? -station : station;
+    // Too many kilometres for a double is no station either.
+    std::optional<double> station = TryParseNumber(km + whole + "." + fraction + "0");
+    if (!station) return std::nullopt;
+    return negative ? -*station : *station;
 }
 
 }  // namespace

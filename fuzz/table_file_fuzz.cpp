@@ -46,12 +46,14 @@ void ReadIntersections(const TextGrid& grid) {
     }
 }
 
-// Saving writes GBK and loading takes bytes that are valid UTF-8 holding
-// some non-ASCII character as UTF-8: a saved text whose GBK bytes happen to
-// be valid UTF-8 too (a lone "直" is D6 B1) cannot come back. Those texts
-// are left out of the round trip until the rule that tells them apart
-// changes.
+// Saving writes GBK and loading takes bytes that start with the UTF-8 mark,
+// or are valid UTF-8 holding some non-ASCII character, as UTF-8: a saved
+// text whose GBK bytes look like that (a lone "直" is D6 B1, a first cell
+// "锘" followed by a character whose first byte is BF starts with the mark)
+// cannot come back. Those texts are left out of the round trip until the
+// rule that tells the two apart changes.
 bool ReadsBackAsGbk(const std::string& gbk) {
+    if (gbk.starts_with("\xEF\xBB\xBF")) return false;
     bool ascii = true;
     for (char c : gbk) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
     return ascii || !IsValidUtf8(gbk);

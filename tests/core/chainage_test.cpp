@@ -35,6 +35,12 @@ TEST(ParseStation, RejectsBadFormsQuotingTheInput) {
     }
 }
 
+TEST(ParseStation, KilometresBeyondADoubleAreNoStation) {
+    const std::string text = "K" + std::string(400, '7') + "+078.0";
+    EXPECT_EQ(TryParseStation(text), std::nullopt);
+    EXPECT_THROW(ParseStation(text), ConversionError);
+}
+
 TEST(ChainageText, KilometresPlusThreeDigitMetres) {
     struct Case {
         double station;
