@@ -281,3 +281,22 @@ TEST(DxfBroken, RunawayBlocksEnd) {
     EXPECT_TRUE(truncated);
     EXPECT_GE(x.max.x, 1000);  // the expansion went on after the self-insertion was cut
 }
+
+TEST(DxfBroken, ArraysOfCirclesStopAtThePointBudget) {
+    // 65535 x 65535 circles stay below the primitive limit for a long time,
+    // each one tessellated into some 73 points.
+    std::string dxf =
+        "0\nSECTION\n2\nBLOCKS\n"
+        "0\nBLOCK\n2\nC\n10\n0\n20\n0\n30\n0\n"
+        "0\nCIRCLE\n10\n0\n20\n0\n40\n1\n"
+        "0\nENDBLK\n0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n"
+        "0\nINSERT\n2\nC\n10\n0\n20\n0\n70\n65535\n71\n65535\n44\n3\n45\n3\n"
+        "0\nENDSEC\n0\nEOF\n";
+    Flattened f = Flatten(ParseDxf(dxf));
+    EXPECT_TRUE(f.truncated);
+    size_t points = 0;
+    for (const Primitive& p : f.primitives) points += p.points.size();
+    EXPECT_LE(points, kMaxPoints);
+    EXPECT_GT(points, kMaxPoints / 2);
+}
