@@ -239,6 +239,8 @@ TEST(DxfBroken, NamesTheLine) {
         {"", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n", 9, "文件不完整"},
         {"", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nabc\n  0\nENDSEC\n  0\nEOF\n", 8, "数值无效"},
         {"", "  0\nSECTION\n  2\nENTITIES\n  0\nCIRCLE\n 40\nnan\n  0\nENDSEC\n  0\nEOF\n", 8, "数值无效"},
+        {"", "  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n 70\n1e20\n  0\nENDSEC\n  0\nEOF\n", 8, "数值无效"},
+        {"", "  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n 70\n4294967297\n  0\nENDSEC\n  0\nEOF\n", 8, "数值无效"},
         {"", "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n", 7, "文件不完整"},
         {"", "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n", 7, "0/ENDSEC"},
     };
