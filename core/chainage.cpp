@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "errors.h"
+#include "messages.h"
 #include "numbers.h"
 
 namespace setout {
@@ -54,8 +55,10 @@ std::optional<double> ParseChainage(std::string_view t) {
     if (whole.size() > 3) return std::nullopt;
     whole.insert(0, 3 - whole.size(), '0');
     // One decimal text, so the station is the nearest double to what was typed.
-    double station = ParseNumber(km + whole + "." + fraction + "0");
-    return negative ? -station : station;
+    // Too many kilometres for a double is no station either.
+    std::optional<double> station = TryParseNumber(km + whole + "." + fraction + "0");
+    if (!station) return std::nullopt;
+    return negative ? -*station : *station;
 }
 
 }  // namespace
@@ -72,6 +75,9 @@ double ParseStation(std::string_view text) {
 
 std::string ChainageText(double station) {
     double mm = std::round(std::fabs(Round3(station)) * 1000);
+    // Whole millimetres are exact below 2^53; beyond, and for a station that
+    // is no number, there is no chainage to write.
+    if (!std::isfinite(station) || !(mm < 9007199254740992.0)) throw ArithmeticError(msg::kInputDataError);
     long long total = static_cast<long long>(mm);
     char buf[64];
     std::snprintf(buf, sizeof buf, "%sK%lld+%03lld.%03lld", total > 0 && station < 0 ? "-" : "", total / 1000000,

@@ -19,7 +19,8 @@ std::optional<double> TryParseStation(std::string_view text);
 // "K0+120.000": K, whole kilometres, "+", metres to 3 decimals with at
 // least 3 integer digits; a "-" in front of a negative station. The station
 // is rounded to the millimetre first (ties away from zero), so 999.9996
-// gives "K1+000.000".
+// gives "K1+000.000". Raises ArithmeticError ("输入数据错误") for a station
+// too large for whole millimetres (beyond 9e12 m) or not finite.
 std::string ChainageText(double station);
 
 }  // namespace setout

@@ -89,17 +89,57 @@ bool IsValidUtf8(std::string_view bytes) {
     return true;
 }
 
+namespace {
+
+// The characters other than ASCII that a table typed in Chinese holds: CJK
+// ideographs and punctuation, full-width forms, and a few signs (°, ±, ×,
+// ‰, ℃, Ⅰ, ①). Bytes of a GBK table can happen to form valid UTF-8 ("直"
+// is D6 B1, U+05B1 in UTF-8), but then as characters from other scripts.
+bool IsTableCharacter(char32_t cp) {
+    switch (cp) {
+        case 0xB0: case 0xB1: case 0xB7: case 0xD7: case 0xF7: case 0x2030: case 0x2103: return true;
+        default: break;
+    }
+    return (cp >= 0x2010 && cp <= 0x2027) || (cp >= 0x2160 && cp <= 0x217F) || (cp >= 0x2460 && cp <= 0x249B) ||
+           (cp >= 0x2E80 && cp <= 0x2FDF) || (cp >= 0x3000 && cp <= 0x303F) || (cp >= 0x3400 && cp <= 0x4DBF) ||
+           (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) ||
+           (cp >= 0xFF00 && cp <= 0xFFEF);
+}
+
+// Whether valid UTF-8 holds only ASCII and table characters.
+bool ReadsAsTableText(std::string_view utf8) {
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        const int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
+        char32_t cp = c & (0x3F >> more);
+        for (int k = 1; k <= more; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        if (!IsTableCharacter(cp)) return false;
+        i += static_cast<size_t>(more) + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::string DecodeFileText(std::string_view bytes) {
     if (bytes.find('\0') != std::string_view::npos) throw FileError(kNotGbk);
     constexpr std::string_view kBom = "\xEF\xBB\xBF";
-    if (bytes.starts_with(kBom)) {
-        bytes.remove_prefix(kBom.size());
-        if (!IsValidUtf8(bytes)) throw FileError(kNotGbk);
+    if (bytes.starts_with(kBom) && IsValidUtf8(bytes.substr(kBom.size()))) return std::string(bytes.substr(kBom.size()));
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii || !IsValidUtf8(bytes)) return GbkToUtf8(bytes);
+    // Valid UTF-8 with characters beyond ASCII: UTF-8 when they read as a
+    // Chinese table's characters; otherwise GBK when the bytes are GBK
+    // text, as every table this program saves is.
+    if (ReadsAsTableText(bytes)) return std::string(bytes);
+    try {
+        return GbkToUtf8(bytes);
+    } catch (const FileError&) {
         return std::string(bytes);
     }
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (!ascii && IsValidUtf8(bytes)) return std::string(bytes);
-    return GbkToUtf8(bytes);
 }
 
 }  // namespace setout

@@ -18,8 +18,10 @@ std::string Utf8ToGbk(std::string_view utf8);
 bool IsValidUtf8(std::string_view bytes);
 
 // The text of a file as read from disk: UTF-8 when it starts with the UTF-8
-// byte-order mark (which is dropped) or when its bytes are valid UTF-8 and
-// hold some non-ASCII character; GBK otherwise. A text file holds no NUL
+// byte-order mark (which is dropped) and the rest is UTF-8, or when its bytes
+// are valid UTF-8 whose characters beyond ASCII are those of a Chinese table
+// (CJK characters and punctuation, full-width forms, a few signs); GBK
+// otherwise, so that every table the program saves reads back as saved. A text file holds no NUL
 // byte, so bytes with one (binary data, UTF-16 without a byte-order mark)
 // raise FileError, as bytes that fit neither encoding do.
 std::string DecodeFileText(std::string_view bytes);

@@ -270,7 +270,14 @@ std::vector<Tinput> AlignmentReader::ReadGeometry(const pugi::xml_node& alignmen
         PlaneVector start{e.startX, e.startY};
         if (previousEnd && gap(*previousEnd, start) > kGapTolerance)
             warnings_.push_back(previousLabel + "的终点与" + label_ + "的起点相差" + NumberText(RoundDecimals(gap(*previousEnd, start), 4)) + "m");
-        StationPoint end = PointOnElement(e, e.endStation);
+        // An element the integration cannot follow (absurd lengths or radii)
+        // is the file's fault: name it like any other bad element.
+        StationPoint end;
+        try {
+            end = PointOnElement(e, e.endStation);
+        } catch (const ArithmeticError& error) {
+            Fail(error.what());
+        }
         PlaneVector computed{end.x, end.y};
         if (fileEnd && gap(computed, *fileEnd) > kGapTolerance)
             warnings_.push_back(label_ + "：按起点、切线、半径和长度算出的终点与文件中的End相差" +

@@ -31,7 +31,10 @@ struct Angles {
 // The range of θ(t) = θ0 + t/r1 + k t²/2 on [0, tmax], as IntegrateElement
 // defines θ for the row.
 Angles TangentRange(const Tinput& e, double tmax) {
-    const auto [r1, r2] = ElementRadii(e);
+    // Plain variables rather than a structured binding: the lambda below
+    // captures r1, which clang before 16 refuses for a binding.
+    const SignedRadii radii = ElementRadii(e);
+    const double r1 = radii.r1, r2 = radii.r2;
     const double length = e.endStation - e.startStation;
     const double k = (1 / r2 - 1 / r1) / length;
     const double theta0 = e.startAzimuth * kPi / 180;

@@ -74,7 +74,10 @@ std::string FormatStructureFile(const StructureInputTexts& inputs, const Structu
         const std::string& value = i < kStructureInputCount
                                        ? inputs[static_cast<size_t>(i)]
                                        : results[static_cast<size_t>(i - kStructureInputCount)];
-        text += kLabels[i] + value + "\r\n";
+        // An input is quoted only when it must be (a blank, a comma, a
+        // quote): a field of blanks written bare would read back as a missing
+        // value. The results ("x,y") are not read back and stay bare.
+        text += kLabels[i] + (i < kStructureInputCount ? JoinGridLine({value}) : value) + "\r\n";
     }
     return text;
 }

@@ -39,8 +39,10 @@ using StructureResultTexts = std::array<std::string, kStructureCornerCount>;
 // that is not a number.
 StructureInput ParseStructureInput(const StructureInputTexts& texts);
 
-// The file: 13 labelled lines, "label=," and the field's text unchanged,
-// each line ended by CR LF. UTF-8 in memory.
+// The file: 13 labelled lines, "label=," and the field's text, each line
+// ended by CR LF; UTF-8 in memory. The text is unchanged, but an input that
+// holds a blank, a control character, a quote or a comma is quoted as the
+// table files quote a cell, so that it reads back as typed.
 std::string FormatStructureFile(const StructureInputTexts& inputs, const StructureResultTexts& results);
 
 // The nine input texts from the second field of each of the first nine

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace setout::drawing {
 
@@ -82,9 +83,11 @@ int GroupReader::integer(const Group& g) const {
     std::string_view t = Trim(g.value);
     long long v = 0;
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (ec == std::errc() && end == t.data() + t.size() && !t.empty()) return static_cast<int>(v);
     // Some writers put reals into integer groups.
-    return static_cast<int>(real(g));
+    double value = ec == std::errc() && end == t.data() + t.size() && !t.empty() ? static_cast<double>(v) : real(g);
+    if (!(value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()))
+        FailAt(g.line + 1, "组码" + std::to_string(g.code) + "的数值无效");
+    return static_cast<int>(value);
 }
 
 }  // namespace setout::drawing

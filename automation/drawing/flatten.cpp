@@ -91,6 +91,7 @@ private:
     std::function<void(Primitive&&)> sink_;
     std::vector<SnapPoint>* snaps_;
     size_t emitted_ = 0;
+    size_t points_ = 0;
 
     int resolveLayer(const Entity& e, const Context& c) const {
         return (e.layer == 0 && c.layer >= 0) ? c.layer : e.layer;
@@ -108,11 +109,13 @@ private:
         if (snaps_) snaps_->push_back({kind, Flat(p), layer});
     }
     bool emit(Primitive&& p) {
-        if (emitted_ >= kMaxPrimitives) {
+        if (emitted_ >= kMaxPrimitives || points_ + p.points.size() > kMaxPoints) {
             truncated = true;
+            emitted_ = kMaxPrimitives;  // nothing more: the block loops stop too
             return false;
         }
         ++emitted_;
+        points_ += p.points.size();
         sink_(std::move(p));
         return true;
     }

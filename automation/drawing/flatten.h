@@ -68,12 +68,15 @@ struct Flattened {
     // insertion point only.
     Extents extents;
     // Block nesting deeper than kMaxBlockDepth (or a block that inserts
-    // itself) and expansions beyond kMaxPrimitives are cut off.
+    // itself) and expansions beyond kMaxPrimitives or kMaxPoints are cut
+    // off: a few blocks of circles inserted as large arrays would otherwise
+    // tessellate into gigabytes.
     bool truncated = false;
 };
 
 constexpr int kMaxBlockDepth = 32;
 constexpr size_t kMaxPrimitives = 5'000'000;
+constexpr size_t kMaxPoints = 10'000'000;
 
 Flattened Flatten(const Drawing& drawing);
 

@@ -239,6 +239,8 @@ TEST(DxfBroken, NamesTheLine) {
         {"", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n", 9, "文件不完整"},
         {"", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nabc\n  0\nENDSEC\n  0\nEOF\n", 8, "数值无效"},
         {"", "  0\nSECTION\n  2\nENTITIES\n  0\nCIRCLE\n 40\nnan\n  0\nENDSEC\n  0\nEOF\n", 8, "数值无效"},
+        {"", "  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n 70\n1e20\n  0\nENDSEC\n  0\nEOF\n", 8, "数值无效"},
+        {"", "  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n 70\n4294967297\n  0\nENDSEC\n  0\nEOF\n", 8, "数值无效"},
         {"", "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n", 7, "文件不完整"},
         {"", "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n", 7, "0/ENDSEC"},
     };
@@ -280,4 +282,23 @@ TEST(DxfBroken, RunawayBlocksEnd) {
     Extents x = DrawingExtents(d, &truncated);
     EXPECT_TRUE(truncated);
     EXPECT_GE(x.max.x, 1000);  // the expansion went on after the self-insertion was cut
+}
+
+TEST(DxfBroken, ArraysOfCirclesStopAtThePointBudget) {
+    // 65535 x 65535 circles stay below the primitive limit for a long time,
+    // each one tessellated into some 73 points.
+    std::string dxf =
+        "0\nSECTION\n2\nBLOCKS\n"
+        "0\nBLOCK\n2\nC\n10\n0\n20\n0\n30\n0\n"
+        "0\nCIRCLE\n10\n0\n20\n0\n40\n1\n"
+        "0\nENDBLK\n0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n"
+        "0\nINSERT\n2\nC\n10\n0\n20\n0\n70\n65535\n71\n65535\n44\n3\n45\n3\n"
+        "0\nENDSEC\n0\nEOF\n";
+    Flattened f = Flatten(ParseDxf(dxf));
+    EXPECT_TRUE(f.truncated);
+    size_t points = 0;
+    for (const Primitive& p : f.primitives) points += p.points.size();
+    EXPECT_LE(points, kMaxPoints);
+    EXPECT_GT(points, kMaxPoints / 2);
 }

@@ -54,6 +54,7 @@ TEST(CliArguments, ResultsThatAreNotFiniteAreErrors) {
         "point --station 120 --angle 1e308",
         "tunnel --x 404481.28 --y 598092.984 --z 1e200",
         "section --x0 0 --y0 0 --z0 0 --xa 1e200 --ya 0 --za 0 --side left",
+        "elevation --station 1e300",  // no chainage text in whole millimetres
     };
     for (const char* args : cases) {
         CliRun r = RunCli(args);

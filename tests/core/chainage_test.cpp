@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "chainage.h"
@@ -33,6 +35,12 @@ TEST(ParseStation, RejectsBadFormsQuotingTheInput) {
     }
 }
 
+TEST(ParseStation, KilometresBeyondADoubleAreNoStation) {
+    const std::string text = "K" + std::string(400, '7') + "+078.0";
+    EXPECT_EQ(TryParseStation(text), std::nullopt);
+    EXPECT_THROW(ParseStation(text), ConversionError);
+}
+
 TEST(ChainageText, KilometresPlusThreeDigitMetres) {
     struct Case {
         double station;
@@ -44,6 +52,12 @@ TEST(ChainageText, KilometresPlusThreeDigitMetres) {
         {-0.0004, "K0+000.000"},     {123456789.125, "K123456+789.125"},
     };
     for (const auto& c : cases) EXPECT_EQ(ChainageText(c.station), c.text) << c.station;
+}
+
+TEST(ChainageText, StationsBeyondWholeMillimetresAreAnError) {
+    for (double s : {1e13, -1e13, 1e308, std::numeric_limits<double>::infinity(), std::nan("")})
+        EXPECT_THROW(ChainageText(s), ArithmeticError) << s;
+    EXPECT_EQ(ChainageText(9e12), "K9000000000+000.000");
 }
 
 TEST(ChainageText, RoundTripsThroughParseStation) {

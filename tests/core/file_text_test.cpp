@@ -52,6 +52,12 @@ TEST(DecodeFileText, UnicodeOrGbkByTheBytes) {
         {"a,b\r\n", "a,b\r\n"},                                       // plain ASCII is the same either way
         {"\x80", "€"},                                                // code page 936's euro sign
         {"", ""},
+        // GBK whose bytes happen to be valid UTF-8, but not as a table's
+        // characters: "直" is D6 B1, U+05B1 in UTF-8.
+        {"\xD6\xB1,1\r\n", "直,1\r\n"},
+        // A GBK table starting "锘俊": its bytes begin like the UTF-8 mark.
+        {"\xEF\xBB\xBF\xA1,1\r\n", "锘俊,1\r\n"},
+        {"30\xC2\xB0,\xC2\xB1" "5\r\n", "30°,±5\r\n"},            // UTF-8 signs of a table
     };
     for (const Case& c : cases) EXPECT_EQ(DecodeFileText(c.bytes), c.text) << c.bytes;
 }

@@ -226,6 +226,9 @@ TEST(LandXmlImport, FaultyFilesNameTheElement) {
          "无法确定起点切线方向"},
         {"unknown unit", Xml(line, R"(<Imperial linearUnit="mile"/>)"), "linearUnit=“mile”"},
         {"unknown direction unit", Xml(line, R"(<Metric directionUnit="mils"/>)"), "directionUnit=“mils”"},
+        {"spiral too long to integrate",
+         Xml(R"(<Spiral rot="cw" radiusStart="50" radiusEnd="INF" length="3560000000000" dirStart="0"><Start>0 0</Start></Spiral>)"),
+         "第1个几何元素（Spiral）：线元积分不收敛"},
     };
     for (const auto& c : cases) {
         try {

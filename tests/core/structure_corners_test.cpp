@@ -127,6 +127,19 @@ TEST_F(StructureFileTest, SaveWritesGbkAndLoadRestoresTheInputsAsTyped) {
     EXPECT_EQ(LoadStructureFile(path_), typed);
 }
 
+TEST_F(StructureFileTest, InputsWithBlanksCommasOrQuotesReadBackAsTyped) {
+    // Written bare, a field of blanks would read back as a missing value and
+    // the whole file would be refused.
+    StructureInputTexts typed = kDefaultTexts;
+    typed[1] = " ";
+    typed[2] = "1,5";
+    typed[3] = "say \"75\"";
+    typed[5] = "\x17";
+    SaveStructureFile(path_, typed, {"1,2", "3,4", "5,6", "7,8"});
+    EXPECT_EQ(LoadStructureFile(path_), typed);
+    EXPECT_NE(ReadBytes(path_).find("=,1,2\r\n"), std::string::npos) << "results stay bare";
+}
+
 TEST_F(StructureFileTest, FailedSaveLeavesTheOldFile) {
     SaveStructureFile(path_, kDefaultTexts, {});
     std::string before = ReadBytes(path_);

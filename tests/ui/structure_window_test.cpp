@@ -120,7 +120,7 @@ TEST_F(StructureWindowTest, SavedFileHoldsThirteenGbkLines) {
 
 TEST_F(StructureWindowTest, OpeningRestoresTheInputsAndLeavesTheCorners) {
     files.answer = PathOf("涵洞2.csv");
-    SetInputs({"1", "2", "3", "90", "", "-5", "1e3", " 7 ", "0"});  // back as typed, blanks around a value aside
+    SetInputs({"1", "2", "3", "90", "", "-5", "1e3", " 7 ", "0"});  // back as typed, blanks included
     form.Button3->click();
     SetInputs(defaults);
     form.Button1->click();
@@ -128,7 +128,7 @@ TEST_F(StructureWindowTest, OpeningRestoresTheInputsAndLeavesTheCorners) {
     form.Label16->setText("x");
 
     form.Button2->click();
-    EXPECT_EQ(Inputs(), QStringList({"1", "2", "3", "90", "", "-5", "1e3", "7", "0"}));
+    EXPECT_EQ(Inputs(), QStringList({"1", "2", "3", "90", "", "-5", "1e3", " 7 ", "0"}));
     EXPECT_EQ(Corners(), corners);
     EXPECT_EQ(form.Label16->text(), "涵洞2.csv");
     EXPECT_TRUE(messages.log.empty());

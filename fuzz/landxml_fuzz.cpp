@@ -1,0 +1,43 @@
+// LandXML files: the alignment names and the import of each give tables or a
+// DataError; an imported alignment is written as LandXML again and that
+// reads back with as many elements.
+#include "alignment.h"
+#include "errors.h"
+#include "fuzz_support.h"
+#include "landxml.h"
+
+using namespace setout;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string xml(fuzz::Bytes(data, size));
+    std::vector<std::string> names;
+    try {
+        names = LandXmlAlignmentNames(xml);
+    } catch (const DataError&) {
+        return 0;
+    }
+    names.emplace_back();  // the only alignment, by its empty name
+    for (const std::string& name : names) {
+        LandXmlImport in;
+        try {
+            in = ImportLandXml(xml, name);
+        } catch (const DataError&) {
+            continue;
+        }
+        std::string written;
+        try {
+            written = LandXmlText(in.elements, in.profileRows > 0 ? &in.profile : nullptr, in.name);
+        } catch (const DataError&) {
+            continue;
+        }
+        try {
+            LandXmlImport again = ImportLandXml(written, "");
+            fuzz::Check(CountElementRows(again.elements) == CountElementRows(in.elements),
+                        "an exported alignment reads back with its elements");
+        } catch (const DataError& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            fuzz::Fail("an exported alignment reads back");
+        }
+    }
+    return 0;
+}
