@@ -1,6 +1,5 @@
 #include "alignment/station_report_window.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -56,25 +55,11 @@ void StationReportWindow::Run(const QString& path) {
         ShowMessage(Text(e.what()));
         return;
     }
-    const int count = static_cast<int>(file.points.size());
-    Gauge->setRange(0, std::max(count, 1));
-    Gauge->setValue(0);
     std::vector<StationOffsetRow> rows;
-    try {
-        rows = StationOffsetReport(app_.mainTable().grid(), app_.profileTable().grid(), file.points, [&](int done) {
-            Gauge->setValue(done);
-            if (done % 64 == 0) QCoreApplication::processEvents();
-        });
-    } catch (const EmptyTableError&) {
-        Gauge->setValue(0);
-        ShowMessage(Text(msg::kElementTableMissing));
+    if (!RunReport(Gauge, static_cast<int>(file.points.size()), {}, [&](const std::function<void(int)>& progressed) {
+            rows = StationOffsetReport(app_.mainTable().grid(), app_.profileTable().grid(), file.points, progressed);
+        }))
         return;
-    } catch (const std::exception& e) {
-        Gauge->setValue(0);
-        ShowMessage(Text(e.what()));
-        return;
-    }
-    Gauge->setValue(0);
     table_ = StationOffsetTable(rows);
     FillReportTable(Results, table_);
     FileLabel->setText(QStringLiteral("点文件：") + path);

@@ -1,7 +1,6 @@
 #include "tunnel/tunnel_report_window.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,24 +106,13 @@ void TunnelReportWindow::Run(const QString& path) {
     }
     int badLines = static_cast<int>(file.badLines.size());
     for (const MeasuredPoint& p : file.points) badLines += !p.z;
-    Gauge->setRange(0, std::max(static_cast<int>(file.points.size()), 1));
     std::vector<TunnelReportRow> rows;
-    try {
-        rows = TunnelReport(app_.mainTable().grid(), app_.profileTable().grid(), app_.form6()->StringGrid1->table().grid(),
-                            file.points, [&](int done) {
-                                Gauge->setValue(done);
-                                if (done % 64 == 0) QCoreApplication::processEvents();
-                            });
-    } catch (const EmptyTableError&) {
-        Gauge->setValue(0);
-        ShowMessage(Text(msg::kElementTableMissing));
+    if (!RunReport(Gauge, static_cast<int>(file.points.size()), msg::kInputDataError,
+                   [&](const std::function<void(int)>& progressed) {
+                       rows = TunnelReport(app_.mainTable().grid(), app_.profileTable().grid(),
+                                           app_.form6()->StringGrid1->table().grid(), file.points, progressed);
+                   }))
         return;
-    } catch (const std::exception&) {
-        Gauge->setValue(0);
-        ShowMessage(Text(msg::kInputDataError));
-        return;
-    }
-    Gauge->setValue(0);
     tolerance_ = *tolerance;
     rows_ = BeyondToleranceFirst(std::move(rows), tolerance_);
     table_ = TunnelTable(rows_, tolerance_);

@@ -1,12 +1,16 @@
 #include "widgets/report_table.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QProgressBar>
 #include <QTableWidget>
 
 #include "app/file_chooser.h"
 #include "app/message_boxes.h"
 #include "app/qt_text.h"
 #include "app/window_spreadsheet.h"
+#include "inverse_station.h"
+#include "messages.h"
 
 namespace setout::ui {
 
@@ -43,6 +47,27 @@ void WriteReportWorkbook(QWidget* owner, const ReportTable& table, const std::st
     const RunOutcome outcome = WriteReportTable(table, sheet, done);
     ShowMessage(Text(outcome.message));
     TellWorkbookSaved(outcome);
+}
+
+bool RunReport(QProgressBar* gauge, int count, const std::string& failure,
+               const std::function<void(const std::function<void(int done)>&)>& report) {
+    gauge->setRange(0, std::max(count, 1));
+    gauge->setValue(0);
+    std::string told;
+    try {
+        report([gauge](int done) {
+            gauge->setValue(done);
+            if (done % 64 == 0) QCoreApplication::processEvents();
+        });
+    } catch (const EmptyTableError&) {
+        told = msg::kElementTableMissing;
+    } catch (const std::exception& e) {
+        told = failure.empty() ? std::string(e.what()) : failure;
+    }
+    gauge->setValue(0);
+    if (told.empty()) return true;
+    ShowMessage(Text(told));
+    return false;
 }
 
 }  // namespace setout::ui

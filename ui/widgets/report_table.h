@@ -4,11 +4,13 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "report_output.h"
 
+class QProgressBar;
 class QTableWidget;
 class QWidget;
 
@@ -22,6 +24,14 @@ std::optional<QString> ChoosePointFile(QWidget* owner);
 QTableWidget* MakeReportTable();
 // Shows the report: its first row as the heading, the rest as rows.
 void FillReportTable(QTableWidget* view, const ReportTable& table);
+
+// Runs `report`, which computes `count` points and calls its argument with
+// the number done, with `gauge` following them and window events let
+// through now and then; the gauge is back at 0 afterwards. A table without
+// elements is told as such, any other failure as `failure` (empty: the
+// error's own text); false then.
+bool RunReport(QProgressBar* gauge, int count, const std::string& failure,
+               const std::function<void(const std::function<void(int done)>&)>& report);
 
 // Writes the report to a new workbook named `what`, tells the closing
 // message `done` and where the workbook was saved.
