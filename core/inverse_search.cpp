@@ -42,7 +42,10 @@ Box SectorBox(const Tinput& e, double tmax) {
     Box b;
     b.Take(e.startX, e.startY);
     if (!(tmax > 0)) return b;
-    const auto [r1, r2] = ElementRadii(e);
+    // Plain variables: the lambdas below capture them, and a structured
+    // binding cannot be captured by every compiler the fuzz build uses.
+    const SignedRadii radii = ElementRadii(e);
+    const double r1 = radii.r1, r2 = radii.r2;
     const double k = (1 / r2 - 1 / r1) / (e.endStation - e.startStation);
     const double theta0 = e.startAzimuth * kPi / 180;
     auto theta = [&](double t) { return theta0 + t / r1 + k * t * t / 2; };
