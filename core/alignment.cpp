@@ -12,7 +12,7 @@ namespace setout {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kSettle = 0.00001;
+constexpr double kSettle = kIntegrationSettle;
 constexpr double kStepSettle = 1e-9;
 // 2^26 sub-intervals: far beyond anything a real element needs; past it the
 // sums are taken as not settling rather than looping on.
@@ -113,7 +113,8 @@ Tinput ReadElementRow(const TextGrid& grid, int row) {
     return t;
 }
 
-ElementOffset IntegrateElement(double startAzimuth, double distance, double length, double r1, double r2) {
+ElementOffset IntegrateElement(double startAzimuth, double distance, double length, double r1, double r2,
+                               LevelSums* levels) {
     if (length == 0) throw ArithmeticError("浮点数除以零");
     const double k = (1 / r2 - 1 / r1) / length;
     const double theta0 = startAzimuth * kPi / 180;
@@ -126,6 +127,7 @@ ElementOffset IntegrateElement(double startAzimuth, double distance, double leng
         std::complex<double> s = MidpointSum(theta0, invR1, k, h, n);
         if (!std::isfinite(s.real()) || !std::isfinite(s.imag()) || f > kMaxHalvings)
             throw ArithmeticError("线元积分不收敛");
+        if (levels) levels->sum[static_cast<size_t>(f - 1)] = s, levels->count = f;
         if (std::fabs(s.real() - pX) <= kSettle && std::fabs(s.imag() - pY) <= kSettle) {
             out.dx = s.real();
             out.dy = s.imag();
@@ -140,6 +142,13 @@ ElementOffset IntegrateElement(double startAzimuth, double distance, double leng
     if (a > 360) a -= 360;
     out.azimuth = a;
     return out;
+}
+
+std::complex<double> LevelSum(double startAzimuth, double distance, double length, double r1, double r2, int level) {
+    if (length == 0) throw ArithmeticError("浮点数除以零");
+    const double k = (1 / r2 - 1 / r1) / length;
+    const long n = 1L << level;
+    return MidpointSum(startAzimuth * kPi / 180, 1 / r1, k, distance / static_cast<double>(n), n);
 }
 
 ElementOffset IntegrateStep(double startAzimuth, double from, double to, double length, double r1, double r2) {
@@ -177,9 +186,10 @@ SignedRadii ElementRadii(const Tinput& e) {
     return r;
 }
 
-StationPoint PointOnElement(const Tinput& e, double station) {
+StationPoint PointOnElement(const Tinput& e, double station, LevelSums* levels) {
     const auto [r1, r2] = ElementRadii(e);
-    ElementOffset o = IntegrateElement(e.startAzimuth, station - e.startStation, e.endStation - e.startStation, r1, r2);
+    ElementOffset o =
+        IntegrateElement(e.startAzimuth, station - e.startStation, e.endStation - e.startStation, r1, r2, levels);
     StationPoint p{e.startX + o.dx, e.startY + o.dy, station, o.azimuth};
     RequireFinite({p.x, p.y, p.azimuth});
     return p;

@@ -2,6 +2,8 @@
 // point at a station, found by integrating the tangent direction.
 #pragma once
 
+#include <array>
+#include <complex>
 #include <optional>
 #include <string>
 
@@ -46,11 +48,27 @@ struct ElementOffset {
     int halvings = 0;  // how many times the sub-interval count was doubled
 };
 
+// The midpoint sums of every level an integration went through: level j
+// (1-based) has 2^j intervals, and the last level is the one that settled.
+struct LevelSums {
+    static constexpr int kMost = 28;
+    std::array<std::complex<double>, kMost> sum{};
+    int count = 0;
+};
+
 // Offsets from an element's start to the point `distance` along it, by the
 // midpoint rule with the interval count doubled until both sums settle to
-// 0.00001. The radii are signed and never 0. Raises ArithmeticError for an
-// element of zero length or a sum that does not settle.
-ElementOffset IntegrateElement(double startAzimuth, double distance, double length, double r1, double r2);
+// 0.00001 (each component of a level's sum within that of the level
+// before, level 0 being 0). The radii are signed and never 0. Raises
+// ArithmeticError for an element of zero length or a sum that does not
+// settle. `levels`, when given, receives the sums of every level.
+ElementOffset IntegrateElement(double startAzimuth, double distance, double length, double r1, double r2,
+                               LevelSums* levels = nullptr);
+// The sum of one level of IntegrateElement's integration over `distance`,
+// whether or not the integration reaches that level.
+std::complex<double> LevelSum(double startAzimuth, double distance, double length, double r1, double r2, int level);
+// The settle tolerance of IntegrateElement.
+inline constexpr double kIntegrationSettle = 0.00001;
 
 // The offsets from the point `from` along an element to the point `to`
 // along it, on IntegrateElement's curve, for walking along an element step
@@ -71,7 +89,8 @@ SignedRadii ElementRadii(const Tinput& element);
 // The point of the element's curve at a station; a station outside the
 // element extrapolates the same curve. Raises ArithmeticError as
 // IntegrateElement does, and when the point is no finite number.
-StationPoint PointOnElement(const Tinput& element, double station);
+// `levels` as IntegrateElement takes it.
+StationPoint PointOnElement(const Tinput& element, double station, LevelSums* levels = nullptr);
 
 // The last counted row whose [start, end] holds the station, or 0. Every
 // counted row is read, so a bad cell anywhere raises ConversionError.

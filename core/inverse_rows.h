@@ -154,6 +154,43 @@ struct RowOutcome {
 void SearchInto(ElementRows& rows, std::vector<RowOutcome>& outcome, int r, double x, double y,
                 const InverseHooks& hooks);
 
+// Whether the point lies on the normal at p within a millimetre (left or
+// right): the last test of every search.
+bool OnNormal(const StationPoint& p, double x, double y);
+
+// The first pass of a transition row's search (a step of a metre from its
+// start to its end) evaluated once for every point searched: the stations
+// as the search reaches them and the point at each as PointAtStation gives
+// it (NaN where no row holds the station), in blocks of consecutive steps
+// with a circle around each block's points.
+struct TransitionSteps {
+    std::vector<double> station, x, y;
+    struct Block {
+        size_t from = 0, to = 0;  // [from, to)
+        double cx = 0, cy = 0, radius = 0;
+    };
+    std::vector<Block> blocks;
+};
+
+// Nothing for a row longer than is worth holding.
+std::optional<TransitionSteps> TransitionFirstPass(ElementRows& rows, int r);
+
+// What the fast transition search gave.
+struct FastOutcome {
+    enum Kind { Searched, CannotWin, Untrusted } kind = Untrusted;
+    Tcandidate candidate;
+};
+
+// The search of transition row r that SearchTransition makes, from the
+// first pass given and a polynomial model of the row's points around its
+// best step, PointAtStation being evaluated only where the model cannot
+// tell two stations apart: the same candidate. CannotWin when no station
+// the fine passes reach can lie nearer than `upper`; Untrusted when the
+// model cannot be held to its tolerance there (the caller then searches
+// the row in full). Only for a table whose rows follow each other.
+FastOutcome FastTransition(ElementRows& rows, int r, double x, double y, const TransitionSteps& steps,
+                           double upper);
+
 // The answer from the searched rows: the nearest candidate in table order
 // (the first row's stored start point first), then the normal test there;
 // `elevation` gives the design elevation at the station found.

@@ -29,6 +29,10 @@ public:
     const ParsedProfile& profile() const;
 
 private:
+    // Searches the candidate rows; the nearest candidate's distance.
+    double Search(double x, double y);
+    // The answer from the rows searched.
+    InverseResult Nearest(double x, double y, const FailureSink& elevationFailure);
     struct Index;
     std::unique_ptr<Index> index_;
 };

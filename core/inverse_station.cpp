@@ -287,6 +287,8 @@ void RequireScannable(const Tinput& e, int r) {
         throw ArithmeticError(std::string(kStationTooLargeMessage) + "（第" + std::to_string(r) + "行）");
 }
 
+bool OnNormal(const StationPoint& p, double x, double y) { return TestNormal(p, x, y).onNormal; }
+
 void SearchInto(ElementRows& rows, std::vector<RowOutcome>& outcome, int r, double x, double y,
                 const InverseHooks& hooks) {
     if (hooks.cancelled && hooks.cancelled()) throw Cancelled();

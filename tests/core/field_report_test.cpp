@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 #include <numbers>
 
 #include "../../bench/generated_alignment.h"
@@ -136,6 +137,65 @@ TEST(InverseSearch, SameAsTheEveryRowSearch) {
             double y = p->y + offset * std::sin(a);
             SCOPED_TRACE("station " + std::to_string(s) + " offset " + std::to_string(offset));
             ExpectSame(search.Find(x, y, nullptr), detail::InverseStationAllRows(g, SampleProfile(), x, y, nullptr));
+        }
+    }
+}
+
+// A table whose rows follow each other, each starting where the one
+// before ends: {kind, length, turn, start radius, end radius} from a start
+// point and azimuth.
+TextGrid Chain(double x, double y, double azimuth,
+               const std::vector<std::tuple<const char*, double, const char*, double, double>>& elements) {
+    std::vector<test::Row> rows;
+    double station = 0;
+    for (const auto& [kind, length, turn, r1, r2] : elements) {
+        test::Row row = {kind, NumberText(station), NumberText(station + length), NumberText(x), NumberText(y),
+                         NumberText(azimuth), turn, NumberText(r1), NumberText(r2)};
+        rows.push_back(row);
+        StationPoint end = PointOnElement(ReadElementRow(test::Table({row}), 1), station + length);
+        x = end.x, y = end.y, azimuth = end.azimuth, station += length;
+    }
+    return test::Table(rows);
+}
+
+TEST(InverseSearch, TransitionsAsTheEveryRowSearch) {
+    // Points at and near the start and end of every transition row, a
+    // millimetre or metres off the line: the first passes held, the fine
+    // passes modelled, the stretch near a row's start cut up. Tight curves
+    // and coordinates in the millions (the models' tolerance grows with
+    // them) included.
+    struct Case {
+        const char* name;
+        TextGrid table;
+    } cases[] = {
+        {"sample", SampleAlignment()},
+        {"tight, far from the origin",
+         Chain(3512345.678, 612345.678, 33.3,
+               {{"直线", 20, "无", 0, 0}, {"缓和", 40, "右", 0, 30}, {"圆", 25, "右", 30, 30},
+                {"缓和", 35, "右", 30, 0}, {"缓和", 60, "左", 0, 120}, {"缓和", 18.5, "左", 120, 60}})},
+    };
+    enum Anchor { Start, Middle, End };
+    const std::pair<Anchor, double> stations[] = {{Start, 0},   {Start, 0.0004}, {Start, 0.3}, {Start, 1},
+                                                  {Start, 1.7}, {Middle, 0.0123}, {End, -0.5}, {End, -1e-4}};
+    const double offsets[] = {0, 0.002, -3.7, 19};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextGrid& g = c.table;
+        InverseSearch search(g, SampleProfile());
+        for (int r = 1; r <= CountElementRows(g); ++r) {
+            const Tinput e = ReadElementRow(g, r);
+            if (ElementKind(e) != kKindTransition) continue;
+            for (const auto& [anchor, delta] : stations) {
+                const double at[] = {e.startStation, (e.startStation + e.endStation) / 2, e.endStation};
+                const double station = at[anchor] + delta;
+                for (double offset : offsets) {
+                    const auto [x, y] = test::Beside(g, station, offset);
+                    SCOPED_TRACE("row " + std::to_string(r) + " station " + std::to_string(station) + " offset " +
+                                 std::to_string(offset));
+                    ExpectSame(search.Find(x, y, nullptr),
+                               detail::InverseStationAllRows(g, SampleProfile(), x, y, nullptr));
+                }
+            }
         }
     }
 }
