@@ -7,7 +7,8 @@
 // Before timing, the program checks on 2000 of the points that the indexed
 // search gives InverseStation's answers bit for bit, and stops with status
 // 1 on any difference. Then it prints the seconds, the microseconds a point
-// and the ratio, and the time a point takes by the kind of row it lies on.
+// and the ratio, the time a point takes by the kind of row it lies on, and
+// the time the index of the rows takes to build.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -108,6 +109,7 @@ int main() {
             byKind[k] += t, ++perKind[k];
         }
     }
+    const double build = Seconds([&] { InverseSearch once(road, profile); });
     const int singles = 500;
     const double single = Seconds([&] {
         for (int i = 0; i < singles; ++i) sum += InverseStation(road, profile, points[i].x, points[i].y, none).station;
@@ -118,6 +120,7 @@ int main() {
                 indexed / forward);
     for (int k = 0; k < 3; ++k)
         std::printf("  on %-6s %6d points  %7.2f us/point\n", kinds[k], perKind[k], byKind[k] / perKind[k] * 1e6);
+    std::printf("index of the rows     %8.3f s  (within the report's time)\n", build);
     std::printf("single InverseStation %8.3f s  %7.2f us/point (%d points)\n", single, single / singles * 1e6, singles);
     return 0;
 }

@@ -22,6 +22,7 @@
 #include <limits>
 #include <numbers>
 
+#include "errors.h"
 #include "inverse_rows.h"
 
 namespace setout::detail {
@@ -306,7 +307,14 @@ private:
 
     void Fit(ElementRows& rows, int r, double a, double b, int depth) {
         StretchModel piece;
-        if (piece.Fit(rows, r, a, b)) {
+        bool fitted = false;
+        try {
+            fitted = piece.Fit(rows, r, a, b);
+        } catch (const ArithmeticError&) {
+            // A station whose point cannot be computed: left to the exact
+            // evaluation, which fails there as the plain search would.
+        }
+        if (fitted) {
             pieces_.push_back(piece);
         } else if (depth < kSplits) {
             Fit(rows, r, a, (a + b) / 2, depth + 1);
