@@ -5,18 +5,23 @@
 // but PointAtStation evaluated a handful of times instead of hundreds.
 //
 // The first pass does not depend on the point: its points are computed
-// once per row. For the fine passes, the points PointAtStation gives near
-// the best step are modelled by a polynomial in the station: within a
-// stretch where the integration settles at the same level, the point is
-// the row's start plus a midpoint sum with a fixed number of intervals,
-// a smooth function of the station. The model is fitted at Chebyshev
-// nodes over the stretch, checked at one more station, and used only
-// when every station of the stretch provably settles at the nodes' level
-// (each level's difference, modelled the same way, bounded away from the
-// settle tolerance). Stations whose modelled distance lies within twice
-// the model's tolerance of the smallest one are then evaluated exactly;
-// every other station is strictly farther than the smallest, so it could
-// not have been the pass's answer.
+// once per row, and a point measures only the blocks of steps that may lie
+// nearest. For the fine passes, the points PointAtStation gives near the
+// best step are modelled by polynomials in the station: at a fixed level of
+// the integration, the point is the row's start plus a midpoint sum with a
+// fixed number of intervals, a smooth function of the station. The sums of
+// each level the stretch settles at, and each level's difference from the
+// level before (which decides where the integration stops), are fitted at
+// Chebyshev nodes of a degree chosen from the row's curvature, and the
+// model is used only when the modelled differences keep every station of
+// the stretch between the lowest and the highest level the nodes settle at
+// and one more station comes out within a quarter of the tolerance. Where
+// that fails, the stretch is cut in halves and quarters, and what no piece
+// covers is evaluated exactly. A station's distance then lies within the
+// tolerance of its modelled range; only the stations whose range comes
+// within twice the tolerance of the nearest one are evaluated exactly,
+// every other one being strictly farther than that one, so never the
+// pass's answer.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -303,20 +308,23 @@ public:
 
 private:
     static constexpr int kSplits = 2;
+    static constexpr size_t kMostPieces = 16;
     static constexpr double kStartGap = 5e-4, kFirstCut = 0.01, kLastCut = 1;
 
     void Fit(ElementRows& rows, int r, double a, double b, int depth) {
-        StretchModel piece;
+        // Fitted in place: a model holds every level's polynomials.
+        if (pieces_.capacity() == 0) pieces_.reserve(kMostPieces);
+        pieces_.emplace_back();
         bool fitted = false;
         try {
-            fitted = piece.Fit(rows, r, a, b);
+            fitted = pieces_.back().Fit(rows, r, a, b);
         } catch (const ArithmeticError&) {
             // A station whose point cannot be computed: left to the exact
             // evaluation, which fails there as the plain search would.
         }
-        if (fitted) {
-            pieces_.push_back(piece);
-        } else if (depth < kSplits) {
+        if (fitted) return;
+        pieces_.pop_back();
+        if (depth < kSplits) {
             Fit(rows, r, a, (a + b) / 2, depth + 1);
             Fit(rows, r, (a + b) / 2, b, depth + 1);
         }
