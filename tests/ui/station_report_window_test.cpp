@@ -51,6 +51,7 @@ TEST_F(StationReportTest, MenuChoosesAFileAndShowsTheResults) {
     EXPECT_TRUE(w->Summary->text().startsWith("共2点，找到1点，不在线路范围内1点，错误行1行")) << w->Summary->text();
     EXPECT_TRUE(w->Summary->text().contains("第4行：缺少坐标"));
     EXPECT_EQ(w->Gauge->value(), 0);
+    EXPECT_TRUE(w->Gauge->isHidden());  // shown only while the report runs
 
     w->ExcelButton->click();
     EXPECT_EQ(messages.texts().value(0), "批量反算里程完成");

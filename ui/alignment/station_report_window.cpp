@@ -29,6 +29,7 @@ StationReportWindow::StationReportWindow(SetoutApp& app) : app_(app) {
     auto* layout = new QVBoxLayout(this);
     FileLabel = new QLabel(QStringLiteral("点文件：未选择"));
     Gauge = MakeListGauge();
+    Gauge->hide();  // shown while a report runs
     Results = MakeReportTable();
     Summary = new QLabel;
     Summary->setWordWrap(true);

@@ -55,6 +55,7 @@ TunnelReportWindow::TunnelReportWindow(SetoutApp& app) : app_(app) {
     Tolerance->setMaximumWidth(80);
     top->addWidget(Tolerance);
     Gauge = MakeListGauge();
+    Gauge->hide();  // shown while a report runs
     Results = MakeReportTable();
     Summary = new QLabel;
     Summary->setWordWrap(true);

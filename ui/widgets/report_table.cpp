@@ -53,6 +53,7 @@ bool RunReport(QProgressBar* gauge, int count, const std::string& failure,
                const std::function<void(const std::function<void(int done)>&)>& report) {
     gauge->setRange(0, std::max(count, 1));
     gauge->setValue(0);
+    gauge->show();
     std::string told;
     try {
         report([gauge](int done) {
@@ -65,6 +66,7 @@ bool RunReport(QProgressBar* gauge, int count, const std::string& failure,
         told = failure.empty() ? std::string(e.what()) : failure;
     }
     gauge->setValue(0);
+    gauge->hide();
     if (told.empty()) return true;
     ShowMessage(Text(told));
     return false;

@@ -26,8 +26,8 @@ QTableWidget* MakeReportTable();
 void FillReportTable(QTableWidget* view, const ReportTable& table);
 
 // Runs `report`, which computes `count` points and calls its argument with
-// the number done, with `gauge` following them and window events let
-// through now and then; the gauge is back at 0 afterwards. A table without
+// the number done, with `gauge` shown and following them and window events
+// let through now and then; the gauge is back at 0 and hidden afterwards. A table without
 // elements is told as such, any other failure as `failure` (empty: the
 // error's own text); false then.
 bool RunReport(QProgressBar* gauge, int count, const std::string& failure,
