@@ -227,7 +227,7 @@ public:
         for (int l = from; l <= to; ++l) {
             double mx = 0, my = 0;
             Point(u, l, mx, my);
-            const double d = PointDistance(mx, my, x, y);
+            const double d = std::sqrt((mx - x) * (mx - x) + (my - y) * (my - y));
             range.lo = std::min(range.lo, d), range.hi = std::max(range.hi, d);
         }
         return range;
@@ -347,7 +347,8 @@ void FinePass(ElementRows& rows, int r, double x, double y, double lo, double hi
         const StretchModel* model;  // none: evaluated exactly
         Range range;
     };
-    std::vector<Step> steps;
+    thread_local std::vector<Step> steps;  // kept from pass to pass
+    steps.clear();
     auto take = [&](double t) {
         const StretchModel* m = rows.Owner(t, r) == r ? model.Covering(t) : nullptr;
         steps.push_back({t, m, m ? m->Distance(t, x, y, false) : Range{}});
