@@ -119,6 +119,12 @@ ElementOffset IntegrateElement(double startAzimuth, double distance, double leng
     const double k = (1 / r2 - 1 / r1) / length;
     const double theta0 = startAzimuth * kPi / 180;
     const double invR1 = 1 / r1;
+    // A tangent that turns by more than half a turn within every interval
+    // even at the most intervals cannot be summed: such a row (a mistyped
+    // length of 10^12 m) is refused at once instead of after 2^27 midpoints.
+    const double steepest = std::max(std::fabs(invR1), std::fabs(invR1 + k * distance));
+    if (steepest * std::fabs(distance) / static_cast<double>(1L << kMaxHalvings) > kPi)
+        throw ArithmeticError("线元积分不收敛");
     ElementOffset out;
     double pX = 0, pY = 0;
     for (int f = 1;; ++f) {

@@ -191,6 +191,9 @@ TEST(IntegrateElement, StoppingRuleAndFailures) {
     EXPECT_NEAR(IntegrateElement(10, 100 * kPi / 9, 1000, -100, -100).azimuth, 350, 1e-9);
     EXPECT_EQ(IntegrateElement(360, 0, 1000, 100, 100).azimuth, 360);
     EXPECT_THROW(IntegrateElement(0, 0, 0, 100, 100), ArithmeticError);
+    // A spiral from R 50 typed 3.56e12 m long turns through 3.6e10 rad: it
+    // cannot settle, and is refused without summing 2^27 midpoints.
+    EXPECT_THROW(IntegrateElement(0, 3.56e12, 3.56e12, 50, INFINITE_RADIUS), ArithmeticError);
 }
 
 TEST(SideStakes, PlacesStakesOnTheCrossLine) {
