@@ -70,13 +70,14 @@ struct Flattened {
     // Block nesting deeper than kMaxBlockDepth (or a block that inserts
     // itself) and expansions beyond kMaxPrimitives or kMaxPoints are cut
     // off: a few blocks of circles inserted as large arrays would otherwise
-    // tessellate into gigabytes.
+    // tessellate into gigabytes. The limits leave room for twenty times the
+    // entities of a large site plan, at about 150 MB.
     bool truncated = false;
 };
 
 constexpr int kMaxBlockDepth = 32;
-constexpr size_t kMaxPrimitives = 5'000'000;
-constexpr size_t kMaxPoints = 10'000'000;
+constexpr size_t kMaxPrimitives = 2'000'000;
+constexpr size_t kMaxPoints = 4'000'000;
 
 Flattened Flatten(const Drawing& drawing);
 
