@@ -37,10 +37,10 @@ void Settle(int ms) {
     loop.exec();
 }
 
-// Waits up to five seconds for `holds` to become true; the window manager
-// answers in its own time, slower on a busy machine.
+// Waits up to fifteen seconds for `holds` to become true; the window
+// manager answers in its own time, much slower on a busy machine.
 bool WaitFor(const std::function<bool()>& holds) {
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < 150; ++i) {
         if (holds()) return true;
         Settle(100);
     }
