@@ -15,6 +15,7 @@ void OpenedWorkbook::Open(const std::string& path) {
     auto time = std::filesystem::last_write_time(path, ec);
     auto size = std::filesystem::file_size(path, ec);
     Sheet read = ReadWorkbookFile(path);
+    savedActive_ = read.ActiveCellPosition();
     sheet_ = std::move(read);
     path_ = path;
     readTime_ = time;
@@ -32,9 +33,10 @@ bool OpenedWorkbook::ReloadIfChanged() {
     auto time = std::filesystem::last_write_time(path_, timeError);
     auto size = std::filesystem::file_size(path_, sizeError);
     if (!timeError && !sizeError && time == readTime_ && size == readSize_) return false;
-    CellAddress active = sheet_->ActiveCellPosition();
+    const CellAddress selected = sheet_->ActiveCellPosition();
+    const CellAddress savedBefore = savedActive_;
     Open(path_);
-    sheet_->SetActiveCell(active);
+    if (savedActive_ == savedBefore) sheet_->SetActiveCell(selected);
     return true;
 }
 

@@ -35,9 +35,12 @@ public:
     void Open(const std::string& path);
     void Close();
 
-    // Reads the file again when it changed on disk since it was read,
-    // keeping the active cell. Returns whether it was read again; raises
-    // SpreadsheetError when it cannot be, and keeps what it held.
+    // Reads the file again when it changed on disk since it was read.
+    // The active cell saved in the file wins when it differs from the one
+    // the file held before (the user selected a cell in the spreadsheet
+    // program and saved); otherwise the cell selected here is kept.
+    // Returns whether it was read again; raises SpreadsheetError when it
+    // cannot be, and keeps what it held.
     bool ReloadIfChanged();
 
     bool isOpen() const { return sheet_.has_value(); }
@@ -54,6 +57,7 @@ public:
 private:
     std::string path_;
     std::optional<Sheet> sheet_;
+    CellAddress savedActive_;  // the active cell as the file held it
     std::filesystem::file_time_type readTime_;
     std::uintmax_t readSize_ = 0;
 };

@@ -2,10 +2,12 @@
 // sheets/make_sheets.py), our own outputs, and files that are no workbook.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
 #include "alignment_output.h"
+#include "batch_rows.h"
 #include "recording_workbook.h"
 #include "samples.h"
 #include "sheet_source.h"
@@ -221,5 +223,38 @@ TEST(OpenedWorkbook, HoldsOneWorkbookAndReadsItAgainWhenItChanges) {
         ADD_FAILURE();
     } catch (const SpreadsheetError& e) {
         EXPECT_STREQ(e.what(), msg::kSpreadsheetNotOpen);
+    }
+}
+
+// The spreadsheet program saves the workbook over the open one: a cell the
+// user selected there and saved wins over the one selected in the sheet
+// window; a save that leaves the file's active cell as it was keeps the
+// window's.
+TEST(OpenedWorkbook, ASavedActiveCellWinsOnlyWhenItChangedInTheFile) {
+    TempDir dir("reloaded-active-cell");
+    const std::filesystem::path path = dir / "points.xlsx";
+    auto saveAs = [&, when = std::filesystem::file_time_type::clock::now()](const char* fixture) mutable {
+        std::filesystem::copy_file(Fixture(fixture), path, std::filesystem::copy_options::overwrite_existing);
+        when += std::chrono::seconds(2);
+        std::filesystem::last_write_time(path, when);
+    };
+    saveAs("openpyxl.xlsx");  // active C5
+    OpenedWorkbook opened;
+    opened.Open(path.string());
+    struct Case {
+        const char* saved;
+        CellAddress selected, after;
+    } cases[] = {
+        {"openpyxl.xlsx", {2, 2}, {2, 2}},  // saved again, its cell still C5
+        {"prefixed.xlsx", {2, 2}, {4, 4}},  // the user picked D4 and saved
+        {"prefixed.xlsx", {3, 2}, {3, 2}},  // D4 again: the window's B3 stays
+        {"openpyxl.xlsx", {3, 2}, {5, 3}},  // back to C5
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        opened.SelectCell(c.selected);
+        saveAs(c.saved);
+        ASSERT_TRUE(opened.ReloadIfChanged());
+        EXPECT_EQ(opened.sheet()->ActiveCellPosition(), c.after);
     }
 }
