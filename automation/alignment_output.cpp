@@ -1,5 +1,6 @@
 #include "alignment_output.h"
 
+#include <cmath>
 #include <optional>
 
 #include "alignment.h"
@@ -16,6 +17,20 @@ namespace {
 
 // The order in which a station row's cells are written.
 constexpr int kRowColumnOrder[] = {6, 7, 4, 5, 2, 3, 1, 8, 9};
+
+// What the station formula shows for the station text of A2: "K", the whole
+// kilometres, "+", the metres past them. The metres keep the decimals A2
+// shows, as the spreadsheet program drops the last bits of the subtraction
+// (8505.991 gives K8+505.991).
+std::string StationFormulaResult(const std::string& a2) {
+    const double station = ParseNumber(a2);
+    const double kilometres = std::floor(station / 1000);
+    double metres = station - kilometres * 1000;
+    const size_t point = a2.find('.');
+    if (point != std::string::npos && a2.find('E') == std::string::npos)
+        metres = RoundDecimals(metres, static_cast<int>(a2.size() - point - 1));
+    return "K" + NumberText(kilometres) + "+" + NumberText(metres);
+}
 
 }  // namespace
 
@@ -43,6 +58,7 @@ RunOutcome RunBatchOutput(const TextGrid& alignment, const TextGrid& profile, co
         // The table as it was when the list started: every station of one
         // list comes from the same alignment.
         const ElementTable table(alignment);
+        std::string firstStation;  // the text of A2
         for (int i = 0; i < count; ++i) {
             gauge.LetEventsRun();
             const double station = first.startStation + i * spacing;
@@ -51,18 +67,20 @@ RunOutcome RunBatchOutput(const TextGrid& alignment, const TextGrid& profile, co
             if (!p) {
                 notices(msg::kStationOutOfRange);
                 const std::string text = NumberText(station);
+                if (i == 0) firstStation = text;
                 sheet.WriteCell(row, 1, text);
                 sheet.WriteCell(row, 8, text);
                 sheet.WriteCell(row, 9, NumberText(ElevationAtStation(profile, station, notify)));
             } else {
                 const SideStakePair stakes = SideStakes(*p, angle, left, right);
                 const auto texts = BatchRowTexts(*p, stakes, ElevationAtStation(profile, p->station, notify));
+                if (i == 0) firstStation = texts[0];
                 for (int col : kRowColumnOrder) sheet.WriteCell(row, col, texts[static_cast<size_t>(col) - 1]);
             }
             outcome.rows = i + 1;
             gauge.Step(i);
         }
-        sheet.WriteCell(2, 10, kStationFormula);
+        sheet.WriteFormula(2, 10, kStationFormula, StationFormulaResult(firstStation));
         outcome.completed = true;
         outcome.message = msg::kCoordinatesDone;
     } catch (const std::exception&) {

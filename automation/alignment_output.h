@@ -23,9 +23,10 @@ struct BatchFields {
 // The batch list: row 1 the ten headings, then one row per station from the
 // first element's start at the spacing up to the last element's end
 // (columns written in the order F G D E B C A H I), and the station formula
-// in J2 after all rows. A station that no element holds gets its station and
-// elevation and no coordinates. Every failure ends the list with
-// "数据输入错误"; the rows written stay.
+// in J2 after all rows, saved with the text it shows ("K8+505.991"), so that
+// a reader that computes no formulas shows it too. A station that no
+// element holds gets its station and elevation and no coordinates. Every
+// failure ends the list with "数据输入错误"; the rows written stay.
 RunOutcome RunBatchOutput(const TextGrid& alignment, const TextGrid& profile, const BatchFields& fields,
                           Spreadsheet& sheet, const RunHooks& hooks = {});
 

@@ -50,16 +50,25 @@ void Spreadsheet::AttachSpreadsheet() {
     if (!workbook_) throw SpreadsheetError("无法创建工作簿");
 }
 
-void Spreadsheet::WriteCell(int row, int col, const std::string& text) {
+template <class WriteTo>
+void Spreadsheet::Write(int row, int col, const WriteTo& write) {
     try {
         if (!workbook_) throw SpreadsheetError("没有打开的工作簿");
-        workbook_->WriteCell(row, col, text);
+        write(*workbook_);
         if (row > 1) hasRows_ = true;
     } catch (const std::exception& e) {
         if (!writeFailure_.empty()) return;
         writeFailure_ = "第" + std::to_string(row) + "行第" + std::to_string(col) + "列：" + e.what();
         if (hooks_.writeFailed) hooks_.writeFailed(msg::kWriteCellFailed);
     }
+}
+
+void Spreadsheet::WriteCell(int row, int col, const std::string& text) {
+    Write(row, col, [&](Workbook& book) { book.WriteCell(row, col, text); });
+}
+
+void Spreadsheet::WriteFormula(int row, int col, const std::string& formula, const std::string& result) {
+    Write(row, col, [&](Workbook& book) { book.WriteFormula(row, col, formula, result); });
 }
 
 std::string Spreadsheet::Close() {

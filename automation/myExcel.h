@@ -44,6 +44,13 @@ public:
     virtual ~Workbook() = default;
     // Raises SpreadsheetError when the cell cannot be written.
     virtual void WriteCell(int row, int col, const std::string& text) = 0;
+    // A formula ("=...") saved with the text it computes, for readers that
+    // do not compute formulas; a workbook that keeps no results writes the
+    // formula alone.
+    virtual void WriteFormula(int row, int col, const std::string& formula, const std::string& result) {
+        (void)result;
+        WriteCell(row, col, formula);
+    }
     // Finishes the workbook and returns the file it now lives in (empty when
     // it has none). Raises SpreadsheetError. A workbook destroyed without
     // being closed leaves no file behind.
@@ -81,6 +88,9 @@ public:
     // with "错误--写入Excel数据出错" -- once per workbook, so that a failing
     // file does not raise a message per cell -- and the caller goes on.
     void WriteCell(int row, int col, const std::string& text);
+    // A formula with the text it computes (Workbook::WriteFormula), failing
+    // as WriteCell does.
+    void WriteFormula(int row, int col, const std::string& formula, const std::string& result);
 
     bool attached() const { return workbook_ != nullptr; }
 
@@ -98,6 +108,10 @@ public:
 
 private:
     void CloseQuietly();
+    // One write into the workbook, a failure kept and reported as WriteCell
+    // says.
+    template <class WriteTo>
+    void Write(int row, int col, const WriteTo& write);
 
     WorkbookOpener opener_;
     SpreadsheetHooks hooks_;

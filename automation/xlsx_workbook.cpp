@@ -52,6 +52,13 @@ public:
         widths_[index] = std::max(widths_[index], std::min(ColumnWidthFor(text), kMaxColumnWidth));
     }
 
+    // Spooled as the formula, a zero byte and the result.
+    void WriteFormula(int row, int col, const std::string& formula, const std::string& result) override {
+        CheckCell(row, col, formula);
+        CheckCell(row, col, result);
+        spool_.Add(row, col, formula + '\0' + result);
+    }
+
     std::string Close() override {
         FastXlsxWriting fast;
         lxw_workbook_options options{};
@@ -75,10 +82,15 @@ public:
                 switch (cell.kind) {
                     case CellKind::Empty: break;
                     case CellKind::Number: failed = worksheet_write_number(sheet, r, c, cell.number, nullptr); break;
-                    // An empty cached result makes the program compute it.
-                    case CellKind::Formula:
-                        failed = worksheet_write_formula_str(sheet, r, c, text.c_str(), nullptr, "");
+                    // The spreadsheet program computes every formula again on
+                    // opening; the saved result is for readers that do not.
+                    case CellKind::Formula: {
+                        const size_t end = text.find('\0');
+                        const std::string result = end == std::string::npos ? std::string() : text.substr(end + 1);
+                        if (end != std::string::npos) text.resize(end);
+                        failed = worksheet_write_formula_str(sheet, r, c, text.c_str(), nullptr, result.c_str());
                         break;
+                    }
                     case CellKind::Text: failed = worksheet_write_string(sheet, r, c, text.c_str(), nullptr); break;
                 }
             });

@@ -154,21 +154,42 @@ TEST(CsvReader, QuotedFieldsHoldLineBreaksAndBlanksStayInTheirField) {
                         {{2, 1}, "", 0}, {{3, 1}, "3", 3}});
 }
 
+// Every cell reads back as the list wrote it; J2 of an .xlsx reads as what
+// its formula shows (the result saved with it), of a .csv as the formula.
 TEST(WorkbookReader, OurOwnBatchWorkbooksReadBackAsWritten) {
     TempDir dir("own-workbooks");
-    RecordingSpreadsheet recorded;
-    ASSERT_TRUE(RunBatchOutput(SampleAlignment(), SampleProfile(), {}, recorded.sheet).completed);
-    const RecordedWorkbook& book = recorded.book();
-    for (const char* name : {"batch.xlsx", "batch.csv"}) {
-        SCOPED_TRACE(name);
-        std::string path = (dir / name).string();
+    auto startingAt = [](const char* station) {
+        TextGrid g = SampleAlignment();
+        g.setRowCount(2);
+        g.setRow(1, {"直线", station, "8600", "3345678.123", "38512345.678", "30", "无", "0", "0"});
+        return g;
+    };
+    struct Case {
+        const char* name;
+        TextGrid alignment;
+        std::string j2;
+    } cases[] = {
+        {"batch.xlsx", SampleAlignment(), "K0+0"},
+        {"batch.csv", SampleAlignment(), kStationFormula},
+        {"far.xlsx", startingAt("8505.991"), "K8+505.991"},  // not 505.990999999999
+        {"before.xlsx", startingAt("-12.5"), "K-1+987.5"},   // whole kilometres round down
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingSpreadsheet recorded;
+        ASSERT_TRUE(RunBatchOutput(c.alignment, SampleProfile(), {}, recorded.sheet).completed);
+        const RecordedWorkbook& book = recorded.book();
+        std::string path = (dir / c.name).string();
         Spreadsheet file([&] { return OpenWorkbookFile(path); });
-        RunBatchOutput(SampleAlignment(), SampleProfile(), {}, file);
+        RunBatchOutput(c.alignment, SampleProfile(), {}, file);
         file.Close();
         Sheet sheet = ReadWorkbookFile(path);
         EXPECT_EQ(sheet.rowCount(), book.lastRow());
-        for (const auto& [cell, text] : book.cells)
-            ASSERT_EQ(sheet.ReadCellText(cell.first, cell.second), text) << CellName({cell.first, cell.second});
+        for (const auto& [cell, text] : book.cells) {
+            const auto [row, col] = cell;
+            const std::string want = row == 2 && col == 10 ? c.j2 : text;
+            ASSERT_EQ(sheet.ReadCellText(row, col), want) << CellName({row, col});
+        }
     }
 }
 
