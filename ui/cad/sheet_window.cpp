@@ -1,5 +1,6 @@
 #include "cad/sheet_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -14,6 +15,7 @@
 #include "app/guard.h"
 #include "app/message_boxes.h"
 #include "app/qt_text.h"
+#include "app/screen_fit.h"
 #include "app/sheet_seam.h"
 #include "app/window_spreadsheet.h"
 #include "cad/sheet_model.h"
@@ -98,6 +100,22 @@ void SheetWindow::Refresh() {
     }
     if (changed) Shown();
     Watch();
+    if (changed) emit reloaded();
+}
+
+void SheetWindow::ShowWithoutFocus() {
+    QWidget* active = QApplication::activeWindow();
+    if (!isVisible() || isMinimized()) {
+        KeepOnScreen(this);
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        show();
+        setAttribute(Qt::WA_ShowWithoutActivating, false);
+    }
+    raise();
+    // Where the window system activates every window shown, the window the
+    // user works in gets its focus back.
+    if (active && active != this) active->activateWindow();
 }
 
 void SheetWindow::SelectCell(CellAddress cell) {

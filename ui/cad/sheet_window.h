@@ -3,7 +3,8 @@
 // numbers and column letters; a click selects the active cell, which the
 // drawing assistant reads as the spreadsheet's active cell. Every workbook
 // the program saves becomes its open workbook, and a file changed on disk
-// is read again with the active cell kept.
+// is read again (with the active cell saved in it when that changed, else
+// the one selected here).
 #pragma once
 
 #include <QMainWindow>
@@ -32,9 +33,12 @@ public:
     // view; returns false (and keeps the workbook before) when it cannot be
     // read, with the reason in `failure`.
     bool OpenFile(const QString& path, QString* failure = nullptr);
-    // Reads the open file again when it changed on disk, keeping the active
-    // cell; a file that cannot be read now keeps what was shown.
+    // Reads the open file again when it changed on disk (OpenedWorkbook::
+    // ReloadIfChanged); a file that cannot be read now keeps what was shown.
     void Refresh();
+    // Brings the window into view, wholly on its screen, leaving the focus
+    // with the window the user works in: what a reader of the sheet does.
+    void ShowWithoutFocus();
     // Selects the active cell, as a click does.
     void SelectCell(CellAddress cell);
     // What the status bar says: the active cell's address and value.
@@ -49,6 +53,10 @@ public:
     void OpenClick();
     void CloseClick();
     void ExternalClick();
+
+signals:
+    // The open file was read again after it changed on disk.
+    void reloaded();
 
 protected:
     void changeEvent(QEvent* event) override;

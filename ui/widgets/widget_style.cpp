@@ -93,19 +93,6 @@ void CentreOver(QWidget* window, const QWidget* over) {
     window->move(frame.topLeft());
 }
 
-void KeepOnScreen(QWidget* window) {
-    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
-    QRect frame = window->frameGeometry();
-    if (area.contains(frame)) return;
-    frame.moveRight(std::min(frame.right(), area.right()));
-    frame.moveBottom(std::min(frame.bottom(), area.bottom()));
-    frame.moveLeft(std::max(frame.left(), area.left()));
-    frame.moveTop(std::max(frame.top(), area.top()));
-    window->move(frame.topLeft());
-}
-
 void KeepOnTop(QWidget* window) {
     const Qt::WindowFlags flags = window->windowFlags() | Qt::WindowStaysOnTopHint;
     if (flags == window->windowFlags()) return;

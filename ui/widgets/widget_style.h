@@ -8,6 +8,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "app/screen_fit.h"  // KeepOnScreen, which ShowWindow applies
+
 class QAction;
 class QGridLayout;
 class QLabel;
@@ -67,8 +69,6 @@ void CentreOver(QWidget* window, const QWidget* over);
 // Keeps a shown window above all others from now on, without making a new
 // native window.
 void KeepOnTop(QWidget* window);
-// Moves a window the least needed for its frame to lie wholly on its screen.
-void KeepOnScreen(QWidget* window);
 
 // A window that holds one picture and nothing else: sized to the picture,
 // centred on the screen.
