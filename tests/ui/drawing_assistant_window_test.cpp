@@ -2,6 +2,8 @@
 // controls, the count search, the active-cell and remark picks, drawing
 // with its messages, and the docking of the main window.
 #include <QApplication>
+#include <QFocusEvent>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,6 +14,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
+
+#include <climits>
 
 #include "alignment/Unit1.h"
 #include "app/setout_app.h"
@@ -26,6 +31,8 @@ namespace setout::ui {
 namespace {
 
 using drawing::EntityKind;
+
+const QString kNotOpen = QStringLiteral("错误--未打开Excel\r\n请在表格窗口中打开工作簿");
 
 class AssistantTest : public AppTest {
 protected:
@@ -99,6 +106,38 @@ TEST_F(AssistantTest, ControlsAsCreated) {
     EXPECT_EQ(form.SpinEdit1->value(), -2000000);
 }
 
+// Typed values go to the nearer limit when the typing ends, however many
+// digits were typed; what is no whole number cannot be typed.
+TEST_F(AssistantTest, TypedValuesGoToTheNearerLimit) {
+    ShowWindow(&form);
+    struct Case {
+        QSpinBox* field;
+        const char* typed;
+        int value;
+    } cases[] = {
+        {form.SpinEdit5, "1", 2},           {form.SpinEdit5, "300", 300},
+        {form.SpinEdit3, "99999", 65536},   {form.SpinEdit3, "0", 1},
+        {form.SpinEdit4, "-7", 1},          {form.SpinEdit6, "1234567", 90000},
+        {form.SpinEdit5, "12x", 12},        {form.SpinEdit1, "-99999999999", INT_MIN},
+        {form.SpinEdit2, "+250", 250},
+    };
+    for (const Case& c : cases) {
+        c.field->selectAll();
+        QTest::keyClicks(c.field, c.typed);
+        QTest::keyClick(c.field, Qt::Key_Return);
+        EXPECT_EQ(c.field->value(), c.value) << c.field->objectName() << " " << c.typed;
+    }
+    // The least value reads back as shown.
+    QTest::keyClick(form.SpinEdit1, Qt::Key_Return);
+    EXPECT_EQ(form.SpinEdit1->value(), INT_MIN);
+    // Leaving the field ends the typing too.
+    form.SpinEdit5->selectAll();
+    QTest::keyClicks(form.SpinEdit5, "1");
+    QFocusEvent leaving(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(form.SpinEdit5, &leaving);
+    EXPECT_EQ(form.SpinEdit5->value(), 2);
+}
+
 TEST_F(AssistantTest, ToolsMenuShowsTheAssistantAndTheSheetWindow) {
     QMenu* tools = app.form1()->N10;
     QList<QAction*> items = tools->actions();
@@ -142,7 +181,7 @@ TEST_F(AssistantTest, AutomaticCountStopsOnlyAtAnExactZeroOrAnEmptyCell) {
     EXPECT_EQ(form.SpinEdit5->value(), 2);
     ASSERT_EQ(messages.log.size(), 1u);
     EXPECT_EQ(messages.log[0].title, "错误");
-    EXPECT_EQ(messages.log[0].text, "错误--未打开Excel");
+    EXPECT_EQ(messages.log[0].text, kNotOpen);
 }
 
 TEST_F(AssistantTest, ActiveCellPickAdjustsATooLargeCount) {
@@ -173,7 +212,7 @@ TEST_F(AssistantTest, PicksWithoutAnOpenSheetLeaveTheFields) {
     EXPECT_EQ(form.SpinEdit3->value(), 7);
     EXPECT_EQ(form.Label7->text(), "行:7");
     ASSERT_FALSE(messages.log.empty());
-    EXPECT_EQ(messages.log[0].text, "错误--未打开Excel");
+    EXPECT_EQ(messages.log[0].text, kNotOpen);
     EXPECT_EQ(messages.log[0].title, "错误");
 }
 
@@ -267,6 +306,60 @@ TEST_F(AssistantTest, ReadsTheSheetWindowsWorkbook) {
     EXPECT_EQ(messages.texts(), QStringList{"绘图完毕"});
 }
 
+// Every read of the sheet brings the sheet window into view, while the
+// assistant stays the window the user works in.
+TEST_F(AssistantTest, ReadingTheSheetShowsTheSheetWindowUnfocused) {
+    Points({{"", "5", "1"}, {"", "4", "2"}}, {2, 2});
+    Start(2, 2, 2);
+    SheetWindow* sheet = app.sheetWindow();
+    struct Case {
+        const char* what;
+        QAbstractButton* button;
+    } cases[] = {{"count search", form.CheckBox1}, {"active cell", form.CheckBox2}, {"drawing", form.Button1}};
+    ShowWindow(&form);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sheet->hide();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), &form);
+        c.button->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_EQ(QApplication::activeWindow(), &form);
+    }
+    EXPECT_EQ(messages.texts(), QStringList{"绘图完毕"});
+}
+
+// The automatic count follows the workbook when its file changes on disk.
+TEST_F(AssistantTest, TheAutomaticCountFollowsAChangedFile) {
+    InstallSheets(nullptr);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("points.csv");
+    auto save = [&](const QByteArray& text) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    save("X,Y\n1,2\n3,4\n5,6\n");
+    ASSERT_TRUE(app.sheetWindow()->OpenFile(path));
+    Start(2, 1, 2);
+    form.CheckBox1->click();
+    EXPECT_EQ(form.SpinEdit5->value(), 3);
+    save("X,Y\n1,2\n3,4\n5,6\n7,8\n9,10\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.SpinEdit5->value() == 5; }, 5000));
+
+    // Unticked, the count is the user's again.
+    form.CheckBox1->click();
+    save("X,Y\n1,2\n3,4\n");
+    app.sheetWindow()->Refresh();
+    EXPECT_EQ(form.SpinEdit5->value(), 5);
+    EXPECT_TRUE(messages.log.empty());
+}
+
+// From the third move on, the main window docks against the assistant's
+// right edge, level with its top, as far as the screen lets it: the
+// offscreen screen has no room for both side by side, so there it stops at
+// the screen's right edge.
 TEST_F(AssistantTest, MainWindowDocksOnTheRightFromTheThirdMove) {
     ShowWindow(&form);
     QApplication::processEvents();
@@ -277,10 +370,18 @@ TEST_F(AssistantTest, MainWindowDocksOnTheRightFromTheThirdMove) {
         ASSERT_EQ(app.form1()->pos(), before);
     }
     ASSERT_GE(form.moveCount(), 2);
-    form.move(30, 50);
-    QApplication::processEvents();
-    const QRect frame = form.frameGeometry();
-    EXPECT_EQ(app.form1()->pos(), QPoint(frame.x() + frame.width(), frame.y()));
+    const QRect area = form.screen()->availableGeometry();
+    const int width = form.frameGeometry().width();
+    for (QPoint at : {QPoint(30, 50), QPoint(area.right() - width, 50), QPoint(40, area.bottom() - 60)}) {
+        form.move(at);
+        QApplication::processEvents();
+        const QRect frame = form.frameGeometry(), main = app.form1()->frameGeometry();
+        SCOPED_TRACE(testing::Message() << "assistant at " << frame.x() << "," << frame.y() << ", main window at "
+                                        << main.x() << "," << main.y());
+        EXPECT_TRUE(area.contains(main));
+        EXPECT_EQ(main.left(), std::min(frame.right() + 1, area.right() + 1 - main.width()));
+        EXPECT_EQ(main.top(), std::min(frame.top(), area.bottom() + 1 - main.height()));
+    }
 }
 
 // Switching to another program and back makes the assistant, when shown,

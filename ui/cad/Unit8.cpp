@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -31,8 +33,47 @@ namespace setout::ui {
 
 namespace {
 
+// A spin field that takes any whole number typed and brings it to the
+// nearer limit when the typing ends, as a value set by the program is: 1
+// typed into the count becomes 2, 99999 typed into the start row 65536.
+class ClampingSpinBox : public QSpinBox {
+public:
+    QValidator::State validate(QString& input, int&) const override {
+        const QString text = input.trimmed();
+        if (text.isEmpty() || text == u'-' || text == u'+') return QValidator::Intermediate;
+        bool whole = false;
+        const long long value = Whole(text, &whole);
+        if (!whole) return QValidator::Invalid;
+        return value >= minimum() && value <= maximum() ? QValidator::Acceptable : QValidator::Intermediate;
+    }
+
+    // Plain digits, as validate takes them (Qt would group the digits of
+    // the least int).
+    QString textFromValue(int value) const override { return QString::number(value); }
+
+    void fixup(QString& input) const override {
+        bool whole = false;
+        const long long value = Whole(input.trimmed(), &whole);
+        if (whole) input = textFromValue(static_cast<int>(std::clamp<long long>(value, minimum(), maximum())));
+    }
+
+private:
+    // The number of a text of digits with an optional sign; a number too
+    // long for the type counts as the largest one of its sign.
+    static long long Whole(const QString& text, bool* whole) {
+        static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
+        *whole = digits.match(text).hasMatch();
+        if (!*whole) return 0;
+        bool fits = false;
+        const long long value = text.toLongLong(&fits);
+        if (fits) return value;
+        return text.startsWith(u'-') ? LLONG_MIN : LLONG_MAX;
+    }
+};
+
 QSpinBox* SpinField(const QString& name, int value, FieldLimits limits) {
-    auto* field = Named<QSpinBox>(name);
+    auto* field = Named<ClampingSpinBox>(name);
+    field->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     field->setRange(limits.minimum, limits.maximum);
     field->setValue(value);
     field->setMinimumWidth(90);
@@ -40,6 +81,9 @@ QSpinBox* SpinField(const QString& name, int value, FieldLimits limits) {
 }
 
 constexpr FieldLimits kOriginLimits{INT_MIN, INT_MAX};
+
+// Said under "错误--未打开Excel": where a workbook is opened here.
+const QString kOpenInSheetWindow = QStringLiteral("请在表格窗口中打开工作簿");
 
 }  // namespace
 
@@ -153,19 +197,37 @@ AssistantHooks TForm8::Hooks() {
     // A value past the end shows a full bar.
     hooks.progressed = [this](int position) { Gauge1->setValue(std::min(position, Gauge1->maximum())); };
     hooks.message = [this](const std::string& text, const std::string& title) {
-        ShowTitledMessage(this, Text(title), Text(text));
+        QString shown = Text(text);
+        if (text == msg::kSpreadsheetNotOpen) shown += QStringLiteral("\r\n") + kOpenInSheetWindow;
+        ShowTitledMessage(this, Text(title), shown);
     };
     return hooks;
 }
 
+void TForm8::ReadSheet() {
+    // The sheet window comes into view, as the spreadsheet program does when
+    // attached to, and shows what its file holds now. It is made after the
+    // assistant: the automatic count follows its reloads from the first read.
+    SheetWindow* sheet = app_.sheetWindow();
+    connect(sheet, &SheetWindow::reloaded, this, &TForm8::SheetReloaded, Qt::UniqueConnection);
+    sheet->ShowWithoutFocus();
+    sheet->Refresh();
+}
+
 int TForm8::SearchCount() {
-    // The sheet window shows what its file holds now.
-    app_.sheetWindow()->Refresh();
+    const QScopedValueRollback searching(searching_, true);
+    ReadSheet();
     return SearchCoordinateCount(Sheets(), SpinEdit3->value(), SpinEdit4->value(), Hooks());
 }
 
+void TForm8::SheetReloaded() {
+    // The automatic count follows the workbook; a search under way reads
+    // the new file itself.
+    if (CheckBox1->isChecked() && !searching_) SpinEdit5->setValue(SearchCount());
+}
+
 void TForm8::TakeActiveCell() {
-    app_.sheetWindow()->Refresh();
+    ReadSheet();
     if (std::optional<CellAddress> cell = PickActiveCell(Sheets(), Hooks())) {
         SpinEdit3->setValue(cell->row);
         SpinEdit4->setValue(cell->col);
@@ -224,6 +286,7 @@ void TForm8::Button1Click() {
         bool& drawing;
         ~Done() { drawing = false; }
     } done{drawing_};
+    ReadSheet();  // before the settings: a changed file searches the count again
     AssistantSettings s;
     s.originX = SpinEdit1->value();
     s.originY = SpinEdit2->value();
@@ -233,7 +296,6 @@ void TForm8::Button1Click() {
     s.textHeight = SpinEdit6->value();
     s.remarks = CheckBox3->isChecked();
     s.remarkCell = remarkCell_;
-    app_.sheetWindow()->Refresh();
     CadCanvas canvas(app_.cad());
     DrawCoordinateRun(Sheets(), s, canvas, Hooks());
 }
@@ -244,7 +306,9 @@ void TForm8::moveEvent(QMoveEvent* event) {
     // window; from the third on the main window docks on the right.
     if (++moves_ < 3) return;
     const QRect frame = frameGeometry();
-    app_.form1()->move(frame.x() + frame.width(), frame.y());
+    TForm1* main = app_.form1();
+    main->move(frame.x() + frame.width(), frame.y());
+    KeepOnScreen(main);
 }
 
 }  // namespace setout::ui

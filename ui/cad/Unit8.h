@@ -67,13 +67,18 @@ protected:
 
 private:
     AssistantHooks Hooks();
+    // Shows the sheet window without taking the focus and reads its file
+    // again when it changed: before every read of the sheet.
+    void ReadSheet();
     int SearchCount();
+    void SheetReloaded();
     void TakeActiveCell();
 
     SetoutApp& app_;
     CellAddress remarkCell_;
     int moves_ = 0;
     bool drawing_ = false;
+    bool searching_ = false;
     bool reactivate_ = false;
 };
 
