@@ -82,6 +82,7 @@ void CentreOnScreen(QWidget* window) {
     QRect frame = window->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     window->move(frame.topLeft());
+    KeepOnScreen(window);  // a window larger than the screen
 }
 
 void CentreOver(QWidget* window, const QWidget* over) {
