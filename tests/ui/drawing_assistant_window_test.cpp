@@ -1,6 +1,7 @@
 // The drawing assistant against a sheet in memory and a recording CAD: its
-// controls, the count search, the active-cell and remark picks, drawing
-// with its messages, and the docking of the main window.
+// controls and typed values, the count search, the active-cell and remark
+// picks, drawing with its messages, the sheet window shown by every read and
+// followed when its file changes, and the docking of the main window.
 #include <QApplication>
 #include <QFocusEvent>
 #include <QAbstractButton>
