@@ -9,13 +9,15 @@ namespace {
 bool IsUp(const Vec3& v) { return v.x == 0 && v.y == 0 && v.z == 1; }
 
 // MTEXT content from plain text: line breaks as \P, backslashes and braces
-// escaped; split into chunks of at most 250 bytes without cutting a GBK
-// character (groups 3 first, the last as group 1).
+// escaped, a caret as "^ " (^X stands for a control character); split into
+// chunks of at most 250 bytes without cutting a GBK character (groups 3
+// first, the last as group 1).
 void MTextGroups(Out& o, const std::string& plain) {
     std::string s;
     for (char c : plain) {
         if (c == '\n') s += "\\P";
         else if (c == '\\' || c == '{' || c == '}') (s += '\\') += c;
+        else if (c == '^') s += "^ ";
         else s += c;
     }
     std::string bytes = EncodeDxfText(s, kDxfCharset);

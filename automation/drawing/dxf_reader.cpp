@@ -82,6 +82,9 @@ private:
     int lastLayer_ = 0;
 
     std::string text(std::string_view bytes) const { return codePage_.decode(bytes); }
+    // Layer and block names: characters the file's code page lacks come as
+    // \U+XXXX.
+    std::string name(std::string_view bytes) const { return DecodeCharacterEscapes(text(bytes)); }
 
     // Reads to the next (0, word) group and consumes it.
     void skipTo(const char* word) {
@@ -145,7 +148,7 @@ private:
         Layer l;
         fields([&](const Group& f) {
             if (f.code == 2) {
-                l.name = text(f.value);
+                l.name = name(f.value);
             } else if (f.code == 62) {
                 int c = in_.integer(f);
                 l.on = c >= 0;
@@ -169,7 +172,7 @@ private:
             if (w != "BLOCK") continue;
             Block b;
             fields([&](const Group& f) {
-                if (f.code == 2) b.name = text(f.value);
+                if (f.code == 2) b.name = name(f.value);
                 else if (f.code >= 10 && f.code <= 30 && f.code % 10 == 0) SetCoord(b.base, f.code / 10 - 1, in_.real(f));
             });
             entities(b.entities, "ENDBLK", false);
@@ -180,7 +183,7 @@ private:
     int layerOf(std::string_view bytes) {
         if (bytes != lastLayerBytes_) {
             lastLayerBytes_ = std::string(bytes);
-            lastLayer_ = d_.layerIndex(text(bytes));
+            lastLayer_ = d_.layerIndex(name(bytes));
         }
         return lastLayer_;
     }
@@ -219,11 +222,17 @@ private:
 
     // Reads the groups of one entity (and the vertices of a POLYLINE);
     // false when it is of a form not drawn (polygon and polyface meshes).
+    // The groups after a 101 marker belong to an object embedded in the
+    // entity (the columns of an MTEXT) and repeat codes of the entity's own,
+    // the insertion point among them: they are passed over.
     bool entity(Entity& e, bool& paper) {
         std::string mtext;
         int polylineFlags = 0;
+        bool embedded = false;
         fields([&](const Group& g) {
             int c = g.code;
+            embedded |= c == 101;
+            if (embedded) return;
             switch (c) {
             case 8: e.layer = layerOf(g.value); return;
             case 62: e.color = static_cast<int16_t>(std::clamp(in_.integer(g), -256, 256)); return;
@@ -233,7 +242,7 @@ private:
             }
             common(e, g, mtext, polylineFlags);
         });
-        if (e.kind == EntityKind::MText) e.text = ExpandSpecialCodes(PlainMText(text(mtext)));
+        if (e.kind == EntityKind::MText) e.text = ExpandSpecialCodes(PlainMText(DecodeCarets(text(mtext))));
         if (e.kind == EntityKind::Polyline) {
             vertices(e);
             return (polylineFlags & (16 | 64)) == 0;
@@ -287,7 +296,7 @@ private:
             else if (c == 50) e.rotation = in_.real(g);
             break;
         case EntityKind::Insert:
-            if (c == 2) e.text = text(g.value);
+            if (c == 2) e.text = name(g.value);
             else if (c >= 41 && c <= 43) SetCoord(e.scale, c - 41, in_.real(g));
             else if (c == 50) e.rotation = in_.real(g);
             else if (c == 70) e.cols = static_cast<uint16_t>(std::clamp(in_.integer(g), 1, 65535));

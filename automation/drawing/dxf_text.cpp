@@ -118,6 +118,27 @@ std::string MultiByteCharacter(std::string_view digits) {
     return std::string(buf, dst);
 }
 
+// Appends the character of a \U+XXXX or \M+nXXXX escape at s[i] and gives
+// its length; 0 (and nothing appended) when there is none.
+size_t CharacterEscapeAt(std::string_view s, size_t i, std::string& out) {
+    if (s.compare(i, 3, "\\U+") == 0 && i + 7 <= s.size()) {
+        unsigned code = 0;
+        auto [end, ec] = std::from_chars(s.data() + i + 3, s.data() + i + 7, code, 16);
+        if (ec == std::errc() && end == s.data() + i + 7) {
+            AppendUtf8(out, code);
+            return 7;
+        }
+    }
+    if (s.compare(i, 3, "\\M+") == 0 && i + 8 <= s.size()) {
+        std::string c = MultiByteCharacter(s.substr(i + 3, 5));
+        if (!c.empty()) {
+            out += c;
+            return 8;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 std::string CharsetOf(const std::string& dwgCodePage) {
@@ -169,22 +190,9 @@ std::string ExpandSpecialCodes(std::string_view s) {
     std::string out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size();) {
-        if (s.compare(i, 3, "\\U+") == 0 && i + 7 <= s.size()) {
-            unsigned code = 0;
-            auto [end, ec] = std::from_chars(s.data() + i + 3, s.data() + i + 7, code, 16);
-            if (ec == std::errc() && end == s.data() + i + 7) {
-                AppendUtf8(out, code);
-                i += 7;
-                continue;
-            }
-        }
-        if (s.compare(i, 3, "\\M+") == 0 && i + 8 <= s.size()) {
-            std::string c = MultiByteCharacter(s.substr(i + 3, 5));
-            if (!c.empty()) {
-                out += c;
-                i += 8;
-                continue;
-            }
+        if (size_t n = CharacterEscapeAt(s, i, out)) {
+            i += n;
+            continue;
         }
         if (s.compare(i, 2, "%%") == 0 && i + 2 < s.size()) {
             char k = s[i + 2];
@@ -217,6 +225,33 @@ std::string ExpandSpecialCodes(std::string_view s) {
     return out;
 }
 
+std::string DecodeCharacterEscapes(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        if (size_t n = CharacterEscapeAt(s, i, out)) i += n;
+        else out += s[i++];
+    }
+    return out;
+}
+
+std::string DecodeCarets(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        unsigned char next = i + 1 < s.size() ? s[i + 1] : 0;
+        if (s[i] != '^' || next == 0 || next >= 0x80) {
+            out += s[i];
+            continue;
+        }
+        ++i;
+        if (next == 'M') continue;  // a carriage return: ^J alone breaks the line
+        // ^@ .. ^_ are the control characters 0 to 31, "^ " is the caret.
+        out += static_cast<char>((next + 126 - 64) % 126);
+    }
+    return out;
+}
+
 std::string PlainMText(std::string_view s) {
     std::string out;
     out.reserve(s.size());
@@ -239,19 +274,25 @@ std::string PlainMText(std::string_view s) {
             out += '\\';  // \U+XXXX and \M+nXXXX: left for ExpandSpecialCodes
             out += k;
             break;
-        case 'L': case 'l': case 'O': case 'o': case 'K': case 'k': case 'N': case 'X':
+        case 'N': out += ' '; break;  // a column break
+        case 'L': case 'l': case 'O': case 'o': case 'K': case 'k': case 'X':
             break;  // switches without an argument
         case 'S': {
             size_t end = s.find(';', i);
-            std::string_view stack = s.substr(i + 1, end == std::string_view::npos ? std::string_view::npos : end - i - 1);
-            for (char t : stack) out += (t == '^' || t == '#') ? '/' : t;
-            i = end == std::string_view::npos ? s.size() : end;
+            if (end == std::string_view::npos) {
+                out += "\\S";
+                break;
+            }
+            for (char t : s.substr(i + 1, end - i - 1)) out += (t == '^' || t == '#') ? '/' : t;
+            i = end;
             break;
         }
         default: {
             // \f \F \H \C \c \T \Q \W \A \p and the like: up to the ';'.
+            // Without one it is no code, and the text stays as it stands.
             size_t end = s.find(';', i);
-            i = end == std::string_view::npos ? s.size() : end;
+            if (end == std::string_view::npos) (out += '\\') += k;
+            else i = end;
         }
         }
     }

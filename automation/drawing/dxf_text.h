@@ -31,9 +31,21 @@ std::string CharsetOf(const std::string& dwgCodePage);
 // overline switches) vanish.
 std::string ExpandSpecialCodes(std::string_view text);
 
-// MTEXT content as plain text: \P becomes a line break, \~ a space, braces
-// and formatting codes (\f..; \H..; \C..; \L and the like) go, \S a^b;
-// becomes a/b, \\ \{ \} stay as the character.
+// \U+XXXX and \M+nXXXX alone, for names (layers, blocks) that know no %%
+// codes.
+std::string DecodeCharacterEscapes(std::string_view text);
+
+// The caret notation of control characters in MTEXT content, as CAD programs
+// write them: ^J a line break, ^I a tab, "^ " the caret itself, ^M nothing,
+// and the other ^@ .. ^_ the control characters 0 to 31 (any other ASCII
+// character after a caret takes the same arithmetic: ^a is "!"). A caret
+// that ends the text or stands before a non-ASCII character stays.
+std::string DecodeCarets(std::string_view text);
+
+// MTEXT content as plain text: \P becomes a line break, \~ and \N (a column
+// break) a space, braces and formatting codes (\f..; \H..; \C..; \L and the
+// like) go, \S a^b; becomes a/b, \\ \{ \} stay as the character. A code
+// that wants a ';' and has none stays as text.
 std::string PlainMText(std::string_view text);
 
 // Keeps valid UTF-8 and puts U+FFFD for every byte that is not.

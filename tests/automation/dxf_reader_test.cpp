@@ -169,12 +169,28 @@ TEST(DxfText, SpecialCodesAndMText) {
         {"a\\\\b\\{c\\}", "a\\\\b\\{c\\}", "a\\b{c}"},
         {"\\S1#4;\\Lu\\l\\~x", "\\S1#4;\\Lu\\l\\~x", "1/4u x"},
         {"%%", "%%", "%%"},
-        {"\\Hunended", "\\Hunended", ""},
+        {"\\Hunended", "\\Hunended", "\\Hunended"},
+        {"a\\S1^2 b", "a\\S1^2 b", "a\\S1^2 b"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ExpandSpecialCodes(c.in), c.special) << c.in;
         EXPECT_EQ(PlainMText(c.in), c.mtext) << c.in;
     }
+}
+
+// Carets come out before the formatting codes are read, so "^ " in a stack
+// is the stack's caret; a caret before a GBK character (decoded already)
+// stays. Names take \U+ and \M+ but no %% codes.
+TEST(DxfText, CaretsAndNameEscapes) {
+    struct Case {
+        std::string in, carets;
+    } carets[] = {
+        {"a^Jb^Ic", "a\nb\tc"}, {"a^Mb", "ab"},   {"^ ^^", "^\x1E"}, {"a^@b", {"a\0b", 3}},
+        {"末尾^", "末尾^"},       {"^道", "^道"}, {"^a^?", "!}"},
+    };
+    for (const Case& c : carets) EXPECT_EQ(DecodeCarets(c.in), c.carets) << c.in;
+    EXPECT_EQ(PlainMText(DecodeCarets("\\S1^ 2;")), "1/2");
+    EXPECT_EQ(DecodeCharacterEscapes("\\U+9053\\U+8def %%d \\M+5C2B7"), "道路 %%d 路");
 }
 
 TEST(DxfPlacement, NearestPoint) {

@@ -2,17 +2,20 @@
 """Writes the DXF fixtures of the drawing reader's tests with ezdxf, and
 beside each one a .json of what ezdxf itself reads from it: entity counts,
 texts and extents (curves by their true extent, texts by their insertion
-point). Run from this folder: /usr/bin/python3 make_fixtures.py"""
+point); for the ellipses the true extents worked out from ezdxf's geometry.
+Run from this folder: /usr/bin/python3 make_fixtures.py"""
 import json
 import math
+import re
 
 import ezdxf
-from ezdxf import bbox
+from ezdxf import bbox, recover
 from ezdxf.math import Vec3
 
 # MTEXT with inline formatting and the plain text our reader gives for it
-# (ezdxf's own plain_text() stops at the \\~).
-MTEXT = "{\\fSimSun|b0|i0;第一行}\\P\\H3.5;第二行\\~末\\S1^2;"
+# (ezdxf's own plain_text() stops at the \\~). A caret in a file is "^ ":
+# ^2 would be a control character.
+MTEXT = "{\\fSimSun|b0|i0;第一行}\\P\\H3.5;第二行\\~末\\S1^ 2;"
 MTEXT_PLAIN = "第一行\n第二行 末1/2"
 
 VERSIONS = {"R12": "entities_r12", "R2000": "entities_r2000", "R2010": "entities_r2010", "R2018": "entities_r2018"}
@@ -89,7 +92,73 @@ def expected(doc):
     return {"counts": counts, "texts": texts, "extents": {"min": lo, "max": hi}}
 
 
+# Ellipses at survey coordinates, and names the code page cannot hold: an
+# R2000 file in ANSI_1252 has ezdxf write them as \U+xxxx.
+LAYER = "道路边线"
+BLOCK = "井盖"
+
+
+def write_curves_and_names(name):
+    doc = ezdxf.new("R2000")
+    doc.layers.add(LAYER, color=1)
+    block = doc.blocks.new(BLOCK)
+    block.add_ellipse((0, 0), major_axis=(3, 1), ratio=0.4, start_param=2.0, end_param=6.0)
+    msp = doc.modelspace()
+    x0, y0 = 500000.0, 3500000.0
+    layer = {"layer": LAYER}
+    msp.add_ellipse((x0, y0), major_axis=(30, 40), ratio=0.6, dxfattribs=layer)
+    # Crosses parameter zero; an x extreme lies inside, the ends bound y.
+    msp.add_ellipse((x0 + 200, y0), major_axis=(-20, 35), ratio=0.3, start_param=5.5, end_param=1.0)
+    msp.add_ellipse((x0 - 150, y0 + 90), major_axis=(25, -10), ratio=0.5, start_param=0.2, end_param=2.5,
+                    dxfattribs={"extrusion": (0, 0, -1)})
+    msp.add_blockref(BLOCK, (x0 + 60, y0 - 120), dxfattribs={"xscale": 4, "yscale": 1.5, "rotation": 35, **layer})
+    doc.saveas(name + ".dxf")
+    # CAD programs write the hex digits in capitals, and only so does
+    # ezdxf's recovering reader decode them.
+    with open(name + ".dxf", "rb") as f:
+        data = f.read()
+    with open(name + ".dxf", "wb") as f:
+        f.write(re.sub(rb"\\U\+[0-9a-f]{4}", lambda m: m.group(0).upper(), data))
+
+
+def ellipse_extents(ellipse):
+    """The extents of the true curve: the ends of the arc and the points
+    inside its parameter range where x or y is extreme."""
+    c = ellipse.construction_tool()
+    start, span = c.start_param, c.param_span
+    params = [start, start + span]
+    for base in (math.atan2(c.minor_axis.x, c.major_axis.x), math.atan2(c.minor_axis.y, c.major_axis.y)):
+        for k in range(-4, 5):
+            t = base + k * math.pi
+            if 0 < (t - start) % math.tau < span:
+                params.append(t)
+    return [c.center + c.major_axis * math.cos(t) + c.minor_axis * math.sin(t) for t in params]
+
+
+def expected_curves_and_names(name):
+    # ezdxf's plain reader refuses \U+ in the layer of an INSERT; its
+    # recovering reader decodes them.
+    doc, _ = recover.readfile(name + ".dxf")
+    ellipses = []
+    for e in doc.modelspace():
+        ellipses += list(e.virtual_entities()) if e.dxftype() == "INSERT" else [e]
+    points = [p for e in ellipses for p in ellipse_extents(e)]
+    box = bbox.extents(doc.modelspace(), fast=False)
+    return {
+        "layers": [layer.dxf.name for layer in doc.layers],
+        "blocks": [BLOCK],
+        "extents": {"min": [min(p.x for p in points), min(p.y for p in points)],
+                    "max": [max(p.x for p in points), max(p.y for p in points)]},
+        # ezdxf bounds the cubic Bezier curves that stand for each ellipse,
+        # which lie up to 0.03 % of the radius outside the true curve.
+        "ezdxf_bbox": {"min": list(box.extmin)[:2], "max": list(box.extmax)[:2]},
+    }
+
+
 def main():
+    write_curves_and_names("ellipses_names_r2000")
+    with open("ellipses_names_r2000.json", "w", encoding="utf-8") as f:
+        json.dump(expected_curves_and_names("ellipses_names_r2000"), f, ensure_ascii=False, indent=1)
     for version, name in VERSIONS.items():
         doc = ezdxf.new(version)
         if doc.dxfversion < "AC1021":
