@@ -25,6 +25,21 @@ size_t Count(const std::string& text, const std::string& what) {
 
 }  // namespace
 
+// Overlapping vertical curves are named in the line under the picture,
+// and the line empties once the table is mended.
+TEST_F(AppTest, ProfilePictureNamesOverlappingCurves) {
+    app.form4()->NProfilePicture->trigger();
+    ProfilePictureWindow* w = app.profilePicture();
+    EXPECT_TRUE(w->Warning->text().isEmpty());
+    TextGridModel& table = app.profileTable();
+    table.setCell(4, 2, "3150");
+    EXPECT_EQ(w->Warning->text(), "竖曲线重叠：第1行（竖曲线要素1）的曲线终点K3+120.000超过第2行（竖曲线要素2）的曲线起点"
+                                  "K3+087.000，设计线在此处不连续");
+    table.setCell(4, 2, "3830");
+    EXPECT_TRUE(w->Warning->text().isEmpty());
+    EXPECT_TRUE(messages.log.empty());
+}
+
 TEST_F(AppTest, ProfilePictureFollowsTheTableAndTheStation) {
     app.form4()->NProfilePicture->trigger();
     ProfilePictureWindow* w = app.profilePicture();
