@@ -169,8 +169,9 @@ TEST_F(LandXmlMenusTest, NothingChangesWithoutAGoodImport) {
         if (c.file) {
             ASSERT_FALSE(messages.log.empty());
             EXPECT_EQ(messages.log.back().kind, c.lastKind);
-            if (c.lastKind == MessageKind::ErrorReport)  // the report names the file
+            if (c.lastKind == MessageKind::ErrorReport) {  // the report names the file
                 EXPECT_TRUE(messages.log.back().text.contains(QFileInfo(*c.file).fileName())) << messages.log.back().text;
+            }
         }
     }
     EXPECT_EQ(messages.texts().back(), "所选线路没有纵断面(竖曲线)数据");
