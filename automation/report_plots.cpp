@@ -37,6 +37,30 @@ std::string Fixed(double v, int decimals) {
     return buf;
 }
 
+// A generous estimate of a text's width in pixels, so that a label placed by
+// it stays clear of the edges whatever sans-serif font draws it: wide
+// signs (+ = %) as wide as they are in the widest common fonts, Chinese
+// characters a full em.
+double TextWidth(const std::string& text, double size) {
+    double em = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            if ((c & 0xC0) != 0x80) em += 1.0;  // first byte of a character beyond ASCII
+        } else if (c == '.' || c == ',' || c == ':' || c == ' ' || c == 'i' || c == 'l' || c == '-' || c == '(' ||
+                   c == ')') {
+            em += 0.4;
+        } else if (c == '%' || c == '+' || c == '=' || c == 'W' || c == 'M') {
+            em += 0.96;
+        } else if (c >= 'A' && c <= 'Z') {
+            em += 0.78;
+        } else {
+            em += 0.66;
+        }
+    }
+    return em * size;
+}
+
 // A step of 1, 2 or 5 × 10^k giving about `count` ticks over the span.
 double TickStep(double span, int count) {
     if (!(span > 0)) return 1;
@@ -111,7 +135,10 @@ void Axes(Svg& svg, const Frame& f, const std::string& uName, const std::string&
         double x = f.X(u);
         svg.Line(x, bottom, x, bottom + 5, "black");
         svg.Line(x, kTop, x, bottom, "#e4e4e4");
-        svg.Text(x, bottom + 20, chainage ? ChainageText(u) : NumberText(RoundDecimals(u, 6)), 12, "middle");
+        // A label at either end is moved inward just enough to keep it whole.
+        const std::string label = chainage ? ChainageText(u) : NumberText(RoundDecimals(u, 6));
+        const double half = TextWidth(label, 12) / 2 + 2;
+        svg.Text(std::clamp(x, half, std::max(half, kWidth - half)), bottom + 20, label, 12, "middle");
     }
     double dv = TickStep(f.v1 - f.v0, 6);
     for (double v = std::ceil(f.v0 / dv) * dv; v <= f.v1 + dv * 1e-9; v += dv) {
@@ -196,6 +223,95 @@ std::string TunnelSectionSvg(const TextGrid& section, const std::vector<TunnelRe
     return svg.Finish();
 }
 
+namespace {
+
+// The labels of the profile: inside the picture, grades clear of the axes.
+constexpr double kEdge = 4;
+constexpr double kPlotLeft = kLeft + kEdge, kPlotRight = kWidth - kRight - kEdge;
+
+// v limited to [lo, hi], lo winning when the range is empty.
+double Within(double v, double lo, double hi) { return std::max(lo, std::min(v, hi)); }
+
+// The grade written along its line from (xa, ya) to (xb, yb), xb > xa in
+// picture coordinates, just above it: centred on the piece, or moved along
+// the line as far as needed to stay inside the plot when the piece is short.
+void GradeLabel(Svg& svg, double xa, double ya, double xb, double yb, const std::string& text, int number) {
+    constexpr double kSize = 12, kGap = 5, kDescent = 0.3 * kSize;
+    const double length = std::hypot(xb - xa, yb - ya);
+    if (!(length > 0)) return;
+    const double ux = (xb - xa) / length, uy = (yb - ya) / length;  // along the line, ux > 0
+    const double nx = uy, ny = -ux;                                 // up from the line
+    const double half = TextWidth(text, kSize) / 2;
+    // The label's horizontal reach about its baseline centre: half its width
+    // along the line, and its height and descent across it.
+    const double across0 = nx * (kGap - kDescent), across1 = nx * (kGap + kSize);
+    const double reachLeft = half * ux - std::min(across0, across1), reachRight = half * ux + std::max(across0, across1);
+    // t is the distance along the line from (xa, ya) to the label's centre.
+    const double tMin = (kPlotLeft + reachLeft - xa) / ux, tMax = (kPlotRight - reachRight - xa) / ux;
+    const double t = Within(length / 2, tMin, tMax);
+    const double x = xa + ux * t + nx * kGap, y = ya + uy * t + ny * kGap;
+    const double angle = std::atan2(uy, ux) * 180 / 3.14159265358979323846;
+    svg.Text(x, y, text, kSize, "middle",
+             " class=\"grade-label\" id=\"grade-label-" + std::to_string(number) + "\" transform=\"rotate(" +
+                 Fixed(angle, 3) + " " + Fixed(x, 2) + " " + Fixed(y, 2) + ")\"");
+}
+
+// The left end of a label `width` wide that starts just right of x, or ends
+// just left of it when it would run past the picture's right edge.
+double LabelLeft(double x, double width) {
+    double left = x + kEdge;
+    if (left + width > kWidth - kEdge) left = x - kEdge - width;
+    return Within(left, kEdge, kWidth - kEdge - width);
+}
+
+// A label's extent in picture coordinates.
+struct Box {
+    double left, top, right, bottom;
+};
+
+// The marked station at (station, z) on the design line: a tick from the
+// line and the label at its end, beside the tick. Below the line or above
+// it, to the left or the right, the tick longer when that helps: wherever
+// the line passes farthest from the label without running into one of the
+// `taken` labels (the first of these when all are alike).
+void MarkStation(Svg& svg, const Frame& f, const ParsedProfile& profile, double station, double z,
+                 const std::vector<Box>& taken) {
+    const double x = f.X(station), y = f.Y(z);
+    std::string text = ChainageText(station) + " H=" + Fixed(z, 3);
+    const double width = TextWidth(text, 12);
+    // The least vertical distance between the line and a box over its
+    // width, negative where the line runs through it.
+    auto clearance = [&](double left, double top, double bottom) {
+        double least = 1e300;
+        for (int i = 0; i <= 24; ++i) {
+            const double px = left + width * i / 24;
+            const auto pz = profile.At(f.u0 + (px - f.ox) / f.sx);
+            if (!pz) continue;
+            const double py = f.Y(*pz);
+            least = std::min(least, py < top ? top - py : py > bottom ? py - bottom : -std::min(py - top, bottom - py));
+        }
+        return least;
+    };
+    double tip = y + 40, left = Within(x - 6, kEdge, kWidth - kEdge - width), best = -1e300;
+    for (double tick : {40.0, 70.0})
+        for (double sign : {1.0, -1.0}) {
+            const double end = y + sign * tick, baseline = sign > 0 ? end + 14 : end - 6;
+            if (baseline + kEdge > kHeight - kBottom || baseline - 12 < kTop) continue;  // outside the plot
+            for (double start : {x - 6, x + 6 - width}) {
+                const double at = Within(start, kEdge, kWidth - kEdge - width);
+                const Box box{at, baseline - 12, at + width, baseline + 4};
+                double room = std::min(clearance(box.left, box.top, box.bottom), 16.0);  // 16 px is clear enough
+                for (const Box& b : taken)
+                    if (b.left < box.right && box.left < b.right && b.top < box.bottom && box.top < b.bottom) room -= 100;
+                if (room > best + 0.5) best = room, tip = end, left = at;
+            }
+        }
+    svg.Line(x, y, x, tip, kOverBreakColour, " stroke-width=\"2\"");
+    svg.Text(left, tip > y ? tip + 14 : tip - 6, text, 12, "start", " class=\"mark\" id=\"mark-label\"");
+}
+
+}  // namespace
+
 std::string ProfileSvg(const TextGrid& grid, std::optional<double> mark) {
     ParsedProfile profile(grid);
     const std::vector<Tnewinput>& rows = profile.rows();
@@ -252,6 +368,7 @@ std::string ProfileSvg(const TextGrid& grid, std::optional<double> mark) {
     Frame f(s0, s1, z0 - zpad, z1 + zpad, false);
     Axes(svg, f, "里程", "高程 (m)", true);
 
+    int grades = 0;
     for (const Piece& p : pieces) {
         if (p.points.size() < 2) continue;
         std::string d;
@@ -260,27 +377,28 @@ std::string ProfileSvg(const TextGrid& grid, std::optional<double> mark) {
         if (!p.curve) {
             const auto& a = p.points.front();
             const auto& b = p.points.back();
-            svg.Text((f.X(a.first) + f.X(b.first)) / 2, (f.Y(a.second) + f.Y(b.second)) / 2 + 20,
-                     "i=" + Fixed(p.grade * 100, 3) + "%", 12, "middle", " class=\"grade-label\"");
+            GradeLabel(svg, f.X(a.first), f.Y(a.second), f.X(b.first), f.Y(b.second),
+                       "i=" + Fixed(p.grade * 100, 3) + "%", ++grades);
         }
     }
+    std::vector<Box> pviLabels;  // for the marked station's label to keep clear of
     // The grade-change points: the tangents' meeting point, its station,
-    // elevation and radius.
-    for (const Tnewinput& r : rows) {
+    // elevation and radius, written above the point at a crest and below it
+    // at a sag, where the curve passes on the other side.
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const Tnewinput& r = rows[k];
         double x = f.X(r.station), y = f.Y(r.elevation);
         svg.Line(x, y, x, kHeight - kBottom, "#999999", " stroke-dasharray=\"4 3\"");
         svg.Mark(x, y, "white", "pvi", r.description);
         std::string text = ChainageText(r.station) + " H=" + Fixed(r.elevation, 3) + " R=" + NumberText(r.R);
-        const bool right = x > 0.7 * kWidth;  // keep the label inside the picture
-        svg.Text(right ? x - 4 : x + 4, y - 12, text, 11, right ? "end" : "start", " class=\"pvi-label\"");
+        constexpr double kSize = 11;
+        const double baseline = Within(r.i1 < r.i2 ? y + 12 + kSize : y - 12, kTop + kSize, kHeight - kBottom - kEdge);
+        const double left = LabelLeft(x, TextWidth(text, kSize));
+        svg.Text(left, baseline, text, kSize, "start", " class=\"pvi-label\" id=\"pvi-label-" + std::to_string(k + 1) + "\"");
+        pviLabels.push_back({left, baseline - kSize, left + TextWidth(text, kSize), baseline + 3});
     }
     if (mark) {
-        if (auto z = elevation(*mark); z && *mark >= s0 && *mark <= s1) {
-            double x = f.X(*mark), y = f.Y(*z);
-            // Below the line, clear of the grade-change labels above it.
-            svg.Line(x, y, x, y + 40, kOverBreakColour, " stroke-width=\"2\"");
-            svg.Text(x, y + 54, ChainageText(*mark) + " H=" + Fixed(*z, 3), 12, "middle", " class=\"mark\"");
-        }
+        if (auto z = elevation(*mark); z && *mark >= s0 && *mark <= s1) MarkStation(svg, f, profile, *mark, *z, pviLabels);
     }
     return svg.Finish();
 }

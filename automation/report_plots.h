@@ -27,9 +27,10 @@ std::string TunnelSectionSvg(const TextGrid& section, const std::vector<TunnelRe
 
 // The design line of the vertical-curve table over its station range: one
 // path per grade line and per vertical curve, the grade-change points
-// marked with station, elevation and R, grade labels in %, station and
-// elevation axes with ticks; `mark` is a station marked on the line. A
-// table without rows or with a bad cell gives a picture saying so.
+// marked with station, elevation and R, grade labels in % written along
+// their lines, station and elevation axes with ticks; `mark` is a station
+// marked on the line. Every label stays inside the picture, the grades inside
+// the axes. A table without rows or with a bad cell gives a picture saying so.
 std::string ProfileSvg(const TextGrid& profile, std::optional<double> mark = std::nullopt);
 
 }  // namespace setout

@@ -143,7 +143,15 @@ std::string ReadFileBytes(const std::string& path) {
     return bytes;
 }
 
-std::string ReadTextFile(const std::string& path) { return DecodeFileText(ReadFileBytes(path)); }
+std::string ReadTextFile(const std::string& path) {
+    std::string bytes = ReadFileBytes(path);
+    try {
+        return DecodeFileText(bytes);
+    } catch (const FileError&) {
+        // The decoder knows no file name; the message names the file.
+        throw FileError("无法读取文件“" + path + "”：内容不是GBK编码的文本");
+    }
+}
 
 void LoadGridFile(TextGrid& grid, const std::string& path) {
     std::string text = ReadTextFile(path);

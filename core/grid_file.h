@@ -40,7 +40,8 @@ void SaveGridFile(const TextGrid& grid, const std::string& path);
 // program reads or writes (table and point files, safe replacement).
 // ReadFileBytes reads a regular file whole; ReadTextFile decodes it by
 // DecodeFileText (UTF-8 when it plainly is, GBK otherwise). Both raise
-// FileError, also for a folder or any other path that is not a regular file.
+// FileError, also for a folder or any other path that is not a regular file;
+// every message names the file by the path as given.
 std::string ReadFileBytes(const std::string& path);
 std::string ReadTextFile(const std::string& path);
 void WriteFileAtomically(const std::string& path, const std::string& bytes);

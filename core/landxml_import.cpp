@@ -360,6 +360,42 @@ std::vector<Tnewinput> AlignmentReader::ReadProfile(const pugi::xml_node& alignm
     return rows;
 }
 
+// A short Chinese reason for each way the XML can be malformed.
+const char* ParseFailure(pugi::xml_parse_status status) {
+    switch (status) {
+        case pugi::status_unrecognized_tag: return "标签无法识别";
+        case pugi::status_bad_pi: return "声明或处理指令（<?…?>）不完整";
+        case pugi::status_bad_comment: return "注释不完整";
+        case pugi::status_bad_cdata: return "CDATA段不完整";
+        case pugi::status_bad_doctype: return "文档类型声明（<!DOCTYPE…>）有误";
+        case pugi::status_bad_pcdata: return "元素中的文本有误";
+        case pugi::status_bad_start_element: return "开始标签有误";
+        case pugi::status_bad_attribute: return "属性有误";
+        case pugi::status_bad_end_element: return "结束标签有误";
+        case pugi::status_end_element_mismatch: return "开始标签与结束标签不配对";
+        case pugi::status_no_document_element: return "没有任何元素";
+        case pugi::status_out_of_memory: return "文件过大，内存不足";
+        default: return "无法解析";
+    }
+}
+
+// "第3行第15列" of a byte offset into UTF-8 text: lines end at LF, CR LF or
+// CR; columns count characters, not bytes.
+std::string LineAndColumn(const std::string& text, ptrdiff_t offset) {
+    const size_t end = std::min(text.size(), static_cast<size_t>(std::max<ptrdiff_t>(offset, 0)));
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < end; ++i) {
+        const char c = text[i];
+        if (c == '\n' || (c == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
+            ++line;
+            column = 1;
+        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && c != '\r') {
+            ++column;  // a character's first byte
+        }
+    }
+    return "第" + std::to_string(line) + "行第" + std::to_string(column) + "列";
+}
+
 pugi::xml_node ParseRoot(pugi::xml_document& doc, std::string xml) {
     // pugixml reads the UTF encodings; Chinese software also writes GB2312.
     std::string prolog = xml.substr(0, std::min<size_t>(xml.size(), 200));
@@ -372,7 +408,7 @@ pugi::xml_node ParseRoot(pugi::xml_document& doc, std::string xml) {
         }
     }
     pugi::xml_parse_result r = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
-    if (!r) throw DataError(std::string("LandXML文件格式错误：") + r.description() + "（第" + std::to_string(r.offset) + "字节处）");
+    if (!r) throw DataError("LandXML文件格式错误（" + LineAndColumn(xml, r.offset) + "）：" + ParseFailure(r.status));
     pugi::xml_node root = doc.document_element();
     if (LocalName(root) != "LandXML") throw DataError("不是LandXML文件：根元素是" + Quoted(LocalName(root)));
     return root;
@@ -425,10 +461,28 @@ LandXmlImport ImportLandXml(const std::string& xml, const std::string& name) {
     return out;
 }
 
-LandXmlImport ReadLandXmlFile(const std::string& path, const std::string& name) {
-    return ImportLandXml(ReadFileBytes(path), name);
+namespace {
+
+// Runs `read` on the file's bytes; its DataError names the file, as the
+// errors of ReadFileBytes do.
+template <typename Read>
+auto FromFile(const std::string& path, Read read) {
+    std::string bytes = ReadFileBytes(path);
+    try {
+        return read(bytes);
+    } catch (const DataError& e) {
+        throw DataError("无法读取文件“" + path + "”：" + e.what());
+    }
 }
 
-std::vector<std::string> ReadLandXmlNames(const std::string& path) { return LandXmlAlignmentNames(ReadFileBytes(path)); }
+}  // namespace
+
+LandXmlImport ReadLandXmlFile(const std::string& path, const std::string& name) {
+    return FromFile(path, [&](const std::string& xml) { return ImportLandXml(xml, name); });
+}
+
+std::vector<std::string> ReadLandXmlNames(const std::string& path) {
+    return FromFile(path, [](const std::string& xml) { return LandXmlAlignmentNames(xml); });
+}
 
 }  // namespace setout

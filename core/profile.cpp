@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "chainage.h"
 #include "errors.h"
 #include "messages.h"
 #include "numbers.h"
@@ -53,6 +54,46 @@ double CurveElevation(const Tnewinput& r, double x) {
     if (x <= r.station)
         return GradeLineElevation(r.station, r.elevation, r.i1, x) + sign * (x - start) * (x - start) / (2 * r.R);
     return GradeLineElevation(r.station, r.elevation, r.i2, x) + sign * (end - x) * (end - x) / (2 * r.R);
+}
+
+namespace {
+
+// A station as chainage, or as a plain number where it is too large for one.
+std::string StationText(double station) {
+    try {
+        return ChainageText(station);
+    } catch (const ArithmeticError&) {
+        return NumberText(station);
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> OverlappingCurvesWarning(const std::vector<Tnewinput>& rows) {
+    // Curves that meet within a micrometre draw no visible jump.
+    constexpr double kTolerance = 1e-6;
+    auto extent = [](const Tnewinput& r) {
+        double t = std::fabs((r.i1 - r.i2) * r.R) / 2;
+        return std::pair{r.station - t, r.station + t};
+    };
+    auto name = [&](size_t k) {
+        std::string row = "第" + std::to_string(k + 1) + "行";
+        return IsBlankCell(rows[k].description) ? row : row + "（" + rows[k].description + "）";
+    };
+    std::optional<std::string> first;
+    int more = 0;
+    for (size_t k = 0; k + 1 < rows.size(); ++k) {
+        const double end = extent(rows[k]).second, nextStart = extent(rows[k + 1]).first;
+        if (!(end > nextStart + kTolerance)) continue;
+        if (first) {
+            ++more;
+            continue;
+        }
+        first = "竖曲线重叠：" + name(k) + "的曲线终点" + StationText(end) + "超过" + name(k + 1) + "的曲线起点" +
+                StationText(nextStart) + "，设计线在此处不连续";
+    }
+    if (first && more > 0) *first += "（另有" + std::to_string(more) + "处重叠）";
+    return first;
 }
 
 double ElevationAtStation(const TextGrid& grid, double x, const FailureSink& onFailure) {

@@ -35,6 +35,13 @@ double GradeLineElevation(double station0, double elevation0, double grade, doub
 double CurveElevation(const TextGrid& grid, int row, double x);
 double CurveElevation(const Tnewinput& row, double x);
 
+// Where the vertical curves of two neighbouring rows overlap (the first
+// ends after the next one starts), the design line jumps: the later curve
+// takes over in the overlap. Names the first such pair of rows by row number
+// and description with the stations at fault, and the number of further
+// pairs; nothing when no curves overlap.
+std::optional<std::string> OverlappingCurvesWarning(const std::vector<Tnewinput>& rows);
+
 // Receives the failure text of ElevationAtStation; a window shows it, the
 // command line prints it.
 using FailureSink = std::function<void(const std::string&)>;

@@ -73,7 +73,7 @@ TEST(CliLandXml, ImportWritesTablesAsTheWindowsSaveThem) {
 
     CliRun both = RunCli("landxml-import --file " + dir("两条.xml") + " --out-alignment " + dir("x.csv"));
     EXPECT_EQ(both.status, 1);
-    EXPECT_EQ(both.json()["error"], "文件中有2条路线，请指定名称：“主线”、“匝道A”");
+    EXPECT_EQ(both.json()["error"], "无法读取文件“" + dir.path("两条.xml") + "”：文件中有2条路线，请指定名称：“主线”、“匝道A”");
     EXPECT_FALSE(fs::exists(dir.path("x.csv")));
 
     CliRun ramp = RunCli("landxml-import --file " + dir("两条.xml") + " --name 匝道A --out-alignment " + dir("x.csv") +
@@ -90,10 +90,11 @@ TEST(CliLandXml, ImportFailures) {
     struct Case {
         std::string args;
         int status;
-        const char* error;  // the start of the message
+        std::string error;  // the start of the message
     } cases[] = {
         {"--file " + dir("无.xml") + " --out-alignment " + dir("a.csv"), 2, "无法打开文件"},
-        {"--file " + dir("坏.xml") + " --out-alignment " + dir("a.csv"), 1, "LandXML文件格式错误"},
+        {"--file " + dir("坏.xml") + " --out-alignment " + dir("a.csv"), 1,
+         "无法读取文件“" + dir.path("坏.xml") + "”：LandXML文件格式错误（第1行第21列）"},
         {"--file " + dir("好.xml") + " --name 主线 --out-alignment " + dir("无此目录/a.csv"), 2, ""},
     };
     for (const auto& c : cases) {

@@ -101,7 +101,7 @@ TEST_F(CliPaths, BadTablesEndWithAnError) {
         std::string error;
     } cases[] = {
         {setout::FormatGridText(huge), 1, "里程数值过大，无法按毫米步长反算（第2行）"},
-        {nul, 2, "文件内容不是GBK编码的文本"},
+        {nul, 2, "无法读取文件“" + Path("t.csv") + "”：内容不是GBK编码的文本"},
     };
     for (const Case& c : cases) {
         WriteBytes(Path("t.csv"), c.bytes);

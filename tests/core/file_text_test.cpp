@@ -10,7 +10,9 @@
 #include "errors.h"
 #include "gbk.h"
 #include "grid_file.h"
+#include "point_file.h"
 #include "samples.h"
+#include "structure_corners.h"
 #include "temp_dir.h"
 
 using namespace setout;
@@ -135,8 +137,19 @@ TEST_F(TableFileReading, NulByteIsRefusedWithoutTouchingTheGrid) {
     std::string bytes = Utf8ToGbk(FormatGridText(SampleAlignment()));
     bytes[bytes.size() / 2] = '\0';
     TextGrid g = SampleProfile();
-    EXPECT_EQ(Message([&] { LoadGridFile(g, Write("nul.csv", bytes)); }), "文件内容不是GBK编码的文本");
+    const std::string path = Write("nul.csv", bytes);
+    EXPECT_EQ(Message([&] { LoadGridFile(g, path); }), "无法读取文件“" + path + "”：内容不是GBK编码的文本");
     EXPECT_EQ(g, SampleProfile());
+}
+
+// Every reader of text files names the file whose bytes are no text.
+TEST_F(TableFileReading, UndecodableFilesAreNamed) {
+    const std::string path = Write("测点.txt", "P1,\x81\x20\xff\xff,2\r\n");
+    const std::string expected = "无法读取文件“" + path + "”：内容不是GBK编码的文本";
+    TextGrid g(3, 1);
+    EXPECT_EQ(Message([&] { LoadGridFile(g, path); }), expected);
+    EXPECT_EQ(Message([&] { ReadPointFile(path); }), expected);
+    EXPECT_EQ(Message([&] { LoadStructureFile(path); }), expected);
 }
 
 TEST(SplitGridLine, NulNeverStallsTheSplitter) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,65 @@ TEST(LandXmlImport, FaultyFilesNameTheElement) {
         }
     }
     EXPECT_THROW(ReadLandXmlFile("/nonexistent/a.xml", ""), FileError);
+}
+
+// Malformed XML is told in Chinese with the line and the column (in
+// characters) where the reading stopped.
+TEST(LandXmlImport, MalformedXmlGivesLineAndColumn) {
+    struct Case {
+        const char* what;
+        std::string xml;
+        const char* message;
+    } cases[] = {
+        {"stray character in a tag", "<LandXML>\n  <Alignments>\n    <Alignment name=\"主线\" /x>\n", "LandXML文件格式错误（第3行第27列）：开始标签有误"},
+        {"unknown tag after Chinese text, CR LF lines", "<LandXML>\r\n<!-- 注释 -->\r\n  <~Alignments/>\r\n",
+         "LandXML文件格式错误（第3行第4列）：标签无法识别"},
+        {"unclosed element", "<LandXML><Alignments>", "LandXML文件格式错误（第1行第21列）：开始标签与结束标签不配对"},
+        {"empty file", "", "LandXML文件格式错误（第1行第1列）：没有任何元素"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ImportLandXml(c.xml, "");
+            ADD_FAILURE() << c.what;
+        } catch (const DataError& e) {
+            EXPECT_STREQ(e.what(), c.message) << c.what;
+        }
+    }
+}
+
+// A file's errors name the file: its content and its encoding, as its
+// absence already did.
+TEST(LandXmlImport, FileErrorsNameTheFile) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("setout-landxml-names-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    auto write = [&](const std::string& name, const std::string& bytes) {
+        std::string path = (dir / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    };
+    const std::string broken = write("坏.xml", "<LandXML><Alignments>");
+    const std::string notGbk = write("乱码.xml", "<?xml version=\"1.0\" encoding=\"GB2312\"?><LandXML>\x81\x20\xff</LandXML>");
+    struct Case {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {broken, "LandXML文件格式错误（第1行第21列）：开始标签与结束标签不配对"},
+        {notGbk, "LandXML文件声明为GBK编码，但内容不是GBK文本"},
+    };
+    for (const auto& c : cases) {
+        const std::string expected = "无法读取文件“" + c.path + "”：" + c.reason;
+        for (auto read : {+[](const std::string& p) { ReadLandXmlFile(p, ""); },
+                          +[](const std::string& p) { ReadLandXmlNames(p); }}) {
+            try {
+                read(c.path);
+                ADD_FAILURE() << c.path;
+            } catch (const DataError& e) {
+                EXPECT_EQ(e.what(), expected);
+            }
+        }
+    }
+    fs::remove_all(dir);
 }
 
 TEST(LandXmlImport, ProfileOfPvisAndVerticalCurves) {

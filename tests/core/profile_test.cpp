@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,4 +90,27 @@ TEST(ElevationAtStation, RowRules) {
     double before = ElevationAtStation(g, 2000, f.sink());
     g.setCell(5, 1, "437.68");
     EXPECT_NEAR(ElevationAtStation(g, 2000, f.sink()), before + 10, 1e-9);
+}
+
+// Neighbouring curves that overlap are named with the stations at fault;
+// curves that meet end to start (up to rounding) are not.
+TEST(OverlappingCurvesWarning, NamesTheFirstPairAndCountsTheRest) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<std::string>> rows;  // station (and description) of rows 2 and 3 changed
+        std::optional<std::string> warning;
+    } cases[] = {
+        {"sample", {}, std::nullopt},
+        {"meeting end to start", {{"竖曲线要素2", "-4", "3", "1800", "3183", "422.88"}}, std::nullopt},
+        {"overlap", {{"竖曲线要素2", "-4", "3", "1800", "3150", "422.88"}},
+         "竖曲线重叠：第1行（竖曲线要素1）的曲线终点K3+120.000超过第2行（竖曲线要素2）的曲线起点K3+087.000，"
+         "设计线在此处不连续"},
+        {"two overlaps, blank descriptions", {{" ", "-4", "3", "1800", "3150", "422.88"}, {" ", "3", "-2.5", "3000", "3250", "425.68"}},
+         "竖曲线重叠：第1行（竖曲线要素1）的曲线终点K3+120.000超过第2行的曲线起点K3+087.000，设计线在此处不连续（另有1处重叠）"},
+    };
+    for (const auto& c : cases) {
+        TextGrid g = SampleProfile();
+        for (size_t k = 0; k < c.rows.size(); ++k) g.setRow(static_cast<int>(k) + 2, c.rows[k]);
+        EXPECT_EQ(OverlappingCurvesWarning(ParsedProfile(g).rows()), c.warning) << c.what;
+    }
 }

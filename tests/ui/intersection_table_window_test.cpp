@@ -88,7 +88,8 @@ TEST_F(IntersectionTableWindowTest, AnsweringNoOrAnEmptyMainTable) {
     EXPECT_EQ(messages.texts(), QStringList({"交点法转线元完成，共7个线元"}));  // nothing to ask about
 }
 
-// Each fault names its intersection point; no table changes.
+// Each fault names its intersection point; no table changes, and the main
+// points of the run before are no longer listed.
 TEST_F(IntersectionTableWindowTest, ErrorsNameTheIntersectionPoint) {
     struct Case {
         const char* what;
@@ -105,6 +106,10 @@ TEST_F(IntersectionTableWindowTest, ErrorsNameTheIntersectionPoint) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        messages.answerYes = false;  // a good run whose main table is kept
+        table.setGrid(Table(kRoad));
+        form.Button3->click();
+        ASSERT_EQ(form.StringGrid2->table().grid().rowCount(), 9);
         messages.clear();
         messages.answerYes = true;
         table.setGrid(Table(c.rows));

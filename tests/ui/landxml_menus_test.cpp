@@ -1,6 +1,7 @@
 // LandXML in and out of the main window and the profile window.
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -73,10 +74,15 @@ TEST_F(LandXmlMenusTest, MenusOfferXmlFiles) {
 TEST_F(LandXmlMenusTest, ThePickedAlignmentReplacesTheMainTable) {
     files.answer = dir.filePath("roads.xml");
     messages.choiceAnswer = 1;
+    messages.answerYes = true;
     main.NLandXmlImport->trigger();
     EXPECT_EQ(messages.offered, QStringList({"主线", "匝道A", "断开"}));
-    ASSERT_EQ(messages.log.size(), 1u);
+    // The pick list, then the question for the table's rows; 匝道A has no
+    // profile, so nothing is asked about one.
+    ASSERT_EQ(messages.log.size(), 2u);
     EXPECT_EQ(messages.log[0].kind, MessageKind::Choice);
+    EXPECT_EQ(messages.log[1].kind, MessageKind::Question);
+    EXPECT_EQ(messages.log[1].text, "主界面线元表中已有数据，是否用导入的线路替换？");
     EXPECT_EQ(app.mainTable().grid(), Read("roads.xml", "匝道A").elements);
     EXPECT_EQ(CountElementRows(app.mainTable().grid()), 1);
     EXPECT_EQ(main.Label11->text(), "当前打开文件:roads.xml 线路:匝道A");
@@ -86,17 +92,52 @@ TEST_F(LandXmlMenusTest, ThePickedAlignmentReplacesTheMainTable) {
 TEST_F(LandXmlMenusTest, WarningsAreShownOnceAfterTheImport) {
     files.answer = dir.filePath("roads.xml");
     messages.choiceAnswer = 2;
+    messages.answerYes = true;
     main.NLandXmlImport->trigger();
-    ASSERT_EQ(messages.log.size(), 2u);
-    EXPECT_EQ(messages.log[1].kind, MessageKind::Plain);
+    ASSERT_EQ(messages.log.size(), 3u);
+    EXPECT_EQ(messages.log[2].kind, MessageKind::Plain);
     const std::vector<std::string> warnings = Read("roads.xml", "断开").warnings;
     ASSERT_FALSE(warnings.empty());
-    for (const std::string& w : warnings) EXPECT_TRUE(messages.log[1].text.contains(Text(w)));
+    for (const std::string& w : warnings) EXPECT_TRUE(messages.log[2].text.contains(Text(w)));
     EXPECT_EQ(CountElementRows(app.mainTable().grid()), 1);
 }
 
-// Cancelled dialogs, a broken file and an alignment without a profile leave
-// the tables and their labels as they were.
+// The main window's import of an alignment with a profile: the question
+// for the line elements' rows, then the one for the profile, which says
+// when the vertical-curve table's rows would be replaced.
+TEST_F(LandXmlMenusTest, TheMainWindowOffersTheAlignmentsProfile) {
+    files.answer = dir.filePath("roads.xml");
+    const LandXmlImport road = Read("roads.xml", "主线");
+    const QString replacing = "线路“主线”含有纵断面（1个竖曲线要素），是否同时导入？\n竖曲线表中已有的数据将被替换。";
+
+    // Yes to both: both tables and both labels.
+    messages.answerYes = true;
+    main.NLandXmlImport->trigger();
+    EXPECT_EQ(messages.texts(), QStringList({"文件中有多条线路，请选择要导入的线路:",
+                                             "主界面线元表中已有数据，是否用导入的线路替换？", replacing}));
+    EXPECT_EQ(app.mainTable().grid(), road.elements);
+    EXPECT_EQ(app.profileTable().grid(), road.profile);
+    EXPECT_EQ(main.Label11->text(), "当前打开文件:roads.xml 线路:主线");
+    EXPECT_EQ(profile.Label6->text(), "当前打开文件:roads.xml 线路:主线");
+
+    // Empty tables are replaced without a question about them; No to the
+    // profile keeps the vertical-curve table as it is.
+    app.mainTable().setGrid(TextGrid(SampleAlignment().colCount(), 1));
+    app.profileTable().setGrid(TextGrid(SampleProfile().colCount(), 1));
+    const TextGrid emptyProfile = app.profileTable().grid();
+    profile.Label6->setText("当前打开文件：无");
+    messages.clear();
+    messages.answerYes = false;
+    main.NLandXmlImport->trigger();
+    EXPECT_EQ(messages.texts(), QStringList({"文件中有多条线路，请选择要导入的线路:",
+                                             "线路“主线”含有纵断面（1个竖曲线要素），是否同时导入竖曲线表？"}));
+    EXPECT_EQ(app.mainTable().grid(), road.elements);
+    EXPECT_EQ(app.profileTable().grid(), emptyProfile);
+    EXPECT_EQ(profile.Label6->text(), "当前打开文件：无");
+}
+
+// Cancelled dialogs, a broken file, a declined replacement and an alignment
+// without a profile leave the tables and their labels as they were.
 TEST_F(LandXmlMenusTest, NothingChangesWithoutAGoodImport) {
     struct Case {
         const char* what;
@@ -111,6 +152,8 @@ TEST_F(LandXmlMenusTest, NothingChangesWithoutAGoodImport) {
         {"malformed file", dir.filePath("broken.xml"), 0, main.NLandXmlImport, MessageKind::ErrorReport},
         {"missing file", dir.filePath("none.xml"), 0, main.NLandXmlImport, MessageKind::ErrorReport},
         {"malformed file, profile", dir.filePath("broken.xml"), 0, profile.NLandXmlImport, MessageKind::ErrorReport},
+        {"replacement declined", dir.filePath("roads.xml"), 0, main.NLandXmlImport, MessageKind::Question},
+        {"replacement declined, profile", dir.filePath("roads.xml"), 0, profile.NLandXmlImport, MessageKind::Question},
         {"no profile", dir.filePath("roads.xml"), 1, profile.NLandXmlImport, MessageKind::Plain},
     };
     for (const Case& c : cases) {
@@ -126,6 +169,9 @@ TEST_F(LandXmlMenusTest, NothingChangesWithoutAGoodImport) {
         if (c.file) {
             ASSERT_FALSE(messages.log.empty());
             EXPECT_EQ(messages.log.back().kind, c.lastKind);
+            if (c.lastKind == MessageKind::ErrorReport) {  // the report names the file
+                EXPECT_TRUE(messages.log.back().text.contains(QFileInfo(*c.file).fileName())) << messages.log.back().text;
+            }
         }
     }
     EXPECT_EQ(messages.texts().back(), "所选线路没有纵断面(竖曲线)数据");
@@ -134,7 +180,9 @@ TEST_F(LandXmlMenusTest, NothingChangesWithoutAGoodImport) {
 TEST_F(LandXmlMenusTest, TheProfileWindowTakesThePickedAlignmentsProfile) {
     files.answer = dir.filePath("roads.xml");
     messages.choiceAnswer = 0;
+    messages.answerYes = true;
     profile.NLandXmlImport->trigger();
+    EXPECT_EQ(messages.log.back().text, "竖曲线表中已有数据，是否用导入的纵断面替换？");
     const LandXmlImport expected = Read("roads.xml", "主线");
     EXPECT_EQ(app.profileTable().grid(), expected.profile);
     EXPECT_EQ(CountProfileRows(app.profileTable().grid()), expected.profileRows);

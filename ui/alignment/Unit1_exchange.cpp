@@ -2,23 +2,40 @@
 // and the intersection-point window.
 #include <QLabel>
 
+#include "alignment.h"
 #include "alignment/Unit1.h"
 #include "alignment/intersection_table_window.h"
 #include "alignment/landxml_commands.h"
+#include "app/message_boxes.h"
 #include "app/setout_app.h"
+#include "profile.h"
+#include "profile/newshuqu.h"
 #include "widgets/table_grid.h"
 #include "widgets/widget_style.h"
 
 namespace setout::ui {
 
 // The chosen alignment's line elements replace the table, as a table file
-// opened from the 文件 menu would.
+// opened from the 文件 menu would, after asking when the table holds rows;
+// its profile goes into the profile window's table when the user wants it.
 void TForm1::LandXmlImportClick() {
     std::optional<ChosenLandXml> chosen = ChooseLandXmlAlignment(this);
     if (!chosen) return;
-    StringGrid1->table().setGrid(chosen->alignment.elements);
+    const LandXmlImport& imported = chosen->alignment;
+    if (CountElementRows(StringGrid1->table().grid()) > 0 &&
+        !AskYesNo(this, QStringLiteral("提示"), QStringLiteral("主界面线元表中已有数据，是否用导入的线路替换？")))
+        return;
+    TextGridModel& profile = app_.profileTable();
+    const bool withProfile =
+        imported.profileRows > 0 &&
+        AskYesNo(this, QStringLiteral("提示"), ProfileImportQuestion(imported, CountProfileRows(profile.grid()) > 0));
+    StringGrid1->table().setGrid(imported.elements);
     Label11->setText(LandXmlFileLabel(*chosen));
-    ShowLandXmlWarnings(chosen->alignment);
+    if (withProfile) {
+        profile.setGrid(imported.profile);
+        app_.form4()->Label6->setText(LandXmlFileLabel(*chosen));
+    }
+    ShowLandXmlWarnings(imported);
 }
 
 void TForm1::LandXmlExportClick() { ExportLandXml(this, StringGrid1->table().grid(), nullptr); }

@@ -119,7 +119,14 @@ void IntersectionTableWindow::Button1Click() { StringGrid1->table().addRow(); }
 void IntersectionTableWindow::Button2Click() { StringGrid1->table().clearTable(); }
 
 void IntersectionTableWindow::Button3Click() {
-    IntersectionConversion converted = ConvertIntersectionTable(StringGrid1->table().grid());
+    IntersectionConversion converted;
+    try {
+        converted = ConvertIntersectionTable(StringGrid1->table().grid());
+    } catch (...) {
+        // The main points of an earlier run no longer belong to the table.
+        ShowMainPoints({});
+        throw;
+    }
     StringGrid1->table().setGrid(std::move(converted.intersections));
     ShowMainPoints(converted.mainPoints);
 

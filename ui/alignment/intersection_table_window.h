@@ -50,10 +50,10 @@ public:
     void CheckBox1Click();
     void Button1Click();
     void Button2Click();
-    // Converts the table. An error names the intersection point and leaves
-    // every table as it was; otherwise the 桩号 column and the main points
-    // are filled, and the main table is replaced (after asking, when it
-    // holds rows).
+    // Converts the table. An error names the intersection point, leaves the
+    // tables as they were and empties the main-point list of an earlier
+    // run; otherwise the 桩号 column and the main points are filled, and the
+    // main table is replaced (after asking, when it holds rows).
     void Button3Click();
     void N2Click();
     void N3Click();

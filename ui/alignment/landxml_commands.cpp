@@ -34,6 +34,13 @@ std::optional<ChosenLandXml> ChooseLandXmlAlignment(QWidget* owner) {
     return ChosenLandXml{*path, ReadLandXmlFile(FilePath(*path), name)};
 }
 
+QString ProfileImportQuestion(const LandXmlImport& imported, bool tableHoldsRows) {
+    QString question = QStringLiteral("线路“") + Text(imported.name) + QStringLiteral("”含有纵断面（") +
+                       QString::number(imported.profileRows) + QStringLiteral("个竖曲线要素），");
+    if (!tableHoldsRows) return question + QStringLiteral("是否同时导入竖曲线表？");
+    return question + QStringLiteral("是否同时导入？\n竖曲线表中已有的数据将被替换。");
+}
+
 void ShowLandXmlWarnings(const LandXmlImport& imported) {
     if (imported.warnings.empty()) return;
     QStringList lines;

@@ -26,6 +26,11 @@ struct ChosenLandXml {
 // DataError before any table is touched.
 std::optional<ChosenLandXml> ChooseLandXmlAlignment(QWidget* owner);
 
+// The question whether the main window's import takes the alignment's
+// profile into the vertical-curve table too, saying so when that replaces
+// rows of the table.
+QString ProfileImportQuestion(const LandXmlImport& imported, bool tableHoldsRows);
+
 // Shows the import's warnings, all in one box, when there are any.
 void ShowLandXmlWarnings(const LandXmlImport& imported);
 

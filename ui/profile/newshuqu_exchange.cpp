@@ -5,12 +5,14 @@
 #include "alignment/landxml_commands.h"
 #include "app/message_boxes.h"
 #include "app/setout_app.h"
+#include "profile.h"
 #include "profile/newshuqu.h"
 #include "widgets/table_grid.h"
 
 namespace setout::ui {
 
-// An alignment without a profile leaves the table as it was.
+// An alignment without a profile leaves the table as it was, and so does
+// No to the question asked when the table holds rows.
 void TForm4::LandXmlImportClick() {
     std::optional<ChosenLandXml> chosen = ChooseLandXmlAlignment(this);
     if (!chosen) return;
@@ -18,6 +20,9 @@ void TForm4::LandXmlImportClick() {
         ShowMessage(QStringLiteral("所选线路没有纵断面(竖曲线)数据"));
         return;
     }
+    if (CountProfileRows(StringGrid1->table().grid()) > 0 &&
+        !AskYesNo(this, QStringLiteral("提示"), QStringLiteral("竖曲线表中已有数据，是否用导入的纵断面替换？")))
+        return;
     StringGrid1->table().setGrid(chosen->alignment.profile);
     Label6->setText(LandXmlFileLabel(*chosen));
     ShowLandXmlWarnings(chosen->alignment);

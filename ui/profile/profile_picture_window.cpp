@@ -1,5 +1,6 @@
 #include "profile/profile_picture_window.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 #include "app/qt_text.h"
 #include "app/setout_app.h"
 #include "chainage.h"
+#include "profile.h"
 #include "profile/newshuqu.h"
 #include "report_plots.h"
 #include "widgets/text_grid_model.h"
@@ -26,9 +28,15 @@ ProfilePictureWindow::ProfilePictureWindow(SetoutApp& app) : app_(app) {
     Picture = new QLabel;
     Picture->setMinimumSize(500, 320);
     Picture->setAlignment(Qt::AlignCenter);
+    Warning = new QLabel;
+    Warning->setWordWrap(true);
+    SetTextColor(Warning, Qt::red);
     SaveButton = new QPushButton(QStringLiteral("保存图片..."));
     layout->addWidget(Picture, 1);
-    layout->addWidget(SaveButton, 0, Qt::AlignRight);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(Warning, 1);
+    bottom->addWidget(SaveButton, 0, Qt::AlignRight | Qt::AlignBottom);
+    layout->addLayout(bottom);
     resize(1000, 680);
     connect(SaveButton, &QPushButton::clicked, this, Guarded(this, &ProfilePictureWindow::SaveClick));
     // Every edit of the table and of the station field draws it again.
@@ -48,6 +56,10 @@ std::string ProfilePictureWindow::PictureSvg() const {
 void ProfilePictureWindow::Refresh() {
     if (!isVisible()) return;
     ShowSvg(Picture, PictureSvg());
+    // A line under the picture rather than a box: the picture follows every
+    // edit of the table.
+    const ParsedProfile profile(app_.profileTable().grid());
+    Warning->setText(Text(OverlappingCurvesWarning(profile.rows()).value_or(std::string())));
 }
 
 void ProfilePictureWindow::showEvent(QShowEvent* event) {

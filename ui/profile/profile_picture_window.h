@@ -1,7 +1,8 @@
 // The picture of the profile window's vertical-curve table: the design
 // line with its grade-change points and grades, the station typed into the
 // profile window marked on it. It follows every edit of the table and of
-// that station, and is saved as PNG or SVG.
+// that station, and is saved as PNG or SVG. Vertical curves that overlap
+// are named in a line under the picture.
 #pragma once
 
 #include <QWidget>
@@ -25,6 +26,7 @@ public:
     void Refresh();
 
     QLabel* Picture;
+    QLabel* Warning;          // overlapping vertical curves, else empty
     QPushButton* SaveButton;  // "保存图片..."
 
 protected:
