@@ -3,9 +3,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QToolTip>
+
+#include <algorithm>
+
 
 namespace setout::ui {
 
@@ -14,7 +19,37 @@ namespace {
 constexpr int kRowHeight = 24;
 constexpr int kDefaultColumnWidth = 75;
 
+// The room a cell leaves on each side of its text, as the style lays items
+// out, so that a column fitted to its texts shows them whole.
+int TextMargin(const QStyleOptionViewItem& option) {
+    const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    return style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+}
+
 }  // namespace
+
+void FitColumnToContents(QTableView* view, int column, int least) {
+    const QAbstractItemView* items = view;  // the fitting width is public there
+    view->setColumnWidth(column, std::max(least, std::min(items->sizeHintForColumn(column), kMaxFittedColumnWidth)));
+}
+
+QString CellTextDelegate::ShownText(const QString& text, const QStyleOptionViewItem& option) {
+    const int room = option.rect.width() - 2 * TextMargin(option);
+    return option.fontMetrics.elidedText(text, Qt::ElideRight, std::max(room, 0));
+}
+
+bool CellTextDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) {
+    if (event->type() != QEvent::ToolTip) return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (ShownText(text, option) == text) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(event->globalPos(), text, view->viewport(), option.rect);
+    }
+    return true;
+}
 
 QColor GridCellDelegate::Background(int gridRow) {
     return gridRow % 2 == 1 ? QApplication::palette().color(QPalette::ToolTipBase) : QColor(Qt::white);
@@ -30,7 +65,7 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QPalette& palette = option.palette;
     QColor background = selected ? palette.color(QPalette::Active, QPalette::Highlight) : Background(gridRow);
     QColor foreground = selected ? palette.color(QPalette::Active, QPalette::HighlightedText) : Foreground(gridRow);
-    QString text = index.data(Qt::DisplayRole).toString();
+    const QString text = ShownText(index.data(Qt::DisplayRole).toString(), option);
     const QRect& cell = option.rect;
 
     painter->save();
@@ -64,10 +99,22 @@ TableGrid::TableGrid(TextGrid grid, QWidget* parent)
     setShowGrid(true);
     setWordWrap(false);
     setEditMode(false);
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { fitColumns(false); });
+    fitColumns(false);
 }
 
 void TableGrid::setColumnWidths(const std::vector<int>& widths) {
-    for (size_t c = 0; c < widths.size(); ++c) setColumnWidth(static_cast<int>(c), widths[c]);
+    layoutWidths_ = widths;
+    fitColumns(false);
+}
+
+void TableGrid::fitColumns(bool widenOnly) {
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        int least = c < static_cast<int>(layoutWidths_.size()) ? layoutWidths_[static_cast<size_t>(c)]
+                                                               : kDefaultColumnWidth;
+        if (widenOnly) least = std::max(least, columnWidth(c));
+        FitColumnToContents(this, c, least);
+    }
 }
 
 void TableGrid::setHeaderColor(const QColor& color) {
