@@ -1,12 +1,19 @@
-// The table widget: numbers shown whole or visibly shortened, and columns
-// that fit what is put in.
+// The table widget: numbers shown whole or visibly shortened, columns that
+// fit what is put in, pasting where the user points, and undo.
 #include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolTip>
 
+#include <functional>
+
+#include "alignment/Unit1.h"
 #include "app/qt_text.h"
 #include "widgets/report_table.h"
 #include "widgets/table_grid.h"
@@ -115,6 +122,135 @@ TEST(ReportTableTest, ColumnsFitTheReportAndALongerTextIsCutAtItsEnd) {
         EXPECT_EQ(Shown(*view, view->model()->index(0, col)), view->item(0, col)->text()) << col;
     view->setColumnWidth(1, 30);
     ExpectWholeOrVisiblyCut(Shown(*view, view->model()->index(0, 1)), "1156.553018");
+}
+
+class TablePasteTest : public TableGridTest {
+protected:
+    TablePasteTest() { grid.setEditMode(true); }
+
+    void Mouse(QEvent::Type type, int col, int row, Qt::MouseButtons buttons) {
+        const QPointF at = grid.visualRect(At(col, row)).center();
+        QMouseEvent event(type, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(grid.viewport(), &event);
+    }
+    void Paste(const QString& text) {
+        QApplication::clipboard()->setText(text);
+        QTest::keySequence(&grid, QKeySequence::Paste);
+    }
+};
+
+TEST_F(TablePasteTest, PastesAtTheClickedCell) {
+    grid.setCurrentIndex(At(0, 1));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualRect(At(1, 2)).center());
+    Paste("x\ty\n");
+    EXPECT_EQ(Cell(grid.table(), 1, 2), "x");
+    EXPECT_EQ(Cell(grid.table(), 2, 2), "y");
+    EXPECT_EQ(Cell(grid.table(), 0, 1), "");
+}
+
+// Dragging from the top left to the bottom right leaves the current cell at
+// the bottom right; the paste still starts at the top left.
+TEST_F(TablePasteTest, PastesAtTheTopLeftOfARangeSelectedByDragging) {
+    Mouse(QEvent::MouseButtonPress, 0, 1, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, 1, 2, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, 1, 2, Qt::NoButton);
+    ASSERT_EQ(grid.currentIndex(), At(1, 2));
+    Paste("1\t2\n3\t4\n");
+    EXPECT_EQ(RangeAsTabText(grid.table().grid(), 0, 1, 1, 2), "1\t2\n3\t4\n");
+}
+
+TEST_F(TablePasteTest, CellsBeyondTheLastColumnAreToldAsNotPasted) {
+    grid.setCurrentIndex(At(1, 1));
+    Paste("1\t2\t3\t4\n5\t6\n");
+    EXPECT_EQ(RangeAsTabText(grid.table().grid(), 1, 1, 2, 2), "1\t2\n5\t6\n");
+    ASSERT_EQ(messages.log.size(), 1u);
+    EXPECT_EQ(messages.log[0].kind, MessageKind::Titled);
+    EXPECT_EQ(messages.log[0].title, "提示");
+    EXPECT_EQ(messages.log[0].text, "粘贴区域超出表格，有2个单元格未粘贴");
+
+    messages.clear();
+    Paste("7\t8\n");
+    EXPECT_TRUE(messages.log.empty()) << "a paste that fits says nothing";
+}
+
+// Each change the user makes comes back with Ctrl+Z and goes again with
+// Ctrl+Y or Ctrl+Shift+Z, rows added by it included.
+TEST_F(TablePasteTest, EveryChangeByTheUserIsUndoneAndRedone) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"typing into a cell",
+         [&] {
+             grid.setCurrentIndex(At(1, 1));
+             grid.edit(At(1, 1));
+             auto* editor = grid.viewport()->findChild<QLineEdit*>();
+             ASSERT_NE(editor, nullptr);
+             editor->setText("404424.426");
+             QTest::keyClick(editor, Qt::Key_Return);
+             QApplication::processEvents();  // the typed text is handed over after the key
+         }},
+        {"a paste that adds rows",
+         [&] {
+             grid.setCurrentIndex(At(0, 2));
+             Paste("1\t2\n3\t4\n5\t6\n");
+         }},
+        {"增加一行", [&] { grid.table().addRow(); }},
+        {"清空", [&] { grid.table().clearTable(); }},
+        {"Delete of the selected cells",
+         [&] {
+             grid.selectionModel()->select(QItemSelection(At(0, 1), At(1, 2)), QItemSelectionModel::ClearAndSelect);
+             QTest::keyClick(&grid, Qt::Key_Delete);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.table().setGrid(Table({"a", "b", "c"}, {"K1+200", "2", "3"}));
+        grid.table().setCell(0, 2, "4");
+        const TextGrid before = grid.table().grid();
+        c.change();
+        const TextGrid after = grid.table().grid();
+        ASSERT_NE(after, before) << "the change changed nothing";
+
+        QTest::keyClick(&grid, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(grid.table().grid(), before);
+        EXPECT_EQ(grid.model()->rowCount(), before.rowCount() - 1);
+        QTest::keyClick(&grid, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(grid.table().grid(), after);
+        QTest::keyClick(&grid, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(&grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(grid.table().grid(), after);
+    }
+}
+
+TEST_F(TablePasteTest, UndoChangesNothingOutsideEditModeNorAcrossATableThatWasReplaced) {
+    grid.table().setData(At(0, 1), "typed", Qt::EditRole);
+    grid.setEditMode(false);
+    QTest::keyClick(&grid, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Cell(grid.table(), 0, 1), "typed") << "a read-only table changed";
+    grid.setEditMode(true);
+    QTest::keyClick(&grid, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Cell(grid.table(), 0, 1), "");
+
+    grid.table().setData(At(0, 1), "typed", Qt::EditRole);
+    const TextGrid opened = Table({"a", "b", "c"}, {"from", "a", "file"});
+    grid.table().setGrid(opened);
+    QTest::keyClick(&grid, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(grid.table().grid(), opened);
+}
+
+// The windows' own buttons reach the same history.
+class TableWindowTest : public AppTest {};
+
+TEST_F(TableWindowTest, TheMainWindowsAddARowButtonIsUndone) {
+    TForm1& window = *app.form1();
+    window.CheckBox1->click();
+    const int rows = app.mainTable().grid().rowCount();
+    window.Button1->click();
+    ASSERT_EQ(app.mainTable().grid().rowCount(), rows + 1);
+    QTest::keyClick(window.StringGrid1, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(app.mainTable().grid().rowCount(), rows);
 }
 
 }  // namespace

@@ -8,9 +8,11 @@
 #include <QPainter>
 #include <QPalette>
 #include <QToolTip>
+#include <QUndoStack>
 
 #include <algorithm>
 
+#include "app/message_boxes.h"
 
 namespace setout::ui {
 
@@ -164,23 +166,47 @@ void TableGrid::copySelection() const {
     QApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
+// The paste starts at the top left of the selection, which a click on a
+// cell selects alone; the current cell is where a drag selecting the range
+// ended, so it is used only when nothing is selected.
 void TableGrid::pasteText(const QString& text) {
     if (!editMode() || text.isEmpty()) return;
-    QModelIndex at = currentIndex();
-    if (!at.isValid()) at = model_->index(0, 0);
-    if (!at.isValid()) return;
-    const std::string utf8 = text.toStdString();
-    const int row = at.row(), col = at.column();
-    model_->update([&](TextGrid& grid) { PasteTabText(grid, col, row + 1, utf8); });
-    setCurrentIndex(model_->index(row, col));
+    int col = 0, row = 1, right, bottom;
+    if (!SelectedRange(selectionModel()->selectedIndexes(), col, row, right, bottom) && currentIndex().isValid()) {
+        col = currentIndex().column();
+        row = currentIndex().row() + 1;
+    }
+    const PastedRange pasted = model_->paste(col, row, text.toStdString());
+    fitColumns(true);
+    if (pasted.droppedCells > 0)
+        ShowTitledMessage(window(), QStringLiteral("提示"),
+                          QStringLiteral("粘贴区域超出表格，有%1个单元格未粘贴").arg(pasted.droppedCells));
 }
 
-void TableGrid::clearSelection() {
+void TableGrid::emptySelectedCells() {
     if (!editMode()) return;
-    const QModelIndexList cells = selectionModel()->selectedIndexes();
-    if (cells.isEmpty()) return;
-    for (const QModelIndex& i : cells) model_->setCell(i.column(), i.row() + 1, {});
+    std::vector<std::pair<int, int>> cells;
+    for (const QModelIndex& i : selectionModel()->selectedIndexes()) cells.emplace_back(i.column(), i.row() + 1);
+    model_->clearCells(cells);
 }
+
+void TableGrid::undo() {
+    if (editMode()) model_->history().undo();
+}
+
+void TableGrid::redo() {
+    if (editMode()) model_->history().redo();
+}
+
+namespace {
+
+bool IsRedoKey(const QKeyEvent* event) {
+    const QKeySequence pressed(event->keyCombination());
+    return event->matches(QKeySequence::Redo) || pressed == QKeySequence(Qt::CTRL | Qt::Key_Y) ||
+           pressed == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+}
+
+}  // namespace
 
 void TableGrid::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy)) {
@@ -188,7 +214,11 @@ void TableGrid::keyPressEvent(QKeyEvent* event) {
     } else if (event->matches(QKeySequence::Paste)) {
         pasteText(QApplication::clipboard()->text());
     } else if (event->matches(QKeySequence::Delete) && state() != QAbstractItemView::EditingState) {
-        clearSelection();
+        emptySelectedCells();
+    } else if (event->matches(QKeySequence::Undo)) {
+        undo();
+    } else if (IsRedoKey(event)) {
+        redo();
     } else {
         QTableView::keyPressEvent(event);
     }

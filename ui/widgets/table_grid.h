@@ -1,6 +1,6 @@
 // The table widget shared by the table windows: a view of a TextGridModel
 // with the header row fixed on top, the cell colours of the tables, the
-// edit mode switched by the windows' "修改" box, and the clipboard.
+// edit mode switched by the windows' "修改" box, the clipboard and undo.
 //
 // A number must never read as another: a column fits its texts whenever a
 // whole table is put in, and a text that still does not fit (a column kept
@@ -69,7 +69,8 @@ public:
     void setColumnWidths(const std::vector<int>& widths);
     void setHeaderColor(const QColor& color);
 
-    // Edit mode on: cells are edited in place (typing or a double click).
+    // Edit mode on: cells are edited in place (typing or a double click),
+    // and changes can be undone.
     void setEditMode(bool on);
     bool editMode() const { return model_->isEditable(); }
 
@@ -79,11 +80,17 @@ public:
 
     // The clipboard as spreadsheet programs use it: Ctrl+C copies the
     // selected range as tab-separated text; in edit mode Ctrl+V pastes such
-    // text from the current cell on (adding rows as needed) and Delete
-    // empties the selected cells.
+    // text with its first cell at the top left of the selection (adding rows
+    // as needed; cells beyond the last column are told as not pasted) and
+    // Delete empties the selected cells.
     void copySelection() const;
     void pasteText(const QString& text);
-    void clearSelection();
+    void emptySelectedCells();
+
+    // Ctrl+Z, and Ctrl+Y or Ctrl+Shift+Z: only in edit mode, so that a
+    // table shown read-only never changes.
+    void undo();
+    void redo();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
