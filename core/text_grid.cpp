@@ -54,7 +54,7 @@ std::string RangeAsTabText(const TextGrid& grid, int left, int top, int right, i
     return text;
 }
 
-int PasteTabText(TextGrid& grid, int col, int row, const std::string& text) {
+PastedRange PasteTabText(TextGrid& grid, int col, int row, const std::string& text) {
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < text.size()) {
@@ -65,19 +65,26 @@ int PasteTabText(TextGrid& grid, int col, int row, const std::string& text) {
         lines.push_back(std::move(line));
         start = end + 1;
     }
-    if (lines.empty() || col < 0 || row < 0) return 0;
+    if (lines.empty() || col < 0 || row < 0) return {};
     if (row + static_cast<int>(lines.size()) > grid.rowCount()) grid.setRowCount(row + static_cast<int>(lines.size()));
+    PastedRange pasted{static_cast<int>(lines.size()), 0};
     for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
         int c = col;
         size_t from = 0;
-        while (c < grid.colCount()) {
-            size_t tab = lines[i].find('\t', from);
-            grid.setCell(c++, row + static_cast<int>(i), lines[i].substr(from, tab - from));
+        for (;;) {
+            size_t tab = line.find('\t', from);
+            std::string cell = line.substr(from, tab - from);
+            if (c < grid.colCount())
+                grid.setCell(c, row + static_cast<int>(i), std::move(cell));
+            else if (!cell.empty())
+                ++pasted.droppedCells;
+            ++c;
             if (tab == std::string::npos) break;
             from = tab + 1;
         }
     }
-    return static_cast<int>(lines.size());
+    return pasted;
 }
 
 }  // namespace setout

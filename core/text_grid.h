@@ -48,9 +48,16 @@ bool IsBlankCell(const std::string& text);
 // ended by a line feed.
 std::string RangeAsTabText(const TextGrid& grid, int left, int top, int right, int bottom);
 
+// What a paste wrote: the rows it covered and the cells that fell beyond
+// the last column and were left out (empty cells not counted).
+struct PastedRange {
+    int rows = 0;
+    int droppedCells = 0;
+};
+
 // Writes tab-separated text (rows by line, CR LF or LF) into the grid with
 // its first cell at (col, row): rows are added below as needed, cells past
-// the last column are dropped. Returns the number of rows written.
-int PasteTabText(TextGrid& grid, int col, int row, const std::string& text);
+// the last column are dropped.
+PastedRange PasteTabText(TextGrid& grid, int col, int row, const std::string& text);
 
 }  // namespace setout

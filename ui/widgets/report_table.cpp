@@ -11,6 +11,7 @@
 #include "app/window_spreadsheet.h"
 #include "inverse_station.h"
 #include "messages.h"
+#include "widgets/table_grid.h"
 
 namespace setout::ui {
 
@@ -26,6 +27,8 @@ QTableWidget* MakeReportTable() {
     auto* view = new QTableWidget(0, 0);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->verticalHeader()->setVisible(false);
+    view->setWordWrap(false);
+    view->setItemDelegate(new CellTextDelegate(view));
     return view;
 }
 
@@ -39,7 +42,8 @@ void FillReportTable(QTableWidget* view, const ReportTable& table) {
     for (size_t r = 1; r < table.size(); ++r)
         for (size_t c = 0; c < table[r].size(); ++c)
             view->setItem(static_cast<int>(r) - 1, static_cast<int>(c), new QTableWidgetItem(Text(table[r][c])));
-    view->resizeColumnsToContents();
+    for (int c = 0; c < view->columnCount(); ++c)
+        FitColumnToContents(view, c, view->horizontalHeader()->sectionSizeHint(c));
 }
 
 void WriteReportWorkbook(QWidget* owner, const ReportTable& table, const std::string& what, const std::string& done) {

@@ -20,7 +20,9 @@ namespace setout::ui {
 // the user cancels.
 std::optional<QString> ChoosePointFile(QWidget* owner);
 
-// A read-only table without row numbers.
+// A read-only table without row numbers. Its columns fit their texts up to a
+// limit; a longer text is cut at its end with "…" and shown whole as the
+// cell's tooltip.
 QTableWidget* MakeReportTable();
 // Shows the report: its first row as the heading, the rest as rows.
 void FillReportTable(QTableWidget* view, const ReportTable& table);

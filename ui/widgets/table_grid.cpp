@@ -3,9 +3,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QToolTip>
+#include <QUndoStack>
+
+#include <algorithm>
+
+#include "app/message_boxes.h"
 
 namespace setout::ui {
 
@@ -14,7 +21,37 @@ namespace {
 constexpr int kRowHeight = 24;
 constexpr int kDefaultColumnWidth = 75;
 
+// The room a cell leaves on each side of its text, as the style lays items
+// out, so that a column fitted to its texts shows them whole.
+int TextMargin(const QStyleOptionViewItem& option) {
+    const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    return style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+}
+
 }  // namespace
+
+void FitColumnToContents(QTableView* view, int column, int least) {
+    const QAbstractItemView* items = view;  // the fitting width is public there
+    view->setColumnWidth(column, std::max(least, std::min(items->sizeHintForColumn(column), kMaxFittedColumnWidth)));
+}
+
+QString CellTextDelegate::ShownText(const QString& text, const QStyleOptionViewItem& option) {
+    const int room = option.rect.width() - 2 * TextMargin(option);
+    return option.fontMetrics.elidedText(text, Qt::ElideRight, std::max(room, 0));
+}
+
+bool CellTextDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) {
+    if (event->type() != QEvent::ToolTip) return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (ShownText(text, option) == text) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(event->globalPos(), text, view->viewport(), option.rect);
+    }
+    return true;
+}
 
 QColor GridCellDelegate::Background(int gridRow) {
     return gridRow % 2 == 1 ? QApplication::palette().color(QPalette::ToolTipBase) : QColor(Qt::white);
@@ -30,7 +67,7 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QPalette& palette = option.palette;
     QColor background = selected ? palette.color(QPalette::Active, QPalette::Highlight) : Background(gridRow);
     QColor foreground = selected ? palette.color(QPalette::Active, QPalette::HighlightedText) : Foreground(gridRow);
-    QString text = index.data(Qt::DisplayRole).toString();
+    const QString text = ShownText(index.data(Qt::DisplayRole).toString(), option);
     const QRect& cell = option.rect;
 
     painter->save();
@@ -64,10 +101,22 @@ TableGrid::TableGrid(TextGrid grid, QWidget* parent)
     setShowGrid(true);
     setWordWrap(false);
     setEditMode(false);
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { fitColumns(false); });
+    fitColumns(false);
 }
 
 void TableGrid::setColumnWidths(const std::vector<int>& widths) {
-    for (size_t c = 0; c < widths.size(); ++c) setColumnWidth(static_cast<int>(c), widths[c]);
+    layoutWidths_ = widths;
+    fitColumns(false);
+}
+
+void TableGrid::fitColumns(bool widenOnly) {
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        int least = c < static_cast<int>(layoutWidths_.size()) ? layoutWidths_[static_cast<size_t>(c)]
+                                                               : kDefaultColumnWidth;
+        if (widenOnly) least = std::max(least, columnWidth(c));
+        FitColumnToContents(this, c, least);
+    }
 }
 
 void TableGrid::setHeaderColor(const QColor& color) {
@@ -117,23 +166,47 @@ void TableGrid::copySelection() const {
     QApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
+// The paste starts at the top left of the selection, which a click on a
+// cell selects alone; the current cell is where a drag selecting the range
+// ended, so it is used only when nothing is selected.
 void TableGrid::pasteText(const QString& text) {
     if (!editMode() || text.isEmpty()) return;
-    QModelIndex at = currentIndex();
-    if (!at.isValid()) at = model_->index(0, 0);
-    if (!at.isValid()) return;
-    const std::string utf8 = text.toStdString();
-    const int row = at.row(), col = at.column();
-    model_->update([&](TextGrid& grid) { PasteTabText(grid, col, row + 1, utf8); });
-    setCurrentIndex(model_->index(row, col));
+    int col = 0, row = 1, right, bottom;
+    if (!SelectedRange(selectionModel()->selectedIndexes(), col, row, right, bottom) && currentIndex().isValid()) {
+        col = currentIndex().column();
+        row = currentIndex().row() + 1;
+    }
+    const PastedRange pasted = model_->paste(col, row, text.toStdString());
+    fitColumns(true);
+    if (pasted.droppedCells > 0)
+        ShowTitledMessage(window(), QStringLiteral("提示"),
+                          QStringLiteral("粘贴区域超出表格，有%1个单元格未粘贴").arg(pasted.droppedCells));
 }
 
-void TableGrid::clearSelection() {
+void TableGrid::emptySelectedCells() {
     if (!editMode()) return;
-    const QModelIndexList cells = selectionModel()->selectedIndexes();
-    if (cells.isEmpty()) return;
-    for (const QModelIndex& i : cells) model_->setCell(i.column(), i.row() + 1, {});
+    std::vector<std::pair<int, int>> cells;
+    for (const QModelIndex& i : selectionModel()->selectedIndexes()) cells.emplace_back(i.column(), i.row() + 1);
+    model_->clearCells(cells);
 }
+
+void TableGrid::undo() {
+    if (editMode()) model_->history().undo();
+}
+
+void TableGrid::redo() {
+    if (editMode()) model_->history().redo();
+}
+
+namespace {
+
+bool IsRedoKey(const QKeyEvent* event) {
+    const QKeySequence pressed(event->keyCombination());
+    return event->matches(QKeySequence::Redo) || pressed == QKeySequence(Qt::CTRL | Qt::Key_Y) ||
+           pressed == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+}
+
+}  // namespace
 
 void TableGrid::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy)) {
@@ -141,7 +214,11 @@ void TableGrid::keyPressEvent(QKeyEvent* event) {
     } else if (event->matches(QKeySequence::Paste)) {
         pasteText(QApplication::clipboard()->text());
     } else if (event->matches(QKeySequence::Delete) && state() != QAbstractItemView::EditingState) {
-        clearSelection();
+        emptySelectedCells();
+    } else if (event->matches(QKeySequence::Undo)) {
+        undo();
+    } else if (IsRedoKey(event)) {
+        redo();
     } else {
         QTableView::keyPressEvent(event);
     }

@@ -1,30 +1,112 @@
 #include "widgets/text_grid_model.h"
 
+#include <QUndoCommand>
+#include <QUndoStack>
+
+#include <algorithm>
 #include <utility>
 
 #include "app/qt_text.h"
 
 namespace setout::ui {
 
-TextGridModel::TextGridModel(TextGrid grid, QObject* parent) : QAbstractTableModel(parent), grid_(std::move(grid)) {}
+// One change the user made: the row count before and after it and the
+// cells whose text it changed, so that a change of one cell in a long table
+// keeps one cell.
+class GridEdit : public QUndoCommand {
+public:
+    struct Cell {
+        int col, row;
+        std::string before, after;
+    };
+
+    GridEdit(TextGridModel& model, int rowsBefore, int rowsAfter, std::vector<Cell> cells, const QString& what)
+        : QUndoCommand(what), model_(model), rowsBefore_(rowsBefore), rowsAfter_(rowsAfter), cells_(std::move(cells)) {}
+
+    void undo() override { apply(rowsBefore_, &Cell::before); }
+    void redo() override { apply(rowsAfter_, &Cell::after); }
+
+private:
+    void apply(int rows, std::string Cell::*text) {
+        model_.resizeRows(std::max(rows, model_.grid().rowCount()));
+        for (const Cell& c : cells_)
+            if (c.row < rows) model_.writeCell(c.col, c.row, c.*text);
+        model_.resizeRows(rows);
+    }
+
+    TextGridModel& model_;
+    int rowsBefore_, rowsAfter_;
+    std::vector<Cell> cells_;
+};
+
+TextGridModel::TextGridModel(TextGrid grid, QObject* parent)
+    : QAbstractTableModel(parent), grid_(std::move(grid)), history_(new QUndoStack(this)) {}
 
 void TextGridModel::setGrid(TextGrid grid) {
+    history_->clear();
     beginResetModel();
     grid_ = std::move(grid);
     endResetModel();
 }
 
 void TextGridModel::setCell(int col, int row, std::string text) {
-    grid_.setCell(col, row, std::move(text));
-    if (row == 0) {
-        emit headerDataChanged(Qt::Horizontal, col, col);
-    } else {
-        QModelIndex at = cellIndex(col, row);
-        emit dataChanged(at, at);
-    }
+    history_->clear();
+    writeCell(col, row, text);
 }
 
 void TextGridModel::setRowCount(int rows) {
+    history_->clear();
+    resizeRows(rows);
+}
+
+void TextGridModel::update(const std::function<void(TextGrid&)>& change) {
+    history_->clear();
+    beginResetModel();
+    try {
+        change(grid_);
+    } catch (...) {
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
+void TextGridModel::addRow() {
+    TextGrid changed = grid_;
+    changed.setRowCount(grid_.rowCount() + 1);
+    record(changed, QStringLiteral("增加一行"));
+}
+
+void TextGridModel::clearTable() {
+    TextGrid changed = grid_;
+    ClearTable(changed);
+    record(changed, QStringLiteral("清空"));
+}
+
+PastedRange TextGridModel::paste(int col, int row, const std::string& text) {
+    TextGrid changed = grid_;
+    const PastedRange pasted = PasteTabText(changed, col, row, text);
+    record(changed, QStringLiteral("粘贴"));
+    return pasted;
+}
+
+void TextGridModel::clearCells(const std::vector<std::pair<int, int>>& cells) {
+    TextGrid changed = grid_;
+    for (const auto& [col, row] : cells) changed.setCell(col, row, {});
+    record(changed, QStringLiteral("删除"));
+}
+
+void TextGridModel::record(const TextGrid& changed, const QString& what) {
+    const int rows = std::max(grid_.rowCount(), changed.rowCount());
+    std::vector<GridEdit::Cell> cells;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < grid_.colCount(); ++c)
+            if (grid_.cell(c, r) != changed.cell(c, r)) cells.push_back({c, r, grid_.cell(c, r), changed.cell(c, r)});
+    if (cells.empty() && changed.rowCount() == grid_.rowCount()) return;
+    history_->push(new GridEdit(*this, grid_.rowCount(), changed.rowCount(), std::move(cells), what));
+}
+
+void TextGridModel::resizeRows(int rows) {
     int oldRows = grid_.rowCount();
     if (rows < 1 || rows == oldRows) return;
     if (rows > oldRows) {
@@ -38,21 +120,14 @@ void TextGridModel::setRowCount(int rows) {
     }
 }
 
-void TextGridModel::addRow() { setRowCount(grid_.rowCount() + 1); }
-
-void TextGridModel::clearTable() {
-    update([](TextGrid& g) { ClearTable(g); });
-}
-
-void TextGridModel::update(const std::function<void(TextGrid&)>& change) {
-    beginResetModel();
-    try {
-        change(grid_);
-    } catch (...) {
-        endResetModel();
-        throw;
+void TextGridModel::writeCell(int col, int row, const std::string& text) {
+    grid_.setCell(col, row, text);
+    if (row == 0) {
+        emit headerDataChanged(Qt::Horizontal, col, col);
+    } else {
+        QModelIndex at = cellIndex(col, row);
+        emit dataChanged(at, at);
     }
-    endResetModel();
 }
 
 int TextGridModel::rowCount(const QModelIndex& parent) const {
@@ -68,8 +143,9 @@ QVariant TextGridModel::data(const QModelIndex& index, int role) const {
 
 bool TextGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::EditRole) return false;
-    grid_.setCell(index.column(), index.row() + 1, StdText(value.toString()));
-    emit dataChanged(index, index);
+    TextGrid changed = grid_;
+    changed.setCell(index.column(), index.row() + 1, StdText(value.toString()));
+    record(changed, QStringLiteral("修改"));
     return true;
 }
 
