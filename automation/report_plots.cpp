@@ -272,8 +272,9 @@ struct Box {
 // The marked station at (station, z) on the design line: a tick from the
 // line and the label at its end, beside the tick. Below the line or above
 // it, to the left or the right, the tick longer when that helps: wherever
-// the line passes farthest from the label without running into one of the
-// `taken` labels (the first of these when all are alike).
+// the line passes farthest from the label without the label or the tick
+// running into one of the `taken` labels (the first of these when all are
+// alike).
 void MarkStation(Svg& svg, const Frame& f, const ParsedProfile& profile, double station, double z,
                  const std::vector<Box>& taken) {
     const double x = f.X(station), y = f.Y(z);
@@ -301,12 +302,16 @@ void MarkStation(Svg& svg, const Frame& f, const ParsedProfile& profile, double 
                 const double at = Within(start, kEdge, kWidth - kEdge - width);
                 const Box box{at, baseline - 12, at + width, baseline + 4};
                 double room = std::min(clearance(box.left, box.top, box.bottom), 16.0);  // 16 px is clear enough
-                for (const Box& b : taken)
+                for (const Box& b : taken) {
                     if (b.left < box.right && box.left < b.right && b.top < box.bottom && box.top < b.bottom) room -= 100;
+                    // A tick through a label strikes out one of its digits.
+                    if (b.left <= x && x <= b.right && b.top < std::max(y, end) && std::min(y, end) < b.bottom)
+                        room -= 100;
+                }
                 if (room > best + 0.5) best = room, tip = end, left = at;
             }
         }
-    svg.Line(x, y, x, tip, kOverBreakColour, " stroke-width=\"2\"");
+    svg.Line(x, y, x, tip, kOverBreakColour, " stroke-width=\"2\" id=\"mark-tick\"");
     svg.Text(left, tip > y ? tip + 14 : tip - 6, text, 12, "start", " class=\"mark\" id=\"mark-label\"");
 }
 

@@ -105,6 +105,24 @@ TEST(ProfilePictureLabels, StayInsideThePictureAndClearOfTheAxes) {
     }
 }
 
+// The marked station's tick never runs through a grade-change label, where
+// it would strike out a digit: stations just beside each grade-change point
+// of the sample.
+TEST(ProfilePictureLabels, TheMarkedStationsTickCrossesNoLabel) {
+    for (double mark : {3100.0, 2960.0, 3830.0, 3900.0, 4760.0, 4900.0}) {
+        SCOPED_TRACE(mark);
+        const std::string svg = ProfileSvg(SampleProfile(), mark);
+        QSvgRenderer renderer(QByteArray::fromStdString(svg));
+        ASSERT_TRUE(renderer.isValid());
+        const QRectF tick = renderer.boundsOnElement("mark-tick");
+        ASSERT_FALSE(tick.isNull());
+        for (const QString& id : LabelIds(svg)) {
+            if (!id.startsWith("pvi-label")) continue;
+            EXPECT_FALSE(renderer.boundsOnElement(id).intersects(tick.adjusted(-1, 0, 1, 0))) << id.toStdString();
+        }
+    }
+}
+
 // Overlapping vertical curves are named in the line under the picture,
 // and the line empties once the table is mended.
 TEST_F(AppTest, ProfilePictureNamesOverlappingCurves) {
