@@ -19,6 +19,7 @@ std::optional<QString> ChoosePointFile(QWidget* owner) {
     options.title = QStringLiteral("选择点文件");
     options.filters = {QStringLiteral("*.txt"), QStringLiteral("*.csv"), QStringLiteral("*.dat"), QStringLiteral("*")};
     options.mustExist = true;
+    options.kind = QStringLiteral("points");
     return Files().OpenFileName(owner, options);
 }
 
