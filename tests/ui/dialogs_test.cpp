@@ -1,13 +1,152 @@
-// The program's own file dialogs: a dialog starts where the user last was.
+// The program's own boxes and file dialogs: the Qt boxes have a close
+// button only and show their title whole, a question can be cancelled, and
+// a file dialog starts where the user last was.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
+#include <QMessageBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <functional>
+
+#include "alignment/Unit1.h"
+#include "cad/drawing_window.h"
+#include "cad_operations.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {
 namespace {
+
+// Runs `ask`, which opens one Qt box, and `inside` on that box while it is
+// open; the box is dismissed afterwards if `inside` left it open.
+void WithBox(const std::function<void(QDialog&)>& inside, const std::function<void()>& ask) {
+    bool opened = false;
+    QTimer timer;  // fires inside the box's own event loop
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!box) return;
+        opened = true;
+        inside(*box);
+        if (box->isVisible()) box->reject();
+    });
+    timer.start(0);
+    ask();
+    timer.stop();
+    EXPECT_TRUE(opened) << "no box was shown";
+}
+
+void ExpectCompact(const QDialog& box, const QString& title) {
+    const Qt::WindowFlags flags = box.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(box.windowTitle(), title);
+    EXPECT_GE(box.width(), TitleBarWidth(box, title)) ;
+}
+
+void Press(QDialog& box, QMessageBox::StandardButton which) {
+    qobject_cast<QMessageBox*>(&box)->button(which)->click();
+}
+
+const QString kLongTitle = QStringLiteral("请输入拾取点的桩号");
+
+// No recorder: the Qt boxes themselves, with a short text under a title
+// longer than the text.
+TEST(QtBoxes, HaveACloseButtonOnlyAndShowTheTitleWhole) {
+    WithBox([](QDialog& box) { ExpectCompact(box, kLongTitle); },
+            [] { ShowTitledMessage(nullptr, kLongTitle, QStringLiteral("完成")); });
+    WithBox([](QDialog& box) { ExpectCompact(box, ApplicationTitle()); },
+            [] { ReportError(QStringLiteral("错")); });
+
+    bool yes = false;
+    WithBox(
+        [](QDialog& box) {
+            ExpectCompact(box, kLongTitle);
+            Press(box, QMessageBox::Yes);
+        },
+        [&] { yes = AskYesNo(nullptr, kLongTitle, QStringLiteral("是否？")); });
+    EXPECT_TRUE(yes);
+
+    QString typed;
+    WithBox(
+        [](QDialog& box) {
+            ExpectCompact(box, kLongTitle);
+            EXPECT_GE(box.width(), 320);
+            auto& input = static_cast<QInputDialog&>(box);
+            input.setTextValue(QStringLiteral("K1+200"));
+            input.accept();
+        },
+        [&] { typed = InputBox(nullptr, kLongTitle, QStringLiteral("请输入桩号"), QStringLiteral("K1+")); });
+    EXPECT_EQ(typed, "K1+200");
+
+    std::optional<int> chosen;
+    WithBox([](QDialog& box) { ExpectCompact(box, kLongTitle); },
+            [&] { chosen = ChooseFromList(nullptr, kLongTitle, QStringLiteral("线路"), {"A", "B"}); });
+    EXPECT_FALSE(chosen);
+}
+
+TEST(QtBoxes, AQuestionWithCancelAnswersByItsButtonsAndTheCloseButtonCancels) {
+    struct Case {
+        const char* name;
+        std::function<void(QDialog&)> user;
+        Answer answer;
+    };
+    const Case cases[] = {
+        {"Yes", [](QDialog& box) { Press(box, QMessageBox::Yes); }, Answer::Yes},
+        {"No", [](QDialog& box) { Press(box, QMessageBox::No); }, Answer::No},
+        {"Cancel", [](QDialog& box) { Press(box, QMessageBox::Cancel); }, Answer::Cancel},
+        {"closed", [](QDialog& box) { box.close(); }, Answer::Cancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Answer answer = Answer::Yes;
+        WithBox(
+            [&](QDialog& box) {
+                ExpectCompact(box, QStringLiteral("图形"));
+                c.user(box);
+            },
+            [&] { answer = AskYesNoCancel(nullptr, QStringLiteral("图形"), QStringLiteral("是否保存？")); });
+        EXPECT_EQ(answer, c.answer);
+    }
+}
+
+// Cancel at "是否保存？" keeps the drawing and stops what asked.
+class UnsavedDrawingTest : public AppTest {};
+
+TEST_F(UnsavedDrawingTest, CancelKeepsTheDrawingAndStopsWhatAsked) {
+    DrawingWindow& window = *app.drawingWindow();
+    struct Case {
+        const char* name;
+        std::function<void()> ask;
+    };
+    const Case cases[] = {
+        {"open another", [&] { window.N2->trigger(); }},
+        {"close the drawing", [&] { window.N4->trigger(); }},
+        {"quit", [&] { app.form1()->close(); }},
+    };
+    window.newDrawing();
+    app.cad().addLine({0, 0, 0}, {1, 1, 0});
+    messages.answerYes = true;  // quitting is confirmed
+    messages.answer = Answer::Cancel;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        c.ask();
+        ASSERT_FALSE(messages.log.empty());
+        EXPECT_EQ(messages.log.back().text, "图形中有未保存的内容，是否保存？");
+        EXPECT_TRUE(window.hasDrawing());
+        EXPECT_TRUE(window.modified());
+        EXPECT_TRUE(files.asked.empty());
+        EXPECT_TRUE(app.form1()->isVisible());
+    }
+}
 
 TEST(DialogFolders, StartWhereTheUserLastWasElseBesideTheFileElseTheFallback) {
     QTemporaryDir root;

@@ -172,7 +172,11 @@ bool DrawingWindow::saveFile(const QString& path) {
 
 bool DrawingWindow::offerToSave() {
     if (!drawing_ || !modified_) return true;
-    if (!AskYesNo(this, QStringLiteral("图形"), QStringLiteral("图形中有未保存的内容，是否保存？"))) return true;
+    switch (AskYesNoCancel(this, QStringLiteral("图形"), QStringLiteral("图形中有未保存的内容，是否保存？"))) {
+    case Answer::No: return true;
+    case Answer::Cancel: return false;
+    case Answer::Yes: break;
+    }
     N3Click();
     return !modified_;
 }
