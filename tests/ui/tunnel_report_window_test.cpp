@@ -73,7 +73,7 @@ TEST_F(TunnelReportTest, ChecksAFileAndDrawsItsStations) {
     EXPECT_FALSE(QImage(Path("section.png")).isNull());
 
     w->ExcelButton->click();
-    EXPECT_EQ(messages.texts().value(0), "批量超欠挖检查完成");
+    EXPECT_EQ(messages.texts(), QStringList{FakeSpreadsheets::DoneMessage("批量超欠挖检查完成", kTunnelReportWorkbook)});
 }
 
 // A new tolerance sorts the points found again, without a new search: the

@@ -116,10 +116,12 @@ public:
     // What Show answers: why the file did not open (empty: it opened).
     QString openFailure;
 
-    // The file a recorded workbook of `what` is said to be saved in, and
-    // what the user is told about it.
+    // The file a recorded workbook of `what` is said to be saved in, what
+    // the user is told about it, and the one box that ends a command with
+    // `closing` and that workbook.
     static QString RecordedPath(const std::string& what);
     static QString SavedMessage(const std::string& what);
+    static QString DoneMessage(const QString& closing, const std::string& what);
 
     std::shared_ptr<Recording> recording = std::make_shared<Recording>();
     std::string documents;

@@ -46,8 +46,7 @@ void FillReportTable(QTableWidget* view, const ReportTable& table) {
 void WriteReportWorkbook(QWidget* owner, const ReportTable& table, const std::string& what, const std::string& done) {
     Spreadsheet sheet = CommandSpreadsheet(owner, what);
     const RunOutcome outcome = WriteReportTable(table, sheet, done);
-    ShowMessage(Text(outcome.message));
-    TellWorkbookSaved(outcome);
+    TellOutcome(outcome);
 }
 
 bool RunReport(QProgressBar* gauge, int count, const std::string& failure,
