@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QStandardPaths>
@@ -190,6 +191,44 @@ private:
     bool had_;
     QByteArray old_;
 };
+
+// No fake chooser: Qt's own dialog, answered from inside it.
+TEST(DialogFolders, ADialogStartsWhereTheLastOfItsKindEnded) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    ScopedEnv homeDir("HOME", QFile::encodeName(root.path()));
+    ScopedEnv configDir("XDG_CONFIG_HOME", QFile::encodeName(root.filePath(".config")));
+    for (const char* folder : {"road", "site"}) QDir(root.path()).mkpath(folder);
+    const QString drawing = root.filePath("road/a.dxf");
+    const QString chosen = root.filePath("site/b.dxf");
+    QFile(chosen).open(QIODevice::WriteOnly);
+    struct Case {
+        const char* name;
+        QString kind, nearFile, start;
+    };
+    const Case cases[] = {
+        {"beside the open drawing", "drawing-start-test", drawing, root.filePath("road")},
+        {"where the last of the kind ended", "drawing-start-test", drawing, root.filePath("site")},
+        {"another kind, nothing known", "picture-start-test", {}, DocumentsFolder()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileDialogOptions options;
+        options.kind = c.kind;
+        options.nearFile = c.nearFile;
+        options.mustExist = true;
+        std::optional<QString> path;
+        WithBox(
+            [&](QDialog& box) {
+                auto& dialog = static_cast<QFileDialog&>(box);
+                EXPECT_EQ(dialog.directory().absolutePath(), c.start);
+                dialog.selectFile(chosen);
+                box.accept();  // the file dialog's own accept, which checks the file
+            },
+            [&] { path = Files().OpenFileName(nullptr, options); });
+        EXPECT_EQ(path, chosen);
+    }
+}
 
 TEST(DialogFolders, TheLastFallbackIsSetoutInTheDocumentsFolderMadeWhenMissing) {
     QTemporaryDir home;
