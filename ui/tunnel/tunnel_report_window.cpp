@@ -167,7 +167,8 @@ void TunnelReportWindow::Run(const QString& path) {
         Stations->addItem(QStringLiteral("全部"), QVariant());
         for (double s : stations) Stations->addItem(Text(NumberText(s)), s);
     }
-    Classify(*tolerance);
+    // A tolerance typed while the report ran is the one shown.
+    Classify(FieldTolerance().value_or(*tolerance));
     ExcelButton->setEnabled(!rows_.empty());
     SaveButton->setEnabled(true);
     ShowWindow(this);
