@@ -28,7 +28,7 @@ protected:
     TForm1& form = *app.form1();
     TextGridModel& table = app.mainTable();
     Recording& recording = *spreadsheets.recording;
-    static QString SavedMessage(const char* what) { return FakeSpreadsheets::SavedMessage(what); }
+    static QString DoneMessage(const char* what) { return FakeSpreadsheets::DoneMessage("坐标计算完成", what); }
 };
 
 TEST_F(BatchWindowTest, StartsWithTheBatchFrameAndTheMenuEntries) {
@@ -54,7 +54,7 @@ TEST_F(BatchWindowTest, BatchTakesTheFieldsAndEndsInAShownWorkbook) {
     EXPECT_EQ(book.lastRow(), 37);
     EXPECT_EQ(book.cell(37, 1), "350");
     EXPECT_TRUE(book.closed);
-    EXPECT_EQ(messages.texts(), QStringList({"坐标计算完成", SavedMessage("批量坐标")}));
+    EXPECT_EQ(messages.texts(), QStringList{DoneMessage("批量坐标")});
     EXPECT_EQ(spreadsheets.shown, QStringList{FakeSpreadsheets::RecordedPath("批量坐标")});
     EXPECT_FALSE(form.Gauge1->isVisible());
     EXPECT_EQ(form.Gauge1->value(), 0);
@@ -68,7 +68,7 @@ TEST_F(BatchWindowTest, SpacingsThatGiveFewOrNoStations) {
         QStringList messages;
     };
     const Case cases[] = {
-        {"357.14", 1, 3, {"坐标计算完成", SavedMessage("批量坐标")}},
+        {"357.14", 1, 3, {DoneMessage("批量坐标")}},
         {"0", 0, 0, {"数据输入错误"}},
         {"-10", 1, 1, {"数据输入错误"}},  // the headings only: not kept, not announced
         {"ten", 0, 0, {"数据输入错误"}},
@@ -112,10 +112,10 @@ TEST_F(BatchWindowTest, WhileABatchRunsNoSecondListCanStart) {
 TEST_F(BatchWindowTest, ACellThatCannotBeWrittenIsToldPlainlyAndTheListGoesOn) {
     recording.failingCells = {{5, 1}, {6, 1}};
     form.Button2->click();
-    ASSERT_EQ(messages.log.size(), 3u);
+    ASSERT_EQ(messages.log.size(), 2u);
     EXPECT_EQ(messages.log[0].kind, MessageKind::Plain);
     EXPECT_EQ(messages.log[0].text, "错误--写入Excel数据出错");
-    EXPECT_EQ(messages.log[1].text, "坐标计算完成");
+    EXPECT_EQ(messages.log[1].text, DoneMessage("批量坐标"));
     EXPECT_EQ(recording.last().lastRow(), 37);
 }
 
@@ -126,7 +126,7 @@ TEST_F(BatchWindowTest, WholeStationListAtTheSample) {
     EXPECT_EQ(book.lastRow(), 359);
     EXPECT_EQ(book.cell(2, 1), "0");
     EXPECT_EQ(book.cell(359, 1), "357");
-    EXPECT_EQ(messages.texts(), QStringList({"坐标计算完成", SavedMessage("整桩坐标")}));
+    EXPECT_EQ(messages.texts(), QStringList{DoneMessage("整桩坐标")});
     EXPECT_EQ(table.grid(), before);
     EXPECT_EQ(form.Edit4->text(), "10");
 }
@@ -208,7 +208,7 @@ TEST_F(BatchWindowTest, ElementTableOutput) {
     EXPECT_EQ(book.cell(2, 1), "   曲线说明");
     EXPECT_EQ(book.cell(7, 9), table.grid().cell(8, 5));
     EXPECT_EQ(book.lastRow(), 7);
-    EXPECT_EQ(messages.texts(), QStringList({"线元要素表输出完毕！", SavedMessage("线元要素表")}));
+    EXPECT_EQ(messages.texts(), QStringList{FakeSpreadsheets::DoneMessage("线元要素表输出完毕！", "线元要素表")});
 
     messages.clear();
     recording.failToStart = true;
@@ -218,15 +218,19 @@ TEST_F(BatchWindowTest, ElementTableOutput) {
 }
 
 // The window's own path to a file: a real workbook in the Documents folder,
-// named after the command, shown and told.
+// named after the command, told and then shown.
 TEST_F(BatchWindowTest, BatchWritesAWorkbookFileIntoTheDocumentsFolder) {
     QTemporaryDir documents;
     ASSERT_TRUE(documents.isValid());
     spreadsheets.documents = StdText(documents.path());
-    // The file is complete before the user is told the list is done.
+    // The file is complete before the user is told the list is done, and
+    // the spreadsheet program gets it only once that box is closed: opened
+    // first, it would cover the box.
     qint64 sizeWhenDone = -1;
+    QStringList shownWhenDone{"not told"};
     messages.onShow = [&](const RecordedMessage& m) {
-        if (m.text != "坐标计算完成") return;
+        if (!m.text.startsWith("坐标计算完成")) return;
+        shownWhenDone = spreadsheets.shown;
         const QStringList made = QDir(documents.filePath("Setout")).entryList({"批量坐标-*.xlsx"}, QDir::Files);
         if (made.size() == 1) sizeWhenDone = QFileInfo(QDir(documents.filePath("Setout")).filePath(made[0])).size();
     };
@@ -237,13 +241,15 @@ TEST_F(BatchWindowTest, BatchWritesAWorkbookFileIntoTheDocumentsFolder) {
     EXPECT_GT(QFileInfo(path).size(), 1000);
     EXPECT_EQ(sizeWhenDone, QFileInfo(path).size());
     EXPECT_EQ(spreadsheets.shown, QStringList{path});
-    EXPECT_EQ(messages.texts(), QStringList({"坐标计算完成", QStringLiteral("工作簿已保存到：") + path}));
+    EXPECT_TRUE(shownWhenDone.isEmpty()) << shownWhenDone.join("|");
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("坐标计算完成\n工作簿已保存到：") + path});
 
-    // A workbook the desktop cannot open is still announced, with the reason.
+    // A workbook the desktop cannot open is told so after the closing box.
     messages.clear();
     spreadsheets.openFailure = QStringLiteral("没有程序");
     form.Button2->click();
     ASSERT_EQ(messages.texts().size(), 2);
+    EXPECT_TRUE(messages.texts()[0].startsWith("坐标计算完成\n工作簿已保存到：")) << messages.texts()[0];
     EXPECT_TRUE(messages.texts()[1].endsWith(QStringLiteral("，但无法用表格程序打开：没有程序"))) << messages.texts()[1];
 }
 

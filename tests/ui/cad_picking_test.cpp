@@ -164,7 +164,7 @@ TEST_F(PickingTest, OutputOldestFirst) {
     EXPECT_EQ(book.row(2), (std::vector<std::string>{"K0+101", "1", "11"}));
     EXPECT_EQ(book.row(4), (std::vector<std::string>{"K0+103", "3", "33"}));
     EXPECT_EQ(book.lastRow(), 4);
-    EXPECT_EQ(messages.texts(), QStringList({"坐标输出完成！！！", FakeSpreadsheets::SavedMessage("拾取坐标")}));
+    EXPECT_EQ(messages.texts(), QStringList{FakeSpreadsheets::DoneMessage("坐标输出完成！！！", "拾取坐标")});
     EXPECT_EQ(picker.stations.size(), 3);  // output keeps the records
 }
 
@@ -184,7 +184,7 @@ TEST_F(PickingTest, OutputFailures) {
     EXPECT_EQ(messages.log[0].kind, MessageKind::Titled);
     EXPECT_EQ(messages.log[0].title, "错误");
     EXPECT_TRUE(messages.log[0].text.startsWith("错误--写入Excel数据出错"));
-    EXPECT_EQ(messages.log[1].text, "坐标输出完成！！！");
+    EXPECT_EQ(messages.log[1].text, FakeSpreadsheets::DoneMessage("坐标输出完成！！！", "拾取坐标"));
     EXPECT_EQ(spreadsheets.recording->last().cell(2, 3), "11");  // the output went on
 
     // No workbook at all: the general error report, nothing written.

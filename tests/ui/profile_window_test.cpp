@@ -94,16 +94,16 @@ TEST_F(ProfileWindowTest, ElevationListTakesTheBatchFields) {
     EXPECT_EQ(form.GroupBox1->title(), "批量计算高程");
     EXPECT_EQ(QStringList({form.Edit3->text(), form.Edit4->text(), form.Edit5->text()}),
               QStringList({"2000", "6000", "10"}));
-    const QString saved = FakeSpreadsheets::SavedMessage("批量高程");
+    const QString done = FakeSpreadsheets::DoneMessage("批量计算高程完成", "批量高程");
     struct Case {
         const char *start, *end, *step;
         std::vector<std::string> stations;  // column A from row 2; none: no workbook
         QStringList messages;
     };
     const Case cases[] = {
-        {"3000", "3030", "10", {"3000", "3010", "3020", "3030"}, {"批量计算高程完成", saved}},
-        {"3030", "3000", "-10", {"3030", "3020", "3010", "3000"}, {"批量计算高程完成", saved}},
-        {"3000", "3000", "10", {"3000"}, {"批量计算高程完成", saved}},
+        {"3000", "3030", "10", {"3000", "3010", "3020", "3030"}, {done}},
+        {"3030", "3000", "-10", {"3030", "3020", "3010", "3000"}, {done}},
+        {"3000", "3000", "10", {"3000"}, {done}},
         {"3000", "3030", "0", {}, {"输入数据错误"}},
     };
     Recording& recording = *spreadsheets.recording;
@@ -156,7 +156,7 @@ TEST_F(ProfileWindowTest, TableOutput) {
     EXPECT_EQ(book.row(3), (std::vector<std::string>{"竖曲线要素1", "5", "-4", "2000", "3030", "427.68"}));
     EXPECT_EQ(book.lastRow(), 5);
     EXPECT_EQ(book.writes.back(), (RecordedWrite{8, 6, ""}));  // the empty grid rows too
-    EXPECT_EQ(messages.texts(), QStringList({"竖曲线要素表输出完成！", FakeSpreadsheets::SavedMessage("竖曲线要素表")}));
+    EXPECT_EQ(messages.texts(), QStringList{FakeSpreadsheets::DoneMessage("竖曲线要素表输出完成！", "竖曲线要素表")});
 }
 
 TEST_F(ProfileWindowTest, ExitOnlyHidesTheWindow) {

@@ -93,7 +93,7 @@ TEST_F(SheetWindowTest, SavedWorkbooksBecomeTheOpenOneUnseen) {
     RunOutcome outcome;
     outcome.completed = true;
     outcome.saved = FilePath(path);
-    TellWorkbookSaved(outcome);
+    TellOutcome(outcome);
     EXPECT_EQ(window.windowTitle(), "表格窗口 - 批量输出.csv");
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(spreadsheets.shown, QStringList{path});

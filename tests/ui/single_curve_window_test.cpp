@@ -23,7 +23,7 @@ protected:
         return {form.Label8->text(), form.Label9->text(), form.Label10->text(), form.Label11->text(),
                 form.Label21->text()};
     }
-    static QString SavedMessage(const char* what) { return FakeSpreadsheets::SavedMessage(what); }
+    static QString DoneMessage(const char* what) { return FakeSpreadsheets::DoneMessage("坐标计算完成", what); }
 };
 
 TEST_F(SingleCurveWindowTest, StartsHiddenWithItsDefaultsAndOpensFromTheMenu) {
@@ -92,11 +92,10 @@ TEST_F(SingleCurveWindowTest, ListsOfTheCurveAndOfTheGrade) {
         EXPECT_EQ(book.lastRow(), c.lastRow);
         EXPECT_EQ(book.cell(2, 1), c.first);
         EXPECT_EQ(book.row(c.lastRow), (std::vector<std::string>{c.last, c.lastElevation}));
-        ASSERT_EQ(messages.log.size(), 2u);
+        ASSERT_EQ(messages.log.size(), 1u);
         EXPECT_EQ(messages.log[0].kind, MessageKind::Titled);
         EXPECT_EQ(messages.log[0].title, "提示");
-        EXPECT_EQ(messages.log[0].text, "坐标计算完成");
-        EXPECT_EQ(messages.log[1].text, SavedMessage(c.what));
+        EXPECT_EQ(messages.log[0].text, DoneMessage(c.what));
         EXPECT_EQ(form.Gauge1->value(), 0);
         EXPECT_FALSE(form.Gauge1->isHidden());  // this window keeps its gauge in view
     }
@@ -138,11 +137,11 @@ TEST_F(SingleCurveWindowTest, SinglePointModes) {
 TEST_F(SingleCurveWindowTest, ACellThatCannotBeWrittenIsToldInABoxTitledError) {
     recording.failingCells = {{3, 2}};
     form.Button3->click();
-    ASSERT_EQ(messages.log.size(), 3u);
+    ASSERT_EQ(messages.log.size(), 2u);
     EXPECT_EQ(messages.log[0].kind, MessageKind::Titled);
     EXPECT_EQ(messages.log[0].title, "错误");
     EXPECT_EQ(messages.log[0].text, "错误--写入Excel数据出错");
-    EXPECT_EQ(messages.log[1].text, "坐标计算完成");
+    EXPECT_EQ(messages.log[1].text, DoneMessage("直线坡高程"));
     EXPECT_EQ(recording.last().lastRow(), 102);
 }
 

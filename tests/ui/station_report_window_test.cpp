@@ -54,7 +54,7 @@ TEST_F(StationReportTest, MenuChoosesAFileAndShowsTheResults) {
     EXPECT_TRUE(w->Gauge->isHidden());  // shown only while the report runs
 
     w->ExcelButton->click();
-    EXPECT_EQ(messages.texts().value(0), "批量反算里程完成");
+    EXPECT_EQ(messages.texts(), QStringList{FakeSpreadsheets::DoneMessage("批量反算里程完成", kStationReportWorkbook)});
     ASSERT_FALSE(spreadsheets.recording->workbooks.empty());
 }
 

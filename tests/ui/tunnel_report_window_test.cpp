@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <fstream>
 
 #include "grid_file.h"
+#include "report_plots.h"
 #include "tunnel/Unit6.h"
 #include "tunnel/tunnel_report_window.h"
 #include "ui_test_support.h"
@@ -71,7 +73,76 @@ TEST_F(TunnelReportTest, ChecksAFileAndDrawsItsStations) {
     EXPECT_FALSE(QImage(Path("section.png")).isNull());
 
     w->ExcelButton->click();
-    EXPECT_EQ(messages.texts().value(0), "批量超欠挖检查完成");
+    EXPECT_EQ(messages.texts(), QStringList{FakeSpreadsheets::DoneMessage("批量超欠挖检查完成", kTunnelReportWorkbook)});
+}
+
+// A new tolerance sorts the points found again, without a new search: the
+// table, the summary, the picture and the workbook follow the field.
+TEST_F(TunnelReportTest, ANewToleranceSortsThePointsAgain) {
+    // Under-break 0.513, over-break 3.759, under-break 0.546.
+    files.answer = Write("t.txt",
+                         "T3,404481.28,598092.984,289.62\n"
+                         "T2,404478,598096.5,291\n"
+                         "T1,404481.28,598092.984,289.575\n");
+    app.form6()->NBatchCheck->trigger();
+    TunnelReportWindow* w = app.tunnelReport();
+    ASSERT_EQ(w->Results->rowCount(), 3);
+    std::filesystem::remove(dir_ / "t.txt");  // no second reading of the file
+
+    auto names = [&] {
+        QStringList out;
+        for (int r = 0; r < w->Results->rowCount(); ++r) out << w->Results->item(r, 0)->text();
+        return out;
+    };
+    auto count = [](const std::string& text, const std::string& part) {
+        size_t n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    };
+    struct Case {
+        const char* tolerance;
+        QStringList order;  // beyond the tolerance first, each group in file order
+        int beyond;
+    };
+    const Case cases[] = {
+        {"0.52", {"T2", "T1", "T3"}, 2},
+        {"5", {"T3", "T2", "T1"}, 0},
+        {"0.1", {"T3", "T2", "T1"}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tolerance);
+        w->Tolerance->setText(c.tolerance);
+        const QString told = QStringLiteral("超出限差%1m共%2点").arg(c.tolerance).arg(c.beyond);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w->Summary->text().contains(told); }, 3000)) << w->Summary->text();
+        EXPECT_EQ(names(), c.order);
+        int marked = 0;
+        for (int r = 0; r < 3; ++r) marked += w->Results->item(r, 12)->text() == "是";
+        EXPECT_EQ(marked, c.beyond);
+        const std::string svg = w->PictureSvg();
+        EXPECT_NE(svg.find("限差 " + std::string(c.tolerance) + " m"), std::string::npos);
+        EXPECT_EQ(count(svg, std::string("r=\"4\" fill=\"") + kWithinColour), 3u - c.beyond);
+    }
+    EXPECT_TRUE(messages.log.empty()) << messages.texts().join("|");
+
+    // The workbook takes what the field shows even before the pause.
+    w->Tolerance->setText("0.52");
+    w->ExcelButton->click();
+    const RecordedWorkbook& book = spreadsheets.recording->last();
+    EXPECT_EQ(book.cell(2, 1), "T2");
+    EXPECT_EQ(book.cell(3, 13), "是");
+    EXPECT_EQ(book.cell(4, 1), "T3");
+    EXPECT_EQ(book.cell(4, 13), "");
+
+    // A bad text changes nothing and no workbook is made from it.
+    messages.clear();
+    const size_t workbooks = spreadsheets.recording->workbooks.size();
+    const QString summary = w->Summary->text();
+    w->Tolerance->setText("-1");
+    QTest::qWait(600);
+    EXPECT_EQ(w->Summary->text(), summary);
+    w->ExcelButton->click();
+    EXPECT_EQ(messages.texts(), QStringList{"数据输入错误"});
+    EXPECT_EQ(spreadsheets.recording->workbooks.size(), workbooks);
 }
 
 TEST_F(TunnelReportTest, BadToleranceIsRefused) {

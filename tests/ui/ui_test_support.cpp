@@ -55,6 +55,10 @@ QString FakeSpreadsheets::SavedMessage(const std::string& what) {
     return Text(WorkbookSavedMessage(StdText(RecordedPath(what))));
 }
 
+QString FakeSpreadsheets::DoneMessage(const QString& closing, const std::string& what) {
+    return closing + QLatin1Char('\n') + SavedMessage(what);
+}
+
 std::string Cell(const TextGridModel& table, int col, int row) { return table.grid().cell(col, row); }
 
 }  // namespace setout::ui

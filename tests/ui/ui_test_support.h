@@ -30,9 +30,10 @@ struct RecordedMessage {
     QString text;
 };
 
-// Records every box instead of showing it; questions get `answerYes`, input
-// boxes `inputAnswer` (nothing: the user cancelled, the default comes back),
-// pick lists `choiceAnswer`.
+// Records every box instead of showing it; questions get `answerYes`,
+// questions with Cancel `answer` (nothing: Yes or No as `answerYes` says),
+// input boxes `inputAnswer` (nothing: the user cancelled, the default comes
+// back), pick lists `choiceAnswer`.
 class MessageRecorder : public MessageBoxes {
 public:
     MessageRecorder() { InstallMessages(this); }
@@ -45,6 +46,10 @@ public:
     bool Ask(QWidget*, const QString& title, const QString& text) override {
         log.push_back({MessageKind::Question, title, text});
         return answerYes;
+    }
+    Answer AskWithCancel(QWidget*, const QString& title, const QString& text) override {
+        log.push_back({MessageKind::Question, title, text});
+        return answer.value_or(answerYes ? Answer::Yes : Answer::No);
     }
     QString Input(QWidget*, const QString& title, const QString& prompt, const QString& defaultText) override {
         log.push_back({MessageKind::Input, title, prompt});
@@ -65,6 +70,7 @@ public:
     // Called while a box would be open (plain, titled and error boxes).
     std::function<void(const RecordedMessage&)> onShow;
     bool answerYes = false;
+    std::optional<Answer> answer;
     std::optional<QString> inputAnswer;
     // What a pick list answers (nothing: cancelled) and what it offered.
     std::optional<int> choiceAnswer = 0;
@@ -110,10 +116,12 @@ public:
     // What Show answers: why the file did not open (empty: it opened).
     QString openFailure;
 
-    // The file a recorded workbook of `what` is said to be saved in, and
-    // what the user is told about it.
+    // The file a recorded workbook of `what` is said to be saved in, what
+    // the user is told about it, and the one box that ends a command with
+    // `closing` and that workbook.
     static QString RecordedPath(const std::string& what);
     static QString SavedMessage(const std::string& what);
+    static QString DoneMessage(const QString& closing, const std::string& what);
 
     std::shared_ptr<Recording> recording = std::make_shared<Recording>();
     std::string documents;

@@ -55,15 +55,13 @@ void TForm1::Button2Click() {
     Spreadsheet sheet = CommandSpreadsheet(this, workbook_name::kBatch);
     RunOutcome outcome = RunBatchOutput(app_.mainTable().grid(), app_.profileTable().grid(), BatchInputs(*this),
                                         sheet, WindowRunHooks(Gauge1, true));
-    ShowMessage(Text(outcome.message));
-    TellWorkbookSaved(outcome);
+    TellOutcome(outcome);
 }
 
 void TForm1::N4Click() {
     Spreadsheet sheet = CommandSpreadsheet(this, workbook_name::kElementTable);
     const RunOutcome outcome = RunElementTableOutput(app_.mainTable().grid(), sheet);
-    ShowMessage(Text(outcome.message));
-    TellWorkbookSaved(outcome);
+    TellOutcome(outcome);
 }
 
 // The batch at every whole metre. Row 1 of the table starts at its first
@@ -85,8 +83,7 @@ void TForm1::N6Click() {
     Spreadsheet sheet = CommandSpreadsheet(this, workbook_name::kWholeStation);
     RunOutcome outcome = RunWholeStationOutput(grid, app_.profileTable().grid(), BatchInputs(*this), sheet,
                                                WindowRunHooks(Gauge1, true), shown);
-    ShowMessage(Text(outcome.message));
-    TellWorkbookSaved(outcome);
+    TellOutcome(outcome);
 }
 
 }  // namespace setout::ui

@@ -1,10 +1,21 @@
 #include "app/file_chooser.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QHash>
+#include <QStandardPaths>
 
 namespace setout::ui {
 
 namespace {
+
+// Where each kind of dialog last ended, for the program's run.
+QHash<QString, QString> lastFolders;
+
+QString KindKey(const FileDialogOptions& options) {
+    return options.kind.isEmpty() ? options.filters.join(QLatin1Char(';')) : options.kind;
+}
 
 class QtFileChooser : public FileChooser {
 public:
@@ -25,11 +36,15 @@ public:
 
 private:
     static std::optional<QString> Run(QFileDialog& dialog, const FileDialogOptions& options) {
+        const QString kind = KindKey(options);
         dialog.setNameFilters(options.filters);
         dialog.setDefaultSuffix(options.defaultSuffix);
+        dialog.setDirectory(StartFolder(lastFolders.value(kind), options.nearFile, DocumentsFolder()));
         if (!options.defaultName.isEmpty()) dialog.selectFile(options.defaultName);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-        return dialog.selectedFiles().constFirst();
+        const QString chosen = dialog.selectedFiles().constFirst();
+        lastFolders.insert(kind, QFileInfo(chosen).absolutePath());
+        return chosen;
     }
 };
 
@@ -41,5 +56,22 @@ FileChooser* installed = nullptr;
 FileChooser& Files() { return installed ? *installed : qtChooser; }
 
 void InstallFileChooser(FileChooser* chooser) { installed = chooser; }
+
+QString StartFolder(const QString& remembered, const QString& nearFile, const QString& fallback) {
+    if (!remembered.isEmpty() && QFileInfo(remembered).isDir()) return remembered;
+    if (!nearFile.isEmpty()) {
+        const QString folder = QFileInfo(nearFile).absolutePath();
+        if (QFileInfo(folder).isDir()) return folder;
+    }
+    return fallback;
+}
+
+QString DocumentsFolder() {
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty()) documents = QDir::homePath();
+    const QString folder = QDir(documents).filePath(QStringLiteral("Setout"));
+    QDir().mkpath(folder);
+    return folder;
+}
 
 }  // namespace setout::ui

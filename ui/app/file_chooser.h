@@ -1,4 +1,5 @@
-// File open and save dialogs behind a small interface that tests replace.
+// File open and save dialogs behind a small interface that tests replace,
+// and the folder each kind of dialog starts in.
 #pragma once
 
 #include <QString>
@@ -17,6 +18,13 @@ struct FileDialogOptions {
     QString defaultName;       // the file name the dialog starts with
     bool mustExist = false;    // open: only existing files are accepted
     bool confirmOverwrite = false;  // save: ask before replacing a file
+    // What the files are for ("drawing", "points", ...): dialogs of one kind
+    // start in the folder the last of them ended in. Empty: the filters name
+    // the kind.
+    QString kind{};
+    // The file the dialog is about, when there is one (the open drawing or
+    // table): its folder is the start until a dialog of the kind has run.
+    QString nearFile{};
 };
 
 class FileChooser {
@@ -31,5 +39,14 @@ public:
 FileChooser& Files();
 // Installs `chooser` (not owned); nullptr puts the Qt dialogs back.
 void InstallFileChooser(FileChooser* chooser);
+
+// The folder a dialog starts in: `remembered` (where the last dialog of its
+// kind ended) when that folder exists, else the folder of `nearFile` when
+// it exists, else `fallback`.
+QString StartFolder(const QString& remembered, const QString& nearFile, const QString& fallback);
+
+// The program's own folder in the user's documents, <Documents>/Setout,
+// made when missing.
+QString DocumentsFolder();
 
 }  // namespace setout::ui

@@ -15,10 +15,13 @@ enum class MessageKind {
     Plain,        // text and OK, the application's title
     Titled,       // text and OK, a title of its own ("提示", "错误"), no icon
     ErrorReport,  // the general error report: an error's own text and OK
-    Question,     // Yes / No
+    Question,     // Yes / No, or Yes / No / Cancel
     Input,        // one line of text with a pre-filled default
     Choice,       // one entry picked from a list
 };
+
+// The answer to a question that can also be cancelled.
+enum class Answer { Yes, No, Cancel };
 
 class MessageBoxes {
 public:
@@ -27,6 +30,8 @@ public:
     virtual void Show(QWidget* owner, MessageKind kind, const QString& title, const QString& text) = 0;
     // True for Yes.
     virtual bool Ask(QWidget* owner, const QString& title, const QString& text) = 0;
+    // Yes, No or Cancel (the close button and Escape cancel too).
+    virtual Answer AskWithCancel(QWidget* owner, const QString& title, const QString& text) = 0;
     // OK gives the edited text, Cancel the default unchanged.
     virtual QString Input(QWidget* owner, const QString& title, const QString& prompt,
                           const QString& defaultText) = 0;
@@ -48,10 +53,18 @@ QWidget* MainWindow();
 // The title of plain messages and error reports.
 QString ApplicationTitle();
 
+// Makes `box` a dialog with a title and a close button only (no minimise or
+// maximise), at least `leastWidth` wide and as wide as its title needs to
+// show whole. Called once the box's content is set.
+void MakeCompactDialog(QWidget& box, const QString& title, int leastWidth = 0);
+// The least width of a dialog whose title bar shows `title` whole.
+int TitleBarWidth(const QWidget& box, const QString& title);
+
 void ShowMessage(const QString& text);
 void ShowTitledMessage(QWidget* owner, const QString& title, const QString& text);
 void ReportError(const QString& text);
 bool AskYesNo(QWidget* owner, const QString& title, const QString& text);
+Answer AskYesNoCancel(QWidget* owner, const QString& title, const QString& text);
 QString InputBox(QWidget* owner, const QString& title, const QString& prompt, const QString& defaultText);
 std::optional<int> ChooseFromList(QWidget* owner, const QString& title, const QString& prompt,
                                   const QStringList& items);

@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QProgressBar>
+#include <QStringList>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QWidget>
@@ -51,12 +52,19 @@ Spreadsheet CommandSpreadsheet(QWidget* owner, const std::string& what, WriteFai
     return Spreadsheet(Spreadsheets().Workbooks(what), std::move(hooks));
 }
 
-void TellWorkbookSaved(const RunOutcome& outcome) {
-    if (!outcome.saved.empty()) {
-        const QString file = QFile::decodeName(QByteArray::fromStdString(outcome.saved));
+void TellOutcome(const RunOutcome& outcome, const ClosingBox& box) {
+    QStringList lines;
+    if (!outcome.message.empty()) lines << Text(outcome.message);
+    const QString file = QFile::decodeName(QByteArray::fromStdString(outcome.saved));
+    if (!file.isEmpty()) lines << Text(WorkbookSavedMessage(StdText(file)));
+    if (!lines.isEmpty()) {
+        if (box.title.isEmpty()) ShowMessage(lines.join(QLatin1Char('\n')));
+        else ShowTitledMessage(box.owner, box.title, lines.join(QLatin1Char('\n')));
+    }
+    if (!file.isEmpty()) {
         if (savedListener) savedListener(file);
         const QString openFailure = Spreadsheets().Show(file);
-        ShowMessage(Text(WorkbookSavedMessage(StdText(file), StdText(openFailure))));
+        if (!openFailure.isEmpty()) ShowMessage(Text(WorkbookSavedMessage(StdText(file), StdText(openFailure))));
     } else if (!outcome.saveFailure.empty()) {
         ReportError(Text(outcome.saveFailure));
     }

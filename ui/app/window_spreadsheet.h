@@ -47,11 +47,22 @@ enum class WriteFailureBox { Plain, TitledError };
 Spreadsheet CommandSpreadsheet(QWidget* owner, const std::string& what,
                                WriteFailureBox box = WriteFailureBox::Plain);
 
-// After the command's closing message: the saved workbook is opened in the
-// spreadsheet program and the user told where it is (and why it did not
-// open, when it did not); a workbook that could not be finished goes to the
-// general error report.
-void TellWorkbookSaved(const RunOutcome& outcome);
+// Where a command's closing message shows: a plain message, or a box of
+// `owner` with a title of its own ("提示").
+struct ClosingBox {
+    QWidget* owner = nullptr;
+    QString title;  // empty: a plain message
+};
+
+// The end of a command that made a workbook. The closing message and where
+// the workbook was saved show in one box, the saved-to line below the
+// message, and only then is the workbook handed to the spreadsheet program:
+// that program takes the screen and the focus, and a box of ours opened
+// after it would wait unseen beneath it. A workbook that did not open is
+// told afterwards; one that could not be finished goes to the general error
+// report after the closing message. An empty message shows no line of its
+// own.
+void TellOutcome(const RunOutcome& outcome, const ClosingBox& box = {});
 
 // Told the path of every workbook the program saved (the sheet window opens
 // it); an empty function stops the telling.

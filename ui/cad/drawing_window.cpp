@@ -42,6 +42,7 @@ FileDialogOptions DxfDialog(const QString& title) {
     o.title = title;
     o.filters = {QStringLiteral("*.dxf")};
     o.defaultSuffix = QStringLiteral("dxf");
+    o.kind = QStringLiteral("drawing");
     return o;
 }
 
@@ -171,7 +172,11 @@ bool DrawingWindow::saveFile(const QString& path) {
 
 bool DrawingWindow::offerToSave() {
     if (!drawing_ || !modified_) return true;
-    if (!AskYesNo(this, QStringLiteral("图形"), QStringLiteral("图形中有未保存的内容，是否保存？"))) return true;
+    switch (AskYesNoCancel(this, QStringLiteral("图形"), QStringLiteral("图形中有未保存的内容，是否保存？"))) {
+    case Answer::No: return true;
+    case Answer::Cancel: return false;
+    case Answer::Yes: break;
+    }
     N3Click();
     return !modified_;
 }
@@ -251,9 +256,10 @@ void DrawingWindow::cancelPick() {
 // The open drawing stays until the new one has been read.
 void DrawingWindow::N2Click() {
     if (!offerToSave()) return;
-    const std::optional<QString> path = Files().OpenFileName(this, [] {
+    const std::optional<QString> path = Files().OpenFileName(this, [this] {
         FileDialogOptions o = DxfDialog(QStringLiteral("打开图形"));
         o.mustExist = true;
+        o.nearFile = path_;
         return o;
     }());
     if (path) openFile(*path);
@@ -266,6 +272,7 @@ void DrawingWindow::N3Click() {
     }
     FileDialogOptions o = DxfDialog(QStringLiteral("保存图形"));
     o.confirmOverwrite = true;
+    o.nearFile = path_;
     o.defaultName = path_.isEmpty() ? QStringLiteral("新图形.dxf") : QFileInfo(path_).fileName();
     if (const std::optional<QString> path = Files().SaveFileName(this, o)) saveFile(*path);
 }

@@ -135,10 +135,10 @@ void TFormshiqu::Button2Click() {
         sheet.WriteCell(k + 2, 2, StdText(xTexts[record]));
         sheet.WriteCell(k + 2, 3, StdText(yTexts[record]));
     }
-    ShowMessage(QStringLiteral("坐标输出完成！！！"));
     RunOutcome outcome;
+    outcome.message = "坐标输出完成！！！";
     CloseWorkbook(sheet, outcome);
-    TellWorkbookSaved(outcome);
+    TellOutcome(outcome);
 }
 
 void TFormshiqu::N1Click() {

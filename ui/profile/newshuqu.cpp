@@ -182,8 +182,7 @@ void TForm4::Button4Click() {
     Spreadsheet sheet = CommandSpreadsheet(this, workbook_name::kElevations);
     ProfileBatchFields fields{StationFieldText(Edit3), StationFieldText(Edit4), StdText(Edit5->text())};
     RunOutcome outcome = RunProfileBatchOutput(app_.profileTable().grid(), fields, sheet, WindowRunHooks(Gauge1, true));
-    ShowMessage(Text(outcome.message));
-    TellWorkbookSaved(outcome);
+    TellOutcome(outcome);
 }
 
 void TForm4::N2Click() { files_->Open(); }
@@ -193,8 +192,7 @@ void TForm4::N3Click() { files_->Save(); }
 void TForm4::N5Click() {
     Spreadsheet sheet = CommandSpreadsheet(this, workbook_name::kProfileTable);
     const RunOutcome outcome = RunProfileTableOutput(app_.profileTable().grid(), sheet);
-    ShowMessage(Text(outcome.message));
-    TellWorkbookSaved(outcome);
+    TellOutcome(outcome);
 }
 
 void TForm4::N4Click() { close(); }

@@ -164,11 +164,7 @@ void TFormshuquxian::RunList(const char* what,
     CommandLock busy({Button2, Button3});
     Spreadsheet sheet = CommandSpreadsheet(this, what, WriteFailureBox::TitledError);
     const RunOutcome outcome = list(sheet, WindowRunHooks(Gauge1, false));
-    if (outcome.completed)
-        ShowTitledMessage(this, QStringLiteral("提示"), Text(outcome.message));
-    else
-        ShowMessage(Text(outcome.message));
-    TellWorkbookSaved(outcome);
+    TellOutcome(outcome, outcome.completed ? ClosingBox{this, QStringLiteral("提示")} : ClosingBox{});
 }
 
 void TFormshuquxian::Label19Click() { ShowMessage(QStringLiteral("请参考相关资料")); }

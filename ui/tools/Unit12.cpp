@@ -27,6 +27,7 @@ FileDialogOptions StructureFileDialog(bool open) {
     options.defaultSuffix = QStringLiteral("csv");
     options.defaultName = QStringLiteral("涵洞xxx");
     options.confirmOverwrite = !open;
+    options.kind = QStringLiteral("structure");
     return options;
 }
 

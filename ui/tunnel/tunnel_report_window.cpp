@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -86,15 +87,54 @@ TunnelReportWindow::TunnelReportWindow(SetoutApp& app) : app_(app) {
     connect(ExcelButton, &QPushButton::clicked, this, Guarded(this, &TunnelReportWindow::ExcelClick));
     connect(SaveButton, &QPushButton::clicked, this, Guarded(this, &TunnelReportWindow::SaveClick));
     connect(Stations, &QComboBox::currentIndexChanged, this, [this] { RunGuarded([this] { ShowPicture(); }); });
+    // The table of a large file takes a moment to fill: a new tolerance is
+    // applied once the typing pauses, and only when it reads as a number.
+    toleranceTyped_ = new QTimer(this);
+    toleranceTyped_->setSingleShot(true);
+    toleranceTyped_->setInterval(400);
+    connect(Tolerance, &QLineEdit::textChanged, toleranceTyped_, qOverload<>(&QTimer::start));
+    connect(toleranceTyped_, &QTimer::timeout, this, [this] {
+        RunGuarded([this] {
+            std::optional<double> tolerance = FieldTolerance();
+            if (tolerance && *tolerance != tolerance_ && reported_) Classify(*tolerance);
+        });
+    });
 }
 
 void TunnelReportWindow::ChooseAndRun() {
     if (std::optional<QString> path = ChoosePointFile(this)) Run(*path);
 }
 
-void TunnelReportWindow::Run(const QString& path) {
+std::optional<double> TunnelReportWindow::FieldTolerance() const {
     std::optional<double> tolerance = TryParseNumber(StdText(Tolerance->text()));
-    if (!tolerance || !(*tolerance >= 0)) {
+    if (!tolerance || !(*tolerance >= 0)) return std::nullopt;
+    return tolerance;
+}
+
+bool TunnelReportWindow::ApplyTolerance() {
+    toleranceTyped_->stop();
+    std::optional<double> tolerance = FieldTolerance();
+    if (!tolerance) {
+        ShowMessage(Text(msg::kDataInputError));
+        return false;
+    }
+    if (*tolerance != tolerance_) Classify(*tolerance);
+    return true;
+}
+
+void TunnelReportWindow::Classify(double tolerance) {
+    tolerance_ = tolerance;
+    rows_ = BeyondToleranceFirst(checked_, tolerance_);
+    table_ = TunnelTable(rows_, tolerance_);
+    FillReportTable(Results, table_);
+    Summary->setText(Text(TunnelSummaryText(SummarizeTunnel(rows_, tolerance_), tolerance_, badLines_)));
+    ShowPicture();
+}
+
+void TunnelReportWindow::Run(const QString& path) {
+    toleranceTyped_->stop();
+    std::optional<double> tolerance = FieldTolerance();
+    if (!tolerance) {
         ShowMessage(Text(msg::kDataInputError));
         return;
     }
@@ -114,15 +154,12 @@ void TunnelReportWindow::Run(const QString& path) {
                                            app_.form6()->StringGrid1->table().grid(), file.points, progressed);
                    }))
         return;
-    tolerance_ = *tolerance;
-    rows_ = BeyondToleranceFirst(std::move(rows), tolerance_);
-    table_ = TunnelTable(rows_, tolerance_);
-    FillReportTable(Results, table_);
+    checked_ = std::move(rows);
+    reported_ = true;
+    badLines_ = badLines;
     FileLabel->setText(QStringLiteral("点文件：") + path);
-    Summary->setText(Text(TunnelSummaryText(SummarizeTunnel(rows_, tolerance_), tolerance_, badLines)));
-
     std::set<double> stations;
-    for (const TunnelReportRow& row : rows_)
+    for (const TunnelReportRow& row : checked_)
         if (auto s = RowStation(row)) stations.insert(*s);
     {
         QSignalBlocker quiet(Stations);
@@ -130,7 +167,8 @@ void TunnelReportWindow::Run(const QString& path) {
         Stations->addItem(QStringLiteral("全部"), QVariant());
         for (double s : stations) Stations->addItem(Text(NumberText(s)), s);
     }
-    ShowPicture();
+    // A tolerance typed while the report ran is the one shown.
+    Classify(FieldTolerance().value_or(*tolerance));
     ExcelButton->setEnabled(!rows_.empty());
     SaveButton->setEnabled(true);
     ShowWindow(this);
@@ -151,10 +189,12 @@ void TunnelReportWindow::ShowPicture() {
 }
 
 void TunnelReportWindow::ExcelClick() {
+    if (!ApplyTolerance()) return;
     WriteReportWorkbook(this, table_, kTunnelReportWorkbook, kTunnelReportDone);
 }
 
 void TunnelReportWindow::SaveClick() {
+    if (!ApplyTolerance()) return;
     SavePicture(this, PictureSvg());
 }
 

@@ -1,11 +1,13 @@
 // The one-key tunnel check of a whole file of measured points: a table of
 // results, the summary, and the section picture with the points of one
 // station (or all) coloured by over-break, under-break and within the
-// tolerance; the picture is saved as PNG or SVG.
+// tolerance; the picture is saved as PNG or SVG. A new tolerance sorts the
+// points found again, without a new search.
 #pragma once
 
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 #include "field_report.h"
@@ -17,6 +19,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
+class QTimer;
 
 namespace setout::ui {
 
@@ -38,7 +41,7 @@ public:
     std::string PictureSvg() const;
 
     QLabel* FileLabel;
-    QLineEdit* Tolerance;  // metres, "0.10"
+    QLineEdit* Tolerance;  // metres, "0.10"; a change applies a moment after the typing stops
     QProgressBar* Gauge;
     QTableWidget* Results;
     QLabel* Summary;
@@ -47,13 +50,25 @@ public:
     QPushButton* ExcelButton;  // "输出到 Excel"
     QPushButton* SaveButton;   // "保存图片..."
 
+    // The points of the last report sorted again by the tolerance the field
+    // shows, the table, summary and picture with them. A bad tolerance text
+    // is told and changes nothing; false then.
+    bool ApplyTolerance();
+
 private:
+    // The tolerance in the field, nothing for a bad text.
+    std::optional<double> FieldTolerance() const;
+    void Classify(double tolerance);
     void ShowPicture();
     void ExcelClick();
     void SaveClick();
 
     SetoutApp& app_;
-    std::vector<TunnelReportRow> rows_;
+    QTimer* toleranceTyped_;
+    bool reported_ = false;
+    std::vector<TunnelReportRow> checked_;  // in file order
+    int badLines_ = 0;
+    std::vector<TunnelReportRow> rows_;     // as shown: beyond the tolerance first
     double tolerance_ = kDefaultBreakTolerance;
     ReportTable table_;
 };

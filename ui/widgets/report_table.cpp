@@ -20,6 +20,7 @@ std::optional<QString> ChoosePointFile(QWidget* owner) {
     options.title = QStringLiteral("选择点文件");
     options.filters = {QStringLiteral("*.txt"), QStringLiteral("*.csv"), QStringLiteral("*.dat"), QStringLiteral("*")};
     options.mustExist = true;
+    options.kind = QStringLiteral("points");
     return Files().OpenFileName(owner, options);
 }
 
@@ -49,8 +50,7 @@ void FillReportTable(QTableWidget* view, const ReportTable& table) {
 void WriteReportWorkbook(QWidget* owner, const ReportTable& table, const std::string& what, const std::string& done) {
     Spreadsheet sheet = CommandSpreadsheet(owner, what);
     const RunOutcome outcome = WriteReportTable(table, sheet, done);
-    ShowMessage(Text(outcome.message));
-    TellWorkbookSaved(outcome);
+    TellOutcome(outcome);
 }
 
 bool RunReport(QProgressBar* gauge, int count, const std::string& failure,

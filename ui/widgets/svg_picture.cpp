@@ -32,6 +32,7 @@ void SavePicture(QWidget* owner, const std::string& svg) {
     options.filters = {QStringLiteral("*.png"), QStringLiteral("*.svg")};
     options.defaultSuffix = QStringLiteral("png");
     options.confirmOverwrite = true;
+    options.kind = QStringLiteral("picture");
     std::optional<QString> path = Files().SaveFileName(owner, options);
     if (!path) return;
     try {
