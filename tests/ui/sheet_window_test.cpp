@@ -11,6 +11,7 @@
 #include "app/qt_text.h"
 #include "app/sheet_seam.h"
 #include "cad/sheet_window.h"
+#include "widgets/table_grid.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {
@@ -54,6 +55,22 @@ TEST_F(SheetWindowTest, OpensAWorkbookAndSelectsCells) {
     window.CloseAction->trigger();
     EXPECT_EQ(window.Status->text(), "没有打开的表格");
     EXPECT_THROW(Sheets().AttachActiveSheet(), SpreadsheetError);
+}
+
+// Coordinates wider than a column's default width widen it when the sheet
+// is shown, so none reads as another number.
+TEST_F(SheetWindowTest, ColumnsWidenToTheirNumbers) {
+    files.answer = Write("wide.csv", "name,X\nP1,3404491.729135847\nP2,-0.5833333333333\n");
+    window.OpenAction->trigger();
+    QStyleOptionViewItem option;
+    option.initFrom(window.Grid);
+    for (int row : {2, 3}) {
+        const QModelIndex index = window.Grid->model()->index(row - 1, 1);
+        option.rect = window.Grid->visualRect(index);
+        const QString text = index.data().toString();
+        EXPECT_EQ(CellTextDelegate::ShownText(text, option), text);
+    }
+    EXPECT_EQ(window.Grid->columnWidth(0), 90);
 }
 
 // A workbook saved with its active cell far past the cells it holds opens

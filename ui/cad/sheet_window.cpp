@@ -1,5 +1,7 @@
 #include "cad/sheet_window.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -19,6 +21,7 @@
 #include "app/sheet_seam.h"
 #include "app/window_spreadsheet.h"
 #include "cad/sheet_model.h"
+#include "widgets/table_grid.h"
 #include "widgets/widget_style.h"
 
 namespace setout::ui {
@@ -30,6 +33,12 @@ const QString kTitle = QStringLiteral("表格窗口");
 // A program that saves in place writes the file in steps; it is read once
 // it has been quiet this long.
 constexpr int kSettleMs = 300;
+
+// Columns are at least this wide, wider when their texts need it.
+constexpr int kColumnWidth = 90;
+// Columns fitted to their texts when a sheet is shown: those a surveyor's
+// sheet uses; the rest keep the default width.
+constexpr int kFittedColumns = 64;
 
 }  // namespace
 
@@ -46,7 +55,8 @@ SheetWindow::SheetWindow() {
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->verticalHeader()->setDefaultSectionSize(22);
-    Grid->horizontalHeader()->setDefaultSectionSize(90);
+    Grid->horizontalHeader()->setDefaultSectionSize(kColumnWidth);
+    Grid->setItemDelegate(new CellTextDelegate(Grid));
     setCentralWidget(Grid);
     Status = Named<QLabel>("Status");
     statusBar()->addWidget(Status, 1);
@@ -172,6 +182,8 @@ void SheetWindow::Shown() {
         Status->setText(statusText());
         return;
     }
+    for (int c = 0; c < std::min(model_->columnCount(), kFittedColumns); ++c)
+        FitColumnToContents(Grid, c, kColumnWidth);
     setWindowTitle(kTitle + QStringLiteral(" - ") +
                    QFileInfo(OpenPath()).fileName());
     const CellAddress a = sheet->ActiveCellPosition();
