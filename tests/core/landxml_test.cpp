@@ -429,7 +429,7 @@ TEST(LandXmlImport, VerticalCurveSenseComesFromTheGrades) {
         EXPECT_NEAR(ElevationAtStation(in.profile, 300, nullptr), c.elevation, 1e-9) << c.what;
         EXPECT_EQ(ProfileRows(in.profile).at(0).R, 1700) << c.what;
         EXPECT_EQ(in.warnings.size(), c.warned ? 1u : 0u) << c.what << "\n" << Joined(in.warnings);
-        if (c.warned) {
+        if (c.warned && !in.warnings.empty()) {
             EXPECT_NE(in.warnings[0].find("纵断面第2个元素（CircCurve）的半径为负"), std::string::npos) << in.warnings[0];
         }
     }
