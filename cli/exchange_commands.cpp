@@ -54,9 +54,11 @@ auto Guarded(Step step) {
 
 Json RunImport(const ImportArgs& a) {
     LandXmlImport in = Guarded([&] { return ReadLandXmlFile(a.file, a.name); });
-    if (!a.outProfile.empty() && in.profileRows == 0) in.warnings.push_back("路线没有可用的纵断面（ProfAlign），竖曲线表为空");
+    if (!a.outProfile.empty() && in.profileRows == 0 && !in.profileRefused) in.warnings.push_back("路线没有可用的纵断面（ProfAlign），竖曲线表为空");
     Save(in.elements, a.outAlignment);
-    if (!a.outProfile.empty()) Save(in.profile, a.outProfile);
+    // A refused profile writes no table: a file already there stays as it was.
+    if (!a.outProfile.empty() && in.profileRefused) in.warnings.push_back("竖曲线表文件未写入：" + a.outProfile);
+    if (!a.outProfile.empty() && !in.profileRefused) Save(in.profile, a.outProfile);
     return Json{{"alignment", in.name},
                 {"elements", in.elements.rowCount() - 1},
                 {"pvis", in.profileRows},

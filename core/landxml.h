@@ -20,6 +20,9 @@ struct LandXmlImport {
     TextGrid elements;  // line-element table with its header
     TextGrid profile;   // vertical-curve table with its header (no rows without a profile)
     int profileRows = 0;
+    // The file's profile could not be read (its reason is among the
+    // warnings): no rows, and the alignment imported all the same.
+    bool profileRefused = false;
     // Geometry that does not close, profile parts skipped, file features
     // not taken over: one Chinese sentence each, naming the element.
     std::vector<std::string> warnings;
@@ -31,8 +34,11 @@ std::vector<std::string> LandXmlAlignmentNames(const std::string& xml);
 
 // The alignment called `name`, or the only one when `name` is empty.
 // Raises DataError (in Chinese, naming the element) for malformed XML, a
-// missing attribute, an element kind or unit it does not know, or a name
-// that is missing or not unique.
+// missing attribute, an element kind it does not know, a unit it does not
+// know where a value in that unit is read, an element whose computed end
+// misses its End (or, without End, the next Start) by more than 1 mm, or a
+// name that is missing or not unique. A profile that cannot be read is left
+// out with a warning instead (profileRefused).
 LandXmlImport ImportLandXml(const std::string& xml, const std::string& name);
 // The same from a file; raises FileError when it cannot be read.
 LandXmlImport ReadLandXmlFile(const std::string& path, const std::string& name);

@@ -2,6 +2,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -45,25 +46,43 @@ std::optional<pugi::xml_node> Child(const pugi::xml_node& parent, const char* na
 
 std::string Quoted(const std::string& s) { return "“" + s + "”"; }
 
+// A unit name as files write it: runs of blanks count as one and case does
+// not matter ("decimal  dd.mm.ss", "USSurveyFoot").
+std::string UnitKey(const std::string& name) {
+    std::string key;
+    for (unsigned char c : name) {
+        if (std::isspace(c)) {
+            if (!key.empty() && key.back() != ' ') key += ' ';
+        } else {
+            key += static_cast<char>(std::tolower(c));
+        }
+    }
+    if (!key.empty() && key.back() == ' ') key.pop_back();
+    return key;
+}
+
+// The units as the file names them. A unit this program does not know is
+// refused only when a value in it is read.
 struct Units {
-    double metres = 1;                 // metres per linear unit
+    std::string linear = "meter";
     std::string direction = "decimal degrees";
 };
 
-double LinearFactor(const std::string& unit) {
+std::optional<double> LinearFactor(const std::string& unit) {
     static const std::pair<const char*, double> known[] = {
         {"meter", 1}, {"kilometer", 1000}, {"centimeter", 0.01}, {"millimeter", 0.001},
-        {"foot", 0.3048}, {"USSurveyFoot", 1200.0 / 3937.0}, {"inch", 0.0254}};
+        {"foot", 0.3048}, {"ussurveyfoot", 1200.0 / 3937.0}, {"inch", 0.0254}};
     for (const auto& [name, factor] : known)
-        if (unit == name) return factor;
-    throw DataError("不支持的长度单位 linearUnit=" + Quoted(unit));
+        if (UnitKey(unit) == name) return factor;
+    return std::nullopt;
 }
 
-double DegreesFrom(double value, const std::string& unit) {
-    if (unit == "decimal degrees") return value;
-    if (unit == "radians") return value / kDegree;
-    if (unit == "grads") return value * 0.9;
-    if (unit == "decimal dd.mm.ss") {
+std::optional<double> DegreesFrom(double value, const std::string& unit) {
+    const std::string key = UnitKey(unit);
+    if (key == "decimal degrees") return value;
+    if (key == "radians") return value / kDegree;
+    if (key == "grads") return value * 0.9;
+    if (key == "decimal dd.mm.ss") {
         double a = std::fabs(value);
         double d = std::trunc(a);
         double rest = (a - d) * 100;
@@ -72,7 +91,7 @@ double DegreesFrom(double value, const std::string& unit) {
         double deg = d + m / 60 + s / 3600;
         return value < 0 ? -deg : deg;
     }
-    throw DataError("不支持的角度单位 directionUnit=" + Quoted(unit));
+    return std::nullopt;
 }
 
 Units ReadUnits(const pugi::xml_node& root, std::vector<std::string>& warnings) {
@@ -85,11 +104,9 @@ Units ReadUnits(const pugi::xml_node& root, std::vector<std::string>& warnings) 
         warnings.push_back("文件没有Units（Metric或Imperial），按米和十进制度读取");
         return u;
     }
-    std::string linear = system->attribute("linearUnit").as_string(imperial ? "foot" : "meter");
-    u.metres = LinearFactor(linear);
+    u.linear = system->attribute("linearUnit").as_string(imperial ? "foot" : "meter");
     std::string angular = system->attribute("angularUnit").as_string("decimal degrees");
     u.direction = system->attribute("directionUnit").as_string(angular.c_str());
-    DegreesFrom(0, u.direction);  // an unknown unit fails here, used or not
     return u;
 }
 
@@ -100,7 +117,10 @@ public:
     AlignmentReader(const Units& units, std::vector<std::string>& warnings) : units_(units), warnings_(warnings) {}
 
     std::vector<Tinput> ReadGeometry(const pugi::xml_node& alignment);
-    std::vector<Tnewinput> ReadProfile(const pugi::xml_node& alignment);
+    // The vertical-curve rows of the first ProfAlign. A profile that cannot
+    // be read is refused alone: a warning gives the reason, `refused` is set
+    // and no rows come back, so the alignment still imports.
+    std::vector<Tnewinput> ReadProfile(const pugi::xml_node& alignment, bool& refused);
 
 private:
     [[noreturn]] void Fail(const std::string& what) const { throw DataError(label_ + "：" + what); }
@@ -117,21 +137,30 @@ private:
         if (!v) Fail("缺少属性" + std::string(attr));
         return *v;
     }
+    // Metres per file unit of length; the unit is refused here, when a
+    // length is read.
+    double Metres() const {
+        auto factor = LinearFactor(units_.linear);
+        if (!factor) Fail("不支持的长度单位 linearUnit=" + Quoted(units_.linear));
+        return *factor;
+    }
     std::optional<double> Length(const pugi::xml_node& n, const char* attr) const {
         auto v = Number(n, attr);
-        if (v) *v *= units_.metres;
+        if (v) *v *= Metres();
         return v;
     }
     std::optional<double> Direction(const pugi::xml_node& n, const char* attr) const {
         auto v = Number(n, attr);
-        if (v) *v = NormalizedAzimuth(DegreesFrom(*v, units_.direction));
-        return v;
+        if (!v) return v;
+        auto degrees = DegreesFrom(*v, units_.direction);
+        if (!degrees) Fail("不支持的角度单位 directionUnit=" + Quoted(units_.direction));
+        return NormalizedAzimuth(*degrees);
     }
     // A radius attribute: "INF" is a straight end, kept as 0 like a typed table.
     double Radius(const pugi::xml_node& n, const char* attr) const {
         std::string text = n.attribute(attr).as_string();
         if (text == "INF" || text == "inf") return 0;
-        double r = Required(n, attr) * units_.metres;
+        double r = Required(n, attr) * Metres();
         if (r <= 0) Fail("属性" + std::string(attr) + "必须大于0");
         return r;
     }
@@ -144,7 +173,7 @@ private:
         in >> north >> east;
         auto x = TryParseNumber(north), y = TryParseNumber(east);
         if (!x || !y) Fail(std::string(child) + "的坐标" + Quoted(c->child_value()) + "不是“北坐标 东坐标”");
-        return PlaneVector{*x * units_.metres, *y * units_.metres};
+        return PlaneVector{*x * Metres(), *y * Metres()};
     }
     PlaneVector RequiredPoint(const pugi::xml_node& n, const char* child) const {
         auto p = Point(n, child);
@@ -164,6 +193,7 @@ private:
     // its finer digits; else the direction; else the previous element's end.
     double Tangent(std::optional<double> fromPoints, double span, std::optional<double> stated) const;
     Tinput ReadElement(const pugi::xml_node& n, const std::string& kind, std::optional<PlaneVector>& fileEnd);
+    std::vector<Tnewinput> ProfileRows(const pugi::xml_node& profAlign);
 
     const Units& units_;
     std::vector<std::string>& warnings_;
@@ -222,7 +252,7 @@ Tinput AlignmentReader::ReadElement(const pugi::xml_node& n, const std::string& 
         std::string type = n.attribute("spiType").as_string("clothoid");
         if (type != "clothoid") Fail("不支持的缓和曲线类型spiType=" + Quoted(type) + "（只支持clothoid）");
         e.turn = Turn(n);
-        length = Required(n, "length") * units_.metres;
+        length = Required(n, "length") * Metres();
         e.startRadius = Radius(n, "radiusStart");
         e.endRadius = Radius(n, "radiusEnd");
         if (e.startRadius == 0 && e.endRadius == 0) Fail("radiusStart和radiusEnd不能都是INF");
@@ -231,6 +261,24 @@ Tinput AlignmentReader::ReadElement(const pugi::xml_node& n, const std::string& 
         if (auto pi = Point(n, "PI")) {
             span = std::hypot(pi->x - start.x, pi->y - start.y);
             if (span > 1e-9) geometric = AzimuthOf(pi->x - start.x, pi->y - start.y);
+        }
+        if (!geometric && fileEnd) {
+            // The chord from Start to End makes a fixed angle with the start
+            // tangent, set by the length, the radii and the turn: the same
+            // spiral laid from north at the origin shows it.
+            Tinput local = e;
+            local.startX = local.startY = local.startAzimuth = local.startStation = 0;
+            local.endStation = length;
+            StationPoint localEnd;
+            try {
+                localEnd = PointOnElement(local, length);
+            } catch (const ArithmeticError& error) {
+                Fail(error.what());
+            }
+            span = std::hypot(fileEnd->x - start.x, fileEnd->y - start.y);
+            if (span > 1e-9 && std::hypot(localEnd.x, localEnd.y) > 1e-9)
+                geometric = NormalizedAzimuth(AzimuthOf(fileEnd->x - start.x, fileEnd->y - start.y) -
+                                              AzimuthOf(localEnd.x, localEnd.y));
         }
         e.startAzimuth = Tangent(geometric, span, Direction(n, "dirStart"));
     }
@@ -245,10 +293,12 @@ std::vector<Tinput> AlignmentReader::ReadGeometry(const pugi::xml_node& alignmen
     if (!geom) throw DataError("路线" + Quoted(name) + "缺少CoordGeom");
     if (!Children(alignment, "StaEquation").empty())
         warnings_.push_back("路线" + Quoted(name) + "含有StaEquation（断链），未处理：桩号按连续里程读入");
+    label_ = "路线" + Quoted(name);
     double station = Length(alignment, "staStart").value_or(0);
     std::vector<Tinput> rows;
     std::optional<PlaneVector> previousEnd;
     std::string previousLabel;
+    bool previousHadEnd = false;
     int index = 0;
     for (pugi::xml_node n : geom->children()) {
         if (n.type() != pugi::node_element) continue;
@@ -267,9 +317,17 @@ std::vector<Tinput> AlignmentReader::ReadGeometry(const pugi::xml_node& alignmen
             if (kind == k) e.description = own.empty() ? std::to_string(index) + word : own;
 
         auto gap = [](PlaneVector a, PlaneVector b) { return std::hypot(a.x - b.x, a.y - b.y); };
+        auto metres = [](double d) { return NumberText(RoundDecimals(d, 4)) + "m"; };
         PlaneVector start{e.startX, e.startY};
-        if (previousEnd && gap(*previousEnd, start) > kGapTolerance)
-            warnings_.push_back(previousLabel + "的终点与" + label_ + "的起点相差" + NumberText(RoundDecimals(gap(*previousEnd, start), 4)) + "m");
+        if (previousEnd && gap(*previousEnd, start) > kGapTolerance) {
+            // An element without End is checked against the next Start: a
+            // gap there means it was read wrong. After an element whose End
+            // agrees, the gap is the file's own and each row keeps its start.
+            std::string gapText = previousLabel + "的终点与" + label_ + "的起点相差" + metres(gap(*previousEnd, start));
+            if (!previousHadEnd)
+                throw DataError(gapText + "（按起点、切线、半径和长度算出，前一元素没有End），路线未导入");
+            warnings_.push_back(gapText);
+        }
         // An element the integration cannot follow (absurd lengths or radii)
         // is the file's fault: name it like any other bad element.
         StationPoint end;
@@ -280,9 +338,9 @@ std::vector<Tinput> AlignmentReader::ReadGeometry(const pugi::xml_node& alignmen
         }
         PlaneVector computed{end.x, end.y};
         if (fileEnd && gap(computed, *fileEnd) > kGapTolerance)
-            warnings_.push_back(label_ + "：按起点、切线、半径和长度算出的终点与文件中的End相差" +
-                                NumberText(RoundDecimals(gap(computed, *fileEnd), 4)) + "m");
+            Fail("按起点、切线、半径和长度算出的终点与文件中的End相差" + metres(gap(computed, *fileEnd)) + "，路线未导入");
         previousEnd = computed;
+        previousHadEnd = fileEnd.has_value();
         previousTangent_ = end.azimuth;
         previousLabel = label_;
         rows.push_back(e);
@@ -291,7 +349,7 @@ std::vector<Tinput> AlignmentReader::ReadGeometry(const pugi::xml_node& alignmen
     return rows;
 }
 
-std::vector<Tnewinput> AlignmentReader::ReadProfile(const pugi::xml_node& alignment) {
+std::vector<Tnewinput> AlignmentReader::ReadProfile(const pugi::xml_node& alignment, bool& refused) {
     auto profile = Child(alignment, "Profile");
     if (!profile) return {};
     auto aligns = Children(*profile, "ProfAlign");
@@ -299,13 +357,26 @@ std::vector<Tnewinput> AlignmentReader::ReadProfile(const pugi::xml_node& alignm
     if (aligns.size() > 1)
         warnings_.push_back("纵断面有" + std::to_string(aligns.size()) + "个ProfAlign，只读入第一个" +
                             Quoted(aligns[0].attribute("name").as_string()));
+    try {
+        return ProfileRows(aligns[0]);
+    } catch (const DataError& e) {
+        refused = true;
+        warnings_.push_back("纵断面未导入：" + std::string(e.what()));
+        return {};
+    }
+}
+
+std::vector<Tnewinput> AlignmentReader::ProfileRows(const pugi::xml_node& profAlign) {
+    // Two PVIs closer than this in station and elevation are one.
+    constexpr double kSamePoint = 1e-6;
     struct Pvi {
         double station, elevation;
-        std::optional<double> length, radius;
+        std::optional<double> length, radius;  // as the file gives them, signs too
+        std::string label;
     };
     std::vector<Pvi> points;
     int index = 0;
-    for (pugi::xml_node n : aligns[0].children()) {
+    for (pugi::xml_node n : profAlign.children()) {
         if (n.type() != pugi::node_element) continue;
         std::string kind = LocalName(n);
         label_ = "纵断面第" + std::to_string(++index) + "个元素（" + kind + "）";
@@ -319,7 +390,7 @@ std::vector<Tnewinput> AlignmentReader::ReadProfile(const pugi::xml_node& alignm
             continue;
         }
         if (!station || !elevation) Fail("内容" + Quoted(n.child_value()) + "不是“里程 高程”");
-        Pvi p{*station * units_.metres, *elevation * units_.metres, std::nullopt, std::nullopt};
+        Pvi p{*station * Metres(), *elevation * Metres(), std::nullopt, std::nullopt, label_};
         if (kind == "UnsymParaCurve") {
             warnings_.push_back(label_ + "（不对称竖曲线）不支持，按无竖曲线的变坡点读入");
         } else if (kind != "PVI") {
@@ -327,18 +398,37 @@ std::vector<Tnewinput> AlignmentReader::ReadProfile(const pugi::xml_node& alignm
             if (kind == "CircCurve") p.radius = Length(n, "radius");
             if (!p.length && !p.radius) Fail("缺少属性length");
         }
+        if (!points.empty()) {
+            Pvi& last = points.back();
+            bool sameStation = std::fabs(p.station - last.station) <= kSamePoint;
+            if (sameStation && std::fabs(p.elevation - last.elevation) <= kSamePoint) {
+                bool curve = p.length || p.radius, lastCurve = last.length || last.radius;
+                if (curve && lastCurve && (p.length != last.length || p.radius != last.radius))
+                    Fail("与前一变坡点里程、高程相同，但竖曲线不同");
+                if (curve) {
+                    last.length = p.length;
+                    last.radius = p.radius;
+                    last.label = p.label;
+                }
+                warnings_.push_back(label_ + "与前一变坡点里程、高程相同，按一个变坡点读入");
+                continue;
+            }
+            if (sameStation)
+                Fail("与前一变坡点里程相同（" + NumberText(p.station) + "）而高程不同（" + NumberText(last.elevation) +
+                     "与" + NumberText(p.elevation) + "）");
+            if (p.station < last.station)
+                Fail("里程" + NumberText(p.station) + "小于前一变坡点的里程" + NumberText(last.station));
+        }
         points.push_back(p);
     }
     if (points.size() < 2) {
         if (!points.empty()) warnings_.push_back("纵断面只有一个变坡点，未读入");
         return {};
     }
-    std::vector<Tnewinput> rows;
     auto grade = [&](size_t a, size_t b) {
-        double run = points[b].station - points[a].station;
-        if (run <= 0) throw DataError("纵断面第" + std::to_string(b + 1) + "个变坡点的里程不大于前一点");
-        return (points[b].elevation - points[a].elevation) / run;
+        return (points[b].elevation - points[a].elevation) / (points[b].station - points[a].station);
     };
+    std::vector<Tnewinput> rows;
     for (size_t k = 1; k + 1 < points.size(); ++k) {
         const Pvi& p = points[k];
         Tnewinput r;
@@ -346,8 +436,14 @@ std::vector<Tnewinput> AlignmentReader::ReadProfile(const pugi::xml_node& alignm
         r.i1 = grade(k - 1, k);
         r.i2 = grade(k, k + 1);
         double change = std::fabs(r.i1 - r.i2);
-        if (p.radius) r.R = *p.radius;
-        else if (p.length && change > 1e-12) r.R = *p.length / change;
+        // The table's R is a size: crest or sag follows from the grades.
+        // Some programs write a crest's radius (or length) negative; a sign
+        // that the grades contradict is not taken to turn the curve over.
+        std::optional<double> given = p.radius ? p.radius : p.length;
+        if (given && *given < 0 && !(r.i1 > r.i2))
+            warnings_.push_back(p.label + "的" + (p.radius ? "半径" : "长度") + "为负，但前后坡度表明是凹形竖曲线：按凹形竖曲线读入");
+        if (p.radius) r.R = std::fabs(*p.radius);
+        else if (p.length && change > 1e-12) r.R = std::fabs(*p.length) / change;
         r.station = p.station;
         r.elevation = p.elevation;
         rows.push_back(r);
@@ -455,7 +551,7 @@ LandXmlImport ImportLandXml(const std::string& xml, const std::string& name) {
     Units units = ReadUnits(root, out.warnings);
     AlignmentReader reader(units, out.warnings);
     out.elements = ElementTableOf(reader.ReadGeometry(*chosen));
-    std::vector<Tnewinput> profile = reader.ReadProfile(*chosen);
+    std::vector<Tnewinput> profile = reader.ReadProfile(*chosen, out.profileRefused);
     out.profileRows = static_cast<int>(profile.size());
     out.profile = ProfileTableOf(profile);
     return out;

@@ -87,6 +87,11 @@ TEST(CliLandXml, ImportFailures) {
     WorkDir dir;
     dir.Write("坏.xml", "<LandXML><Alignments>");
     dir.Write("好.xml", kTwoAlignments);
+    dir.Write("弧度.xml", R"(<LandXML><Alignments><Alignment name="R"><CoordGeom>
+        <Line dir="1.5707963268"><Start>0 0</Start><End>0 100</End></Line>
+        <Spiral name="S1" rot="cw" radiusStart="INF" radiusEnd="100" length="30" dirStart="1.5707963268"><Start>0 100</Start></Spiral>
+        <Line><Start>-1.5 129.97</Start><End>-20 160</End></Line>
+        </CoordGeom></Alignment></Alignments></LandXML>)");
     struct Case {
         std::string args;
         int status;
@@ -96,6 +101,10 @@ TEST(CliLandXml, ImportFailures) {
         {"--file " + dir("坏.xml") + " --out-alignment " + dir("a.csv"), 1,
          "无法读取文件“" + dir.path("坏.xml") + "”：LandXML文件格式错误（第1行第21列）"},
         {"--file " + dir("好.xml") + " --name 主线 --out-alignment " + dir("无此目录/a.csv"), 2, ""},
+        // Radians with no Units: the spiral's dirStart, read as degrees, is
+        // its only tangent, and its end misses the next Start.
+        {"--file " + dir("弧度.xml") + " --out-alignment " + dir("a.csv"), 1,
+         "无法读取文件“" + dir.path("弧度.xml") + "”：第2个几何元素（Spiral “S1”）的终点与第3个几何元素（Line）的起点相差"},
     };
     for (const auto& c : cases) {
         CliRun r = RunCli("landxml-import " + c.args);
@@ -103,6 +112,28 @@ TEST(CliLandXml, ImportFailures) {
         EXPECT_EQ(r.json()["error"].get<std::string>().find(c.error), 0u) << r.out;
     }
     EXPECT_NE(RunCli("landxml-import --file " + dir("好.xml")).status, 0);  // --out-alignment is required
+}
+
+// A profile that cannot be read writes no vertical-curve table (a table
+// already there stays); the alignment is written all the same.
+TEST(CliLandXml, RefusedProfileLeavesTheTableFileAlone) {
+    WorkDir dir;
+    dir.Write("重复.xml", R"(<LandXML><Units><Metric/></Units><Alignments><Alignment name="A"><CoordGeom>
+        <Line><Start>0 0</Start><End>0 100</End></Line></CoordGeom>
+        <Profile><ProfAlign><PVI>0 100</PVI><PVI>50 101</PVI><PVI>50 102</PVI><PVI>100 100</PVI></ProfAlign></Profile>
+        </Alignment></Alignments></LandXML>)");
+    setout::SaveGridFile(setout::SampleProfile(), dir.path("竖.ini"));
+    const std::string typed = setout::ReadFileBytes(dir.path("竖.ini"));
+    CliRun r = RunCli("landxml-import --file " + dir("重复.xml") + " --out-alignment " + dir("平.csv") +
+                      " --out-profile " + dir("竖.ini"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    json j = r.json();
+    EXPECT_EQ(j["elements"], 1);
+    EXPECT_EQ(j["pvis"], 0);
+    EXPECT_EQ(j["warnings"], (json{"纵断面未导入：纵断面第3个元素（PVI）：与前一变坡点里程相同（50）而高程不同（101与102）",
+                                   "竖曲线表文件未写入：" + dir.path("竖.ini")}));
+    EXPECT_TRUE(fs::exists(dir.path("平.csv")));
+    EXPECT_EQ(setout::ReadFileBytes(dir.path("竖.ini")), typed);
 }
 
 TEST(CliLandXml, ExportThenImportGivesTheTablesBack) {

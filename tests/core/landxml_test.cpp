@@ -128,6 +128,8 @@ TEST(LandXmlImport, UnitsAndDirectionUnits) {
         {"direction from angularUnit", R"(<Metric angularUnit="radians"/>)", "3.141592653589793", 1, 180},
         {"US survey foot", R"(<Imperial linearUnit="USSurveyFoot" directionUnit="decimal degrees"/>)", "90", 1200.0 / 3937, 90},
         {"foot", R"(<Imperial linearUnit="foot" directionUnit="decimal degrees"/>)", "90", 0.3048, 90},
+        {"names with doubled blanks and capitals", R"(<Metric linearUnit=" Meter " directionUnit="Decimal  dd.mm.ss"/>)",
+         "45.3036", 1, 45.51},
     };
     for (const auto& c : cases) {
         double f = 1 / c.metres;  // file units per metre
@@ -162,20 +164,76 @@ TEST(LandXmlImport, TangentFallsBackToThePreviousElement) {
     EXPECT_TRUE(in.warnings.empty()) << Joined(in.warnings);
 }
 
-TEST(LandXmlImport, GapsAreReportedNotFixed) {
-    // The line's End lies 0.5 m beyond its length; the curve starts 2 mm
-    // beside the line's end.
-    LandXmlImport in = ImportLandXml(Xml(R"(<Line name="L1" length="100"><Start>0 0</Start><End>100.5 0</End></Line>
+TEST(LandXmlImport, GapsBetweenElementsAreReportedNotFixed) {
+    // The curve starts 2 mm beside the end of the line, which agrees with
+    // its own End.
+    LandXmlImport in = ImportLandXml(Xml(R"(<Line name="L1" length="100"><Start>0 0</Start><End>100 0</End></Line>
         <Curve name="C1" rot="cw" radius="100" length="50"><Start>100 0.002</Start><Center>100 100.002</Center></Curve>)"),
                                      "");
-    ASSERT_EQ(in.warnings.size(), 2u) << Joined(in.warnings);
-    EXPECT_NE(in.warnings[0].find("第1个几何元素（Line “L1”）"), std::string::npos) << in.warnings[0];
-    EXPECT_NE(in.warnings[0].find("0.5m"), std::string::npos) << in.warnings[0];
-    EXPECT_NE(in.warnings[1].find("第2个几何元素（Curve “C1”）"), std::string::npos) << in.warnings[1];
-    EXPECT_NE(in.warnings[1].find("0.002m"), std::string::npos) << in.warnings[1];
+    ASSERT_EQ(in.warnings.size(), 1u) << Joined(in.warnings);
+    EXPECT_NE(in.warnings[0].find("第1个几何元素（Line “L1”）的终点与第2个几何元素（Curve “C1”）的起点相差0.002m"),
+              std::string::npos)
+        << in.warnings[0];
     std::vector<Tinput> rows = Elements(in.elements);
     EXPECT_EQ(rows[1].startY, 0.002);  // the file's own start, untouched
     EXPECT_EQ(rows[1].description, "C1");
+}
+
+// An element whose computed end misses its own End, or without End the
+// next element's Start, was read wrong: the alignment is refused.
+TEST(LandXmlImport, ElementsThatDoNotJoinRefuseTheAlignment) {
+    struct Case {
+        const char* what;
+        std::string geometry;
+        const char* message;
+    } cases[] = {
+        {"End beyond the length", R"(<Line name="L1" length="100"><Start>0 0</Start><End>100.5 0</End></Line>)",
+         "第1个几何元素（Line “L1”）：按起点、切线、半径和长度算出的终点与文件中的End相差0.5m"},
+        {"spiral too short for its End",
+         R"(<Spiral rot="cw" radiusStart="INF" radiusEnd="100" length="30"><Start>0 0</Start><PI>15 0</PI><End>40 3</End></Spiral>)",
+         "第1个几何元素（Spiral）：按起点、切线、半径和长度算出的终点与文件中的End相差"},
+        // dirStart in radians read as degrees: nothing else gives the tangent.
+        {"spiral without End on a wrong dirStart",
+         R"(<Spiral name="S1" rot="cw" radiusStart="INF" radiusEnd="100" length="30" dirStart="1.5707963"><Start>0 0</Start></Spiral>
+            <Line><Start>-0.735 29.973</Start><End>-10 60</End></Line>)",
+         "第1个几何元素（Spiral “S1”）的终点与第2个几何元素（Line）的起点相差"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ImportLandXml(Xml(c.geometry), "");
+            ADD_FAILURE() << c.what;
+        } catch (const DataError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
+        }
+    }
+}
+
+// Spirals without PI take their tangent from the chord to their End; the
+// directions of this file are radians with no Units to say so. The values
+// come from spiral_fixture.py, which integrates the clothoids on its own.
+TEST(LandXmlImport, SpiralTangentFromItsStartAndEnd) {
+    LandXmlImport in = ReadLandXmlFile(SETOUT_LANDXML_FIXTURES "/spiral_radians_no_units.xml", "");
+    ASSERT_EQ(in.warnings.size(), 1u) << Joined(in.warnings);
+    EXPECT_NE(in.warnings[0].find("文件没有Units"), std::string::npos);
+    struct Expect {
+        double station, azimuth, middle, x, y;  // start, its tangent, and the point halfway
+    } expect[] = {
+        {1000.000000, 40.000000000, 1060.000000, 3045.962667, 5038.567257},  // Line
+        {1120.000000, 40.000000000, 1165.000000, 3125.956534, 5106.571104},  // Spiral INF to 250
+        {1210.000000, 50.313240312, 1240.000000, 3174.911492, 5163.104449},  // Curve
+        {1270.000000, 64.064227395, 1290.000000, 3197.708338, 5207.518197},  // Spiral 250 to 600
+        {1310.000000, 70.557749074, 1345.000000, 3215.594665, 5259.510266},  // Spiral 600 to INF
+        {1380.000000, 73.900002879, 1430.000000, 3239.329664, 5341.128599},  // Line
+    };
+    std::vector<Tinput> rows = Elements(in.elements);
+    ASSERT_EQ(rows.size(), std::size(expect));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_NEAR(rows[i].startStation, expect[i].station, 1e-6) << i;
+        EXPECT_NEAR(TurnAngle(expect[i].azimuth, rows[i].startAzimuth), 0, 1e-5) << i;
+        StationPoint p = PointOnElement(rows[i], expect[i].middle);
+        EXPECT_NEAR(p.x, expect[i].x, 1e-4) << i;
+        EXPECT_NEAR(p.y, expect[i].y, 1e-4) << i;
+    }
 }
 
 TEST(LandXmlImport, SeveralAlignmentsByName) {
@@ -226,7 +284,9 @@ TEST(LandXmlImport, FaultyFilesNameTheElement) {
         {"no tangent", Xml(R"(<Spiral rot="cw" length="5" radiusStart="INF" radiusEnd="50"><Start>0 0</Start></Spiral>)"),
          "无法确定起点切线方向"},
         {"unknown unit", Xml(line, R"(<Imperial linearUnit="mile"/>)"), "linearUnit=“mile”"},
-        {"unknown direction unit", Xml(line, R"(<Metric directionUnit="mils"/>)"), "directionUnit=“mils”"},
+        {"unknown direction unit where a direction is read",
+         Xml(R"(<Line dir="1600"><Start>0 0</Start><End>10 0</End></Line>)", R"(<Metric directionUnit="mils"/>)"),
+         "第1个几何元素（Line）：不支持的角度单位 directionUnit=“mils”"},
         {"spiral too long to integrate",
          Xml(R"(<Spiral rot="cw" radiusStart="50" radiusEnd="INF" length="3560000000000" dirStart="0"><Start>0 0</Start></Spiral>)"),
          "第1个几何元素（Spiral）：线元积分不收敛"},
@@ -325,6 +385,83 @@ TEST(LandXmlImport, ProfileOfPvisAndVerticalCurves) {
         EXPECT_EQ(rows[i].elevation, expect[i].elevation) << i;
     }
     EXPECT_EQ(in.profile.cell(1, 1), "5");  // percent, as typed by hand
+}
+
+// The file a design program wrote: crests with a negative radius and
+// length, a PVI given twice, a direction unit with two blanks (and no
+// direction to read in it).
+TEST(LandXmlImport, ProfileOfADesignProgram) {
+    LandXmlImport in = ReadLandXmlFile(SETOUT_LANDXML_FIXTURES "/profile_crest_negative_radius.xml", "");
+    ASSERT_EQ(in.warnings.size(), 1u) << Joined(in.warnings);
+    EXPECT_NE(in.warnings[0].find("纵断面第4个元素（PVI）与前一变坡点里程、高程相同，按一个变坡点读入"), std::string::npos)
+        << in.warnings[0];
+    EXPECT_FALSE(in.profileRefused);
+    ASSERT_EQ(in.profileRows, 3);
+    // Worked by hand: a crest of R 1700 between +3 % and -3 % has tangents
+    // of 51 m and sits 51²/3400 = 0.765 m below its PVI; the crest of
+    // 120 m between +2 % and -1 % sits 120 × 0.03 / 8 = 0.45 m below.
+    struct Expect {
+        double station, elevation;
+    } expect[] = {{300, 108.235}, {260, 109 - 40 * 0.03 - 11.0 * 11 / 3400}, {600, 100}, {900, 105.55}, {1000, 106 - 100 * 0.01}};
+    for (const auto& e : expect) {
+        double z = ElevationAtStation(in.profile, e.station, [](const std::string& f) { ADD_FAILURE() << f; });
+        EXPECT_NEAR(z, e.elevation, 1e-9) << e.station;
+    }
+    EXPECT_EQ(ProfileRows(in.profile)[0].R, 1700);
+}
+
+// Crest or sag follows the grades; the radius's sign is only checked.
+TEST(LandXmlImport, VerticalCurveSenseComesFromTheGrades) {
+    struct Case {
+        const char* what;
+        const char* curve;  // at station 300 between PVIs at 0 and 600
+        double elevation;   // at station 300
+        bool warned;
+    } cases[] = {
+        {"crest, positive radius", R"(<CircCurve radius="1700">300 109</CircCurve>)", 108.235, false},
+        {"crest, negative radius", R"(<CircCurve radius="-1700">300 109</CircCurve>)", 108.235, false},
+        {"crest, negative length", R"(<ParaCurve length="-102">300 109</ParaCurve>)", 108.235, false},
+        {"sag, negative radius", R"(<CircCurve radius="-1700">300 91</CircCurve>)", 91.765, true},
+    };
+    for (const auto& c : cases) {
+        std::string profile = std::string("<Profile><ProfAlign><PVI>0 100</PVI>") + c.curve + "<PVI>600 100</PVI></ProfAlign></Profile>";
+        LandXmlImport in = ImportLandXml(Xml("<Line><Start>0 0</Start><End>10 0</End></Line>", kMetric, profile), "");
+        EXPECT_NEAR(ElevationAtStation(in.profile, 300, nullptr), c.elevation, 1e-9) << c.what;
+        EXPECT_EQ(ProfileRows(in.profile).at(0).R, 1700) << c.what;
+        EXPECT_EQ(in.warnings.size(), c.warned ? 1u : 0u) << c.what << "\n" << Joined(in.warnings);
+        if (c.warned && !in.warnings.empty()) {
+            EXPECT_NE(in.warnings[0].find("纵断面第2个元素（CircCurve）的半径为负"), std::string::npos) << in.warnings[0];
+        }
+    }
+}
+
+// A profile that cannot be read is left out with its reason; the
+// alignment comes in all the same.
+TEST(LandXmlImport, FaultyProfileIsRefusedAlone) {
+    struct Case {
+        const char* what;
+        const char* pvis;
+        const char* reason;
+    } cases[] = {
+        {"same station, other elevation", "<PVI>0 100</PVI><PVI>300 109</PVI><PVI>300 108</PVI><PVI>600 100</PVI>",
+         "纵断面第3个元素（PVI）：与前一变坡点里程相同（300）而高程不同（109与108）"},
+        {"station going back", "<PVI>0 100</PVI><PVI>300 109</PVI><PVI>250 108</PVI>",
+         "纵断面第3个元素（PVI）：里程250小于前一变坡点的里程300"},
+        {"one PVI twice with two curves",
+         R"(<PVI>0 100</PVI><ParaCurve length="100">300 109</ParaCurve><ParaCurve length="80">300 109</ParaCurve><PVI>600 100</PVI>)",
+         "纵断面第3个元素（ParaCurve）：与前一变坡点里程、高程相同，但竖曲线不同"},
+        {"no number", "<PVI>0 100</PVI><PVI>abc</PVI>", "纵断面第2个元素（PVI）：内容“abc”不是“里程 高程”"},
+    };
+    for (const auto& c : cases) {
+        std::string profile = std::string("<Profile><ProfAlign>") + c.pvis + "</ProfAlign></Profile>";
+        LandXmlImport in = ImportLandXml(Xml("<Line><Start>0 0</Start><End>10 0</End></Line>", kMetric, profile), "");
+        EXPECT_EQ(CountElementRows(in.elements), 1) << c.what;
+        EXPECT_TRUE(in.profileRefused) << c.what;
+        EXPECT_EQ(in.profileRows, 0) << c.what;
+        EXPECT_EQ(in.profile.rowCount(), 1) << c.what;  // the header alone
+        ASSERT_EQ(in.warnings.size(), 1u) << c.what;
+        EXPECT_EQ(in.warnings[0], std::string("纵断面未导入：") + c.reason) << c.what;
+    }
 }
 
 TEST(LandXmlRoundTrip, ExportThenImportGivesTheTablesBack) {
