@@ -18,8 +18,8 @@
 namespace setout::ui {
 namespace {
 
-// Three alignments: one with a profile, one without, and one whose line is
-// 1 m shorter than its points say (a warning).
+// Three alignments: one with a profile, one without, and one whose second
+// line starts 0.5 m from the end of the first (a warning).
 const char* const kRoads = R"(<?xml version="1.0" encoding="UTF-8"?>
 <LandXML xmlns="http://www.landxml.org/schema/LandXML-1.2" version="1.2">
 <Units><Metric linearUnit="meter" angularUnit="decimal degrees" directionUnit="decimal degrees"/></Units>
@@ -30,8 +30,9 @@ const char* const kRoads = R"(<?xml version="1.0" encoding="UTF-8"?>
 </Alignment>
 <Alignment name="匝道A" staStart="200" length="50"><CoordGeom>
 <Line length="50"><Start>0 0</Start><End>0 50</End></Line></CoordGeom></Alignment>
-<Alignment name="断开" staStart="0" length="99"><CoordGeom>
-<Line length="99"><Start>0 0</Start><End>100 0</End></Line></CoordGeom></Alignment>
+<Alignment name="断开" staStart="0" length="150"><CoordGeom>
+<Line length="100"><Start>0 0</Start><End>100 0</End></Line>
+<Line length="50"><Start>100.5 0</Start><End>150.5 0</End></Line></CoordGeom></Alignment>
 </Alignments></LandXML>
 )";
 
@@ -99,7 +100,7 @@ TEST_F(LandXmlMenusTest, WarningsAreShownOnceAfterTheImport) {
     const std::vector<std::string> warnings = Read("roads.xml", "断开").warnings;
     ASSERT_FALSE(warnings.empty());
     for (const std::string& w : warnings) EXPECT_TRUE(messages.log[2].text.contains(Text(w)));
-    EXPECT_EQ(CountElementRows(app.mainTable().grid()), 1);
+    EXPECT_EQ(CountElementRows(app.mainTable().grid()), 2);
 }
 
 // The main window's import of an alignment with a profile: the question
@@ -175,6 +176,21 @@ TEST_F(LandXmlMenusTest, NothingChangesWithoutAGoodImport) {
         }
     }
     EXPECT_EQ(messages.texts().back(), "所选线路没有纵断面(竖曲线)数据");
+}
+
+// A profile whose stations run back is refused with its reason, and the
+// vertical-curve table stays as it was.
+TEST_F(LandXmlMenusTest, AProfileThatCannotBeUsedIsRefusedWithItsReason) {
+    Write("back.xml", R"(<LandXML><Units><Metric linearUnit="meter"/></Units><Alignments>
+<Alignment name="A" staStart="0"><CoordGeom><Line length="100"><Start>0 0</Start><End>100 0</End></Line></CoordGeom>
+<Profile><ProfAlign name="P"><PVI>50 100</PVI><PVI>20 101</PVI></ProfAlign></Profile></Alignment>
+</Alignments></LandXML>)");
+    files.answer = dir.filePath("back.xml");
+    profile.NLandXmlImport->trigger();
+    ASSERT_FALSE(messages.log.empty());
+    EXPECT_TRUE(messages.log.back().text.contains("纵断面未导入")) << messages.log.back().text.toStdString();
+    EXPECT_EQ(app.profileTable().grid(), SampleProfile());
+    EXPECT_EQ(profile.Label6->text(), "当前打开文件：示例");
 }
 
 TEST_F(LandXmlMenusTest, TheProfileWindowTakesThePickedAlignmentsProfile) {

@@ -11,13 +11,16 @@
 
 namespace setout::ui {
 
-// An alignment without a profile leaves the table as it was, and so does
-// No to the question asked when the table holds rows.
+// An alignment without a usable profile leaves the table as it was, and so
+// does No to the question asked when the table holds rows.
 void TForm4::LandXmlImportClick() {
     std::optional<ChosenLandXml> chosen = ChooseLandXmlAlignment(this);
     if (!chosen) return;
     if (chosen->alignment.profileRows == 0) {
-        ShowMessage(QStringLiteral("所选线路没有纵断面(竖曲线)数据"));
+        // A profile the file holds but that cannot be used is refused with
+        // its reason among the warnings.
+        if (chosen->alignment.profileRefused) ShowLandXmlWarnings(chosen->alignment);
+        else ShowMessage(QStringLiteral("所选线路没有纵断面(竖曲线)数据"));
         return;
     }
     if (CountProfileRows(StringGrid1->table().grid()) > 0 &&
