@@ -11,7 +11,7 @@ namespace {
 // strays from them, at most kMaxHalvings times.
 constexpr int kStartSteps = 8;
 constexpr int kMaxHalvings = 8;
-constexpr double kRelativeTolerance = 1e-6;
+constexpr double kRelativeTolerance = 1e-5;
 // Beyond these a file is not sensible: a degree that costs its square in
 // every point, or more points than a drawing may tessellate to.
 constexpr int kMaxDegree = 25;

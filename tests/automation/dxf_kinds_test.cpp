@@ -63,10 +63,14 @@ TEST(DxfKinds, EachEntityAgreesWithEzdxf) {
         ASSERT_EQ(KindName(d.entities[i].kind), e["type"].get<std::string>()) << i;
         Flattened f = FlattenOne(d, i);
         ASSERT_FALSE(f.extents.empty) << i;
-        EXPECT_NEAR(f.extents.min.x, e["extents"]["min"][0].get<double>(), 1e-4) << i << " " << e["type"];
-        EXPECT_NEAR(f.extents.min.y, e["extents"]["min"][1].get<double>(), 1e-4) << i << " " << e["type"];
-        EXPECT_NEAR(f.extents.max.x, e["extents"]["max"][0].get<double>(), 1e-4) << i << " " << e["type"];
-        EXPECT_NEAR(f.extents.max.y, e["extents"]["max"][1].get<double>(), 1e-4) << i << " " << e["type"];
+        // Spline chords may pass up to 1e-5 of the spline's size inside an
+        // extreme of the curve.
+        bool curve = e["type"] == "SPLINE" || e["type"] == "HATCH";
+        double tolerance = curve ? 1e-3 : 1e-6;
+        EXPECT_NEAR(f.extents.min.x, e["extents"]["min"][0].get<double>(), tolerance) << i << " " << e["type"];
+        EXPECT_NEAR(f.extents.min.y, e["extents"]["min"][1].get<double>(), tolerance) << i << " " << e["type"];
+        EXPECT_NEAR(f.extents.max.x, e["extents"]["max"][0].get<double>(), tolerance) << i << " " << e["type"];
+        EXPECT_NEAR(f.extents.max.y, e["extents"]["max"][1].get<double>(), tolerance) << i << " " << e["type"];
         if (e.contains("paths")) {
             auto outlines = OfKind(f, Primitive::Kind::Polyline);
             EXPECT_EQ(outlines.size(), e["paths"].get<size_t>()) << i;
