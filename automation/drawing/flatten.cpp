@@ -349,15 +349,17 @@ private:
         }
     }
 
-    // The attributes are drawn where they stand, with the layer and colour
-    // an entity beside the INSERT would take.
+    // The attributes are drawn where they stand, on the layer an entity
+    // beside the INSERT would take; colour by block is the INSERT's.
     void insert(const Entity& e, const Context& c, int layer, const Affine& ocs) {
         snap(SnapPoint::Kind::Insertion, ocs.apply(e.p0), layer);
         if (e.detail) {
+            Context beside = c;
+            beside.byBlock = resolveColor(e, layer, c);
             for (const Attribute& a : e.detail->attributes) {
                 if (a.invisible()) continue;
                 const Entity& t = a.text;
-                text(t, c, resolveLayer(t, c), c.toWorld * ObjectToWorld(t.extrusion),
+                text(t, beside, resolveLayer(t, c), c.toWorld * ObjectToWorld(t.extrusion),
                      {std::cos(t.rotation * kDeg), std::sin(t.rotation * kDeg), 0});
             }
         }
