@@ -75,6 +75,26 @@ TEST(DxfKinds, EachEntityAgreesWithEzdxf) {
             auto outlines = OfKind(f, Primitive::Kind::Polyline);
             EXPECT_EQ(outlines.size(), e["paths"].get<size_t>()) << i;
             for (const Primitive* p : outlines) EXPECT_TRUE(p->closed) << i;
+            // Our boundaries and ezdxf's (flattened within 0.01) run
+            // together: an arc turned the wrong way shows here.
+            std::vector<Primitive> theirs;
+            for (const nlohmann::json& path : e["boundaries"]) {
+                Primitive p;
+                p.closed = true;
+                for (const nlohmann::json& q : path) p.points.push_back({q[0].get<double>(), q[1].get<double>()});
+                theirs.push_back(p);
+            }
+            auto nearest = [](const auto& lines, const Point2& q) {
+                double best = HUGE_VAL;
+                for (const auto& line : lines) best = std::min(best, DistanceTo(line, q));
+                return best;
+            };
+            std::vector<Primitive> ours;
+            for (const Primitive* p : outlines) ours.push_back(*p);
+            for (const Primitive& p : ours)
+                for (const Point2& q : p.points) EXPECT_LT(nearest(theirs, q), 0.02) << i << " at " << q.x << "," << q.y;
+            for (const Primitive& p : theirs)
+                for (const Point2& q : p.points) EXPECT_LT(nearest(ours, q), 0.02) << i << " at " << q.x << "," << q.y;
         }
     }
 }
@@ -109,9 +129,9 @@ TEST(DxfKinds, AttributesAreDrawnAsTexts) {
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const Primitive* t) { return t->text == "路面" && t->layer == marks; }));
 }
 
-// Each point we draw lies on ezdxf's curve (500 points along it), and the
-// curve is covered from end to end; a spline of fit points alone is drawn
-// through them.
+// Each point we draw lies on ezdxf's curve (300 points along it, their
+// chords up to about 2e-3 inside the curve), and the curve is covered from
+// end to end; a spline of fit points alone is drawn through them.
 TEST(DxfKinds, SplinesFollowTheCurve) {
     Drawing d = ReadDxfFile(std::string(kStem) + ".dxf");
     nlohmann::json want = Expected();
@@ -130,7 +150,7 @@ TEST(DxfKinds, SplinesFollowTheCurve) {
         }
         Primitive theirs;
         for (const nlohmann::json& p : spline["curve"]) theirs.points.push_back({p[0].get<double>(), p[1].get<double>()});
-        for (const Point2& p : ours.points) EXPECT_LT(DistanceTo(theirs, p), 1e-3) << "spline " << s;
+        for (const Point2& p : ours.points) EXPECT_LT(DistanceTo(theirs, p), 3e-3) << "spline " << s;
         for (const Point2& p : theirs.points) EXPECT_LT(DistanceTo(ours, p), 0.02) << "spline " << s;
         EXPECT_EQ(ours.points.front(), theirs.points.front());
         EXPECT_NEAR(ours.points.back().x, theirs.points.back().x, 1e-9);

@@ -147,16 +147,21 @@ TEST(DxfWriter, EzdxfReadsWithoutComplaint) {
 
 TEST(DxfWriter, LibreCadRendersIt) {
     if (Shell("command -v librecad").empty()) GTEST_SKIP() << "librecad is not installed";
-    Folder dir;
-    std::string dxf = dir / "sample.dxf", pdf = dir / "sample.pdf";
-    WriteDxfFile(Sample(), dxf);
-    int status = -1;
-    std::string log = Shell("cd '" + (dir / "") + "' && QT_QPA_PLATFORM=offscreen timeout 120 librecad dxf2pdf -a -o '" +
-                              pdf + "' '" + dxf + "' 2>&1",
-                          &status);
-    EXPECT_EQ(status, 0) << log;
-    ASSERT_TRUE(fs::exists(pdf)) << log;
-    EXPECT_GT(fs::file_size(pdf), 1000u) << log;
+    // Our sample, and dimensions, attributes, hatches, splines and leaders
+    // saved again.
+    const Drawing drawings[] = {Sample(), ReadDxfFile(SETOUT_DXF_FIXTURES "/drawn_kinds_r2000.dxf")};
+    for (const Drawing& drawing : drawings) {
+        Folder dir;
+        std::string dxf = dir / "sample.dxf", pdf = dir / "sample.pdf";
+        WriteDxfFile(drawing, dxf);
+        int status = -1;
+        std::string log = Shell("cd '" + (dir / "") + "' && QT_QPA_PLATFORM=offscreen timeout 120 librecad dxf2pdf -a -o '" +
+                                    pdf + "' '" + dxf + "' 2>&1",
+                                &status);
+        EXPECT_EQ(status, 0) << log;
+        ASSERT_TRUE(fs::exists(pdf)) << log;
+        EXPECT_GT(fs::file_size(pdf), 1000u) << log;
+    }
 }
 
 // A drawing opened from a file and saved again keeps every entity the

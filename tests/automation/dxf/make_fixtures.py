@@ -263,6 +263,8 @@ def expected_drawn_kinds(name):
                                        "max": [max(p.x for p in pts), max(p.y for p in pts)]}}
         if t == "HATCH":
             item["paths"] = len(e.paths)
+            item["boundaries"] = [[[round(q.x, 9), round(q.y, 9)] for q in p.flattening(1e-2)]
+                                  for p in path.from_hatch(e)]
         entities.append(item)
         if t == "INSERT":
             for a in e.attribs:
@@ -270,7 +272,7 @@ def expected_drawn_kinds(name):
                                    "insert": list(a.ocs().to_wcs(a.dxf.insert))[:2], "height": a.dxf.height,
                                    "rotation": a.dxf.rotation})
         if t == "SPLINE":
-            curve = [list(p)[:2] for p in e.construction_tool().approximate(500)] if e.control_point_count() else []
+            curve = [list(p)[:2] for p in e.construction_tool().approximate(300)] if e.control_point_count() else []
             splines.append({"curve": curve, "fit": [list(p)[:2] for p in e.fit_points]})
     return {"counts": counts, "entities": entities, "attributes": attributes, "splines": splines}
 
@@ -297,7 +299,7 @@ def main():
 def main_drawn_kinds():
     write_drawn_kinds("drawn_kinds_r2000")
     with open("drawn_kinds_r2000.json", "w", encoding="utf-8") as f:
-        json.dump(expected_drawn_kinds("drawn_kinds_r2000"), f, ensure_ascii=False, indent=1)
+        json.dump(expected_drawn_kinds("drawn_kinds_r2000"), f, ensure_ascii=False, separators=(",", ":"))
 
 
 if __name__ == "__main__":
