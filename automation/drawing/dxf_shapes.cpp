@@ -36,7 +36,6 @@ public:
         if (code() == c + 10) p.y = real();
         return p;
     }
-    size_t position() const { return i_; }
 
 private:
     const std::vector<Group>& g_;
