@@ -16,6 +16,13 @@ const char* KindName(EntityKind kind) {
     case EntityKind::Text: return "TEXT";
     case EntityKind::MText: return "MTEXT";
     case EntityKind::Insert: return "INSERT";
+    case EntityKind::Dimension: return "DIMENSION";
+    case EntityKind::Solid: return "SOLID";
+    case EntityKind::Trace: return "TRACE";
+    case EntityKind::Face3d: return "3DFACE";
+    case EntityKind::Hatch: return "HATCH";
+    case EntityKind::Spline: return "SPLINE";
+    case EntityKind::Leader: return "LEADER";
     }
     return "";
 }

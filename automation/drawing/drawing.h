@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -28,7 +29,10 @@ struct Layer {
     bool visible() const { return on && !frozen; }
 };
 
-enum class EntityKind : uint8_t { Line, Point, Circle, Arc, Ellipse, LwPolyline, Polyline, Text, MText, Insert };
+enum class EntityKind : uint8_t {
+    Line, Point, Circle, Arc, Ellipse, LwPolyline, Polyline, Text, MText, Insert,
+    Dimension, Solid, Trace, Face3d, Hatch, Spline, Leader
+};
 
 // The DXF name of a kind ("LINE", "LWPOLYLINE", ...).
 const char* KindName(EntityKind kind);
@@ -37,6 +41,8 @@ struct Vertex {
     Vec3 p;
     double bulge = 0;
 };
+
+struct EntityDetail;
 
 // One entity as stored. Which fields count depends on the kind:
 //   Line        p0 start, p1 end (world)
@@ -50,7 +56,17 @@ struct Vertex {
 //               rotation in degrees, hAlign/vAlign (72/73), text already decoded
 //   MText       p0 insertion (world), p1 direction of the x axis (world, zero when
 //               the rotation gives it), size = height, text as plain text with "\n"
-//   Insert      p0 insertion (object system), scale, rotation, block, MINSERT grid
+//   Insert      p0 insertion (object system), scale, rotation, block, MINSERT grid;
+//               its attributes in detail->attributes
+//   Dimension   block (the anonymous block of its picture, in world coordinates,
+//               name in text), p0 definition point, p1 text midpoint (world),
+//               detail: type (70), points 13..16, text override
+//   Solid/Trace p0 unused; vertices: the four corners 10..13 (object system)
+//   Face3d      vertices: the four corners 10..13 (world)
+//   Hatch       detail: boundary paths (object system, z = elevation), solid fill,
+//               pattern name and the groups after the boundary
+//   Spline      detail: degree, knots, weights, control points, fit points (world)
+//   Leader      vertices (world); detail: flags
 // Every kind has its extrusion direction (0,0,1 unless the file says otherwise).
 struct Entity {
     EntityKind kind = EntityKind::Line;
@@ -71,6 +87,41 @@ struct Entity {
     double rowSpacing = 0, colSpacing = 0;
     std::string text;  // Text/MText: the plain text; Insert: the block name
     std::vector<Vertex> vertices;
+    std::shared_ptr<const EntityDetail> detail;  // the rarer kinds' own data
+};
+
+// An attribute of an INSERT: a text with its tag, drawn where it stands
+// (not moved with the block), unless invisible.
+struct Attribute {
+    Entity text;  // kind Text
+    std::string tag;
+    int flags = 0;  // 1 invisible, 2 constant, 4 verify, 8 preset
+    bool invisible() const { return flags & 1; }
+};
+
+// A group passed through as read, for writing back what the model does not
+// take apart (a hatch's pattern lines, seed points).
+struct RawGroup {
+    int code = 0;
+    std::string value;  // texts (codes 0..9) decoded to UTF-8
+};
+
+struct EntityDetail {
+    std::vector<Attribute> attributes;
+    // Dimension
+    int dimType = 0;
+    Vec3 defPoints[4];  // 13, 14, 15, 16
+    std::string textOverride;
+    // Hatch: closed paths, each polyline-like with bulges
+    std::vector<std::vector<Vertex>> paths;
+    bool solidFill = false;
+    std::string pattern;
+    std::vector<RawGroup> tail;
+    // Spline
+    int degree = 3;
+    int flags = 0;  // Spline: 70 (1 closed, 2 periodic, 4 rational); Leader: 71, 1 with an arrowhead
+    std::vector<double> knots, weights;
+    std::vector<Vec3> control, fit;
 };
 
 struct Block {
@@ -90,6 +141,7 @@ struct Drawing {
     std::string version = "AC1015";  // $ACADVER
     std::string codepage = "ANSI_936";
     int insUnits = 0;
+    double arrowSize = 2.5;  // $DIMASZ x $DIMSCALE: the arrowheads of leaders
     Ucs ucs;
     std::vector<Layer> layers;  // "0" first
     std::vector<Block> blocks;

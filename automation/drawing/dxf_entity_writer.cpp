@@ -36,14 +36,7 @@ public:
     EntityWriter(Out& o, const Drawing& d) : o_(o), d_(d) {}
 
     void head(const char* type, const Entity& e, const std::string& owner, const std::string& handle) {
-        Out& o = o_;
-        o.put(0, type);
-        o.put(5, handle);
-        o.put(330, owner);
-        o.put(100, "AcDbEntity");
-        o.text(8, d_.layers.at(e.layer).name);
-        if (e.color != kColorByLayer) o.put(62, static_cast<int>(e.color));
-        if (e.trueColor != kNoTrueColor) o.put(420, e.trueColor);
+        WriteEntityHead(o_, d_, type, e, owner, handle);
     }
     void extrusion(const Entity& e) {
         if (!IsUp(e.extrusion)) o_.point(210, e.extrusion);
@@ -132,7 +125,9 @@ public:
         case EntityKind::Insert: {
             head("INSERT", e, owner, handle);
             bool grid = e.rows > 1 || e.cols > 1;
+            bool attributes = e.detail && !e.detail->attributes.empty();
             o.put(100, grid ? "AcDbMInsertBlock" : "AcDbBlockReference");
+            if (attributes) o.put(66, 1);
             o.text(2, e.text);
             o.point(10, e.p0);
             if (e.scale.x != 1) o.put(41, e.scale.x);
@@ -146,8 +141,12 @@ public:
                 o.put(45, e.rowSpacing);
             }
             extrusion(e);
+            if (attributes) WriteAttributes(o, d_, e, handle);
             break;
         }
+        default:
+            WriteShape(o, d_, e, owner, handle);
+            break;
         }
     }
 
@@ -181,6 +180,17 @@ private:
 };
 
 }  // namespace
+
+void WriteEntityHead(Out& o, const Drawing& d, const char* type, const Entity& e, const std::string& owner,
+                     const std::string& handle) {
+    o.put(0, type);
+    o.put(5, handle);
+    o.put(330, owner);
+    o.put(100, "AcDbEntity");
+    o.text(8, d.layers.at(e.layer).name);
+    if (e.color != kColorByLayer) o.put(62, static_cast<int>(e.color));
+    if (e.trueColor != kNoTrueColor) o.put(420, e.trueColor);
+}
 
 void WriteEntity(Out& o, const Drawing& d, const Entity& e, const std::string& owner) {
     EntityWriter(o, d).entity(e, owner);

@@ -21,7 +21,7 @@ public:
     std::string bytes;
 
     void put(int code, std::string_view value) {
-        char buf[8];
+        char buf[16];
         std::snprintf(buf, sizeof buf, "%3d", code);
         bytes += buf;
         bytes += "\r\n";
@@ -59,5 +59,15 @@ private:
 // One entity (a POLYLINE with its vertices and SEQEND) owned by the block
 // record `owner`.
 void WriteEntity(Out& o, const Drawing& d, const Entity& e, const std::string& owner);
+
+// The groups every entity starts with: type, handle, owner, layer, colour.
+void WriteEntityHead(Out& o, const Drawing& d, const char* type, const Entity& e, const std::string& owner,
+                     const std::string& handle);
+
+// DIMENSION, SOLID, TRACE, 3DFACE, HATCH, SPLINE and LEADER, with `handle`.
+void WriteShape(Out& o, const Drawing& d, const Entity& e, const std::string& owner, const std::string& handle);
+
+// The ATTRIB entities of an INSERT (with handle `insert`) and its SEQEND.
+void WriteAttributes(Out& o, const Drawing& d, const Entity& insert, const std::string& handle);
 
 }  // namespace setout::drawing

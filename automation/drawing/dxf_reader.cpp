@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "dxf_groups.h"
+#include "dxf_shapes.h"
 #include "dxf_text.h"
 
 namespace setout::drawing {
@@ -27,7 +28,11 @@ bool KindOf(std::string_view type, EntityKind& kind) {
         {"CIRCLE", EntityKind::Circle},   {"ARC", EntityKind::Arc},
         {"ELLIPSE", EntityKind::Ellipse}, {"LWPOLYLINE", EntityKind::LwPolyline},
         {"POLYLINE", EntityKind::Polyline}, {"TEXT", EntityKind::Text},
-        {"MTEXT", EntityKind::MText},     {"INSERT", EntityKind::Insert}};
+        {"MTEXT", EntityKind::MText},     {"INSERT", EntityKind::Insert},
+        {"DIMENSION", EntityKind::Dimension}, {"SOLID", EntityKind::Solid},
+        {"TRACE", EntityKind::Trace},     {"3DFACE", EntityKind::Face3d},
+        {"HATCH", EntityKind::Hatch},     {"SPLINE", EntityKind::Spline},
+        {"LEADER", EntityKind::Leader}};
     for (const auto& [name, k] : kKinds) {
         if (type == name) {
             kind = k;
@@ -107,6 +112,7 @@ private:
 
     void header() {
         std::string var;
+        double dimasz = 2.5, dimscale = 1;
         Group g;
         while (true) {
             if (!in_.next(g)) FailAt(in_.line() + 1, "文件在此中断，缺少 0/ENDSEC，文件不完整");
@@ -120,11 +126,15 @@ private:
             if (var == "$ACADVER" && g.code == 1) d_.version = SanitizeUtf8(Word(g.value));
             else if (var == "$DWGCODEPAGE" && g.code == 3) d_.codepage = SanitizeUtf8(Word(g.value));
             else if (var == "$INSUNITS" && g.code == 70) d_.insUnits = in_.integer(g);
+            else if (var == "$DIMASZ" && g.code == 40) dimasz = in_.real(g);
+            else if (var == "$DIMSCALE" && g.code == 40) dimscale = in_.real(g);
             else if (var == "$UCSORG" && coord) SetCoord(d_.ucs.origin, axis, in_.real(g));
             else if (var == "$UCSXDIR" && coord) SetCoord(d_.ucs.xAxis, axis, in_.real(g));
             else if (var == "$UCSYDIR" && coord) SetCoord(d_.ucs.yAxis, axis, in_.real(g));
         }
         codePage_ = CodePage(d_.version.empty() ? "AC1009" : d_.version, d_.codepage);
+        double arrow = dimasz * (dimscale > 0 ? dimscale : 1);
+        if (std::isfinite(arrow) && arrow > 0) d_.arrowSize = arrow;
     }
 
     void tables() {
@@ -229,6 +239,8 @@ private:
         std::string mtext;
         int polylineFlags = 0;
         bool embedded = false;
+        std::vector<Group> shape;
+        bool isShape = IsShape(e.kind);
         fields([&](const Group& g) {
             int c = g.code;
             embedded |= c == 101;
@@ -240,8 +252,11 @@ private:
             case 67: paper = in_.integer(g) == 1; return;
             case 210: case 220: case 230: SetCoord(e.extrusion, c / 10 - 21, in_.real(g)); return;
             }
-            common(e, g, mtext, polylineFlags);
+            if (isShape) shape.push_back(g);
+            else common(e, g, mtext, polylineFlags);
         });
+        if (isShape) ReadShape(e, shape, in_, codePage_);
+        if (e.kind == EntityKind::Insert) attributes(e);
         if (e.kind == EntityKind::MText) e.text = ExpandSpecialCodes(PlainMText(DecodeCarets(text(mtext))));
         if (e.kind == EntityKind::Polyline) {
             vertices(e);
@@ -333,8 +348,48 @@ private:
         }
     }
 
+    // The ATTRIB entities after an INSERT, up to SEQEND. An attribute
+    // spanning several lines (a 101 embedded MTEXT) keeps its one-line text.
+    void attributes(Entity& insert) {
+        Group g;
+        std::vector<Attribute> found;
+        while (in_.peek(g) && g.code == 0 && Word(g.value) == "ATTRIB") {
+            in_.next(g);
+            Attribute a;
+            a.text.kind = EntityKind::Text;
+            bool embedded = false;
+            std::string unused;
+            int flags = 0;
+            fields([&](const Group& f) {
+                int c = f.code;
+                embedded |= c == 101;
+                if (embedded) return;
+                switch (c) {
+                case 8: a.text.layer = layerOf(f.value); return;
+                case 62: a.text.color = static_cast<int16_t>(std::clamp(in_.integer(f), -256, 256)); return;
+                case 420: a.text.trueColor = in_.integer(f) & 0xFFFFFF; return;
+                case 210: case 220: case 230: SetCoord(a.text.extrusion, c / 10 - 21, in_.real(f)); return;
+                case 2: a.tag = text(f.value); return;
+                case 70: a.flags = in_.integer(f); return;
+                case 73: return;  // field length
+                case 74: a.text.vAlign = static_cast<int8_t>(in_.integer(f)); return;
+                }
+                common(a.text, f, unused, flags);
+            });
+            found.push_back(std::move(a));
+        }
+        if (in_.peek(g) && g.code == 0 && Word(g.value) == "SEQEND") {
+            in_.next(g);
+            fields([](const Group&) {});
+        }
+        if (found.empty()) return;
+        auto detail = std::make_shared<EntityDetail>();
+        detail->attributes = std::move(found);
+        insert.detail = std::move(detail);
+    }
+
     void resolve(Entity& e) const {
-        if (e.kind == EntityKind::Insert) e.block = d_.blockIndex(e.text);
+        if (e.kind == EntityKind::Insert || e.kind == EntityKind::Dimension) e.block = d_.blockIndex(e.text);
         if (e.kind == EntityKind::Ellipse && e.start == 0 && e.end == 0) e.end = 2 * std::numbers::pi;
     }
 };

@@ -38,6 +38,10 @@ public:
         head.put(5, o_.handle());
         head.put(9, "$INSUNITS");
         head.put(70, d_.insUnits);
+        head.put(9, "$DIMASZ");
+        head.put(40, d_.arrowSize);
+        head.put(9, "$DIMSCALE");
+        head.put(40, 1.0);
         head.put(9, "$UCSORG");
         head.point(10, d_.ucs.origin);
         head.put(9, "$UCSXDIR");
@@ -172,7 +176,7 @@ private:
         o.put(8, "0");
         o.put(100, "AcDbBlockBegin");
         o.text(2, name);
-        o.put(70, 0);
+        o.put(70, content && name.starts_with('*') ? 1 : 0);  // anonymous: the pictures of dimensions
         o.point(10, base);
         o.text(3, name);
         o.put(1, "");

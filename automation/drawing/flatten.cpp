@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "geometry.h"
+#include "spline.h"
 
 namespace setout::drawing {
 
@@ -14,6 +15,8 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kDeg = kPi / 180;
 constexpr int kStepsPerTurn = 72;
+// Half the angle of an arrowhead: its width is a third of its length.
+const double kArrowHalfAngle = std::atan(1.0 / 6);
 
 Point2 Flat(const Vec3& p) { return {p.x, p.y}; }
 
@@ -139,8 +142,10 @@ private:
     }
 
     void vertices(Primitive& p, const Entity& e, const Affine& m, int layer) {
-        const auto& vs = e.vertices;
-        size_t segments = e.closed ? vs.size() : (vs.empty() ? 0 : vs.size() - 1);
+        vertices(p, e.vertices, e.closed, e.is3d, m, layer);
+    }
+    void vertices(Primitive& p, const std::vector<Vertex>& vs, bool closed, bool is3d, const Affine& m, int layer) {
+        size_t segments = closed ? vs.size() : (vs.empty() ? 0 : vs.size() - 1);
         if (!vs.empty()) p.points.push_back(Flat(m.apply(vs[0].p)));
         for (const Vertex& v : vs) snap(SnapPoint::Kind::End, m.apply(v.p), layer);
         for (size_t i = 0; i < segments; ++i) {
@@ -148,7 +153,7 @@ private:
             const Vertex& b = vs[(i + 1) % vs.size()];
             Vec3 centre;
             double r, a0, sweep;
-            if (!e.is3d && BulgeCurve(a, b, centre, r, a0, sweep)) {
+            if (!is3d && BulgeCurve(a, b, centre, r, a0, sweep)) {
                 Curve c = MapCurve(m, centre, {r, 0, 0}, {0, r, 0}, a0, sweep);
                 Tessellate(c, p.points, true);
                 p.curves.push_back(c);
@@ -159,8 +164,81 @@ private:
                 snap(SnapPoint::Kind::Mid, m.apply(Scale(Add(a.p, b.p), 0.5)), layer);
             }
         }
-        if (e.closed && p.points.size() > 1) p.points.pop_back();  // the closing point repeats the first
-        p.closed = e.closed;
+        if (closed && p.points.size() > 1) p.points.pop_back();  // the closing point repeats the first
+        p.closed = closed;
+    }
+
+    // A polyline through world points, each an end point to snap to.
+    void polyline(const Entity& e, const Context& c, int layer, const std::vector<Vec3>& pts, bool closed) {
+        Primitive p = start(Primitive::Kind::Polyline, e, c, layer);
+        for (const Vec3& q : pts) {
+            p.points.push_back(Flat(q));
+            snap(SnapPoint::Kind::End, q, layer);
+        }
+        p.closed = closed;
+        if (!p.points.empty()) emit(std::move(p));
+    }
+
+    // SOLID and TRACE go round their corners as 1, 2, 4, 3; a 3DFACE in order.
+    // A repeated last corner makes a triangle.
+    void corners(const Entity& e, const Context& c, int layer, const Affine& m) {
+        if (e.vertices.size() != 4) return;
+        static const int kSolidOrder[4] = {0, 1, 3, 2}, kFaceOrder[4] = {0, 1, 2, 3};
+        const int* order = e.kind == EntityKind::Face3d ? kFaceOrder : kSolidOrder;
+        std::vector<Vec3> pts;
+        for (int i = 0; i < 4; ++i) {
+            Vec3 q = m.apply(e.vertices[order[i]].p);
+            if (pts.empty() || !(q == pts.back())) pts.push_back(q);
+        }
+        if (pts.size() > 1 && pts.back() == pts.front()) pts.pop_back();
+        polyline(e, c, layer, pts, pts.size() > 2);
+    }
+
+    void spline(const Entity& e, const Context& c, int layer) {
+        if (!e.detail) return;
+        const EntityDetail& d = *e.detail;
+        std::vector<Vec3> pts = d.control.size() >= 2
+                                    ? SplinePoints(d.degree, d.knots, d.control, d.weights)
+                                    : d.fit;
+        if (d.control.size() < 2 && d.fit.empty()) pts = d.control;
+        for (Vec3& q : pts) q = c.toWorld.apply(q);
+        Primitive p = start(Primitive::Kind::Polyline, e, c, layer);
+        for (const Vec3& q : pts) p.points.push_back(Flat(q));
+        if (pts.empty()) return;
+        snap(SnapPoint::Kind::End, pts.front(), layer);
+        snap(SnapPoint::Kind::End, pts.back(), layer);
+        for (const Vec3& q : d.fit) snap(SnapPoint::Kind::Node, c.toWorld.apply(q), layer);
+        emit(std::move(p));
+    }
+
+    void hatch(const Entity& e, const Context& c, int layer, const Affine& ocs) {
+        if (!e.detail) return;
+        for (const std::vector<Vertex>& path : e.detail->paths) {
+            Primitive p = start(Primitive::Kind::Polyline, e, c, layer);
+            vertices(p, path, true, false, ocs, layer);
+            if (!p.points.empty()) emit(std::move(p));
+        }
+    }
+
+    // The vertices, and at the first an arrowhead as two short lines back
+    // from the tip.
+    void leader(const Entity& e, const Context& c, int layer) {
+        std::vector<Vec3> pts;
+        for (const Vertex& v : e.vertices) pts.push_back(c.toWorld.apply(v.p));
+        polyline(e, c, layer, pts, false);
+        if (pts.size() < 2 || !e.detail || !(e.detail->flags & 1)) return;
+        Vec3 along = Sub(pts[1], pts[0]);
+        double length = Length(along);
+        if (length == 0) return;
+        double size = d_.arrowSize * Length(c.toWorld.linear({1, 0, 0}));
+        Vec3 back = Scale(along, size / std::cos(kArrowHalfAngle) / length);
+        Primitive p = start(Primitive::Kind::Polyline, e, c, layer);
+        for (double turn : {kArrowHalfAngle, -kArrowHalfAngle}) {
+            Vec3 side{back.x * std::cos(turn) - back.y * std::sin(turn), back.x * std::sin(turn) + back.y * std::cos(turn), 0};
+            p.points.push_back(Flat(Add(pts[0], side)));
+            if (p.points.size() == 1) p.points.push_back(Flat(pts[0]));
+        }
+        emit(std::move(p));
     }
 
     void text(const Entity& e, const Context& c, int layer, const Affine& m, Vec3 dir) {
@@ -245,27 +323,69 @@ private:
         case EntityKind::Insert:
             insert(e, c, layer, ocs);
             break;
+        case EntityKind::Dimension:
+            // Its block holds the picture in world coordinates already.
+            if (e.block >= 0) {
+                const Block& b = d_.blocks[e.block];
+                blockCopies(b, e, c, layer, w, Affine::Translation(Scale(b.base, -1)), 1, 1, 0, 0);
+            }
+            break;
+        case EntityKind::Solid:
+        case EntityKind::Trace:
+            corners(e, c, layer, ocs);
+            break;
+        case EntityKind::Face3d:
+            corners(e, c, layer, w);
+            break;
+        case EntityKind::Hatch:
+            hatch(e, c, layer, ocs);
+            break;
+        case EntityKind::Spline:
+            spline(e, c, layer);
+            break;
+        case EntityKind::Leader:
+            leader(e, c, layer);
+            break;
         }
     }
 
+    // The attributes are drawn where they stand, on the layer an entity
+    // beside the INSERT would take; colour by block is the INSERT's.
     void insert(const Entity& e, const Context& c, int layer, const Affine& ocs) {
         snap(SnapPoint::Kind::Insertion, ocs.apply(e.p0), layer);
+        if (e.detail) {
+            Context beside = c;
+            beside.byBlock = resolveColor(e, layer, c);
+            for (const Attribute& a : e.detail->attributes) {
+                if (a.invisible()) continue;
+                const Entity& t = a.text;
+                text(t, beside, resolveLayer(t, c), c.toWorld * ObjectToWorld(t.extrusion),
+                     {std::cos(t.rotation * kDeg), std::sin(t.rotation * kDeg), 0});
+            }
+        }
         if (e.block < 0) return;
+        const Block& b = d_.blocks[e.block];
+        Affine place = ocs * Affine::Translation(e.p0) * Rotation(e.rotation * kDeg);
+        Affine local = Affine::Scaling(e.scale) * Affine::Translation(Scale(b.base, -1));
+        blockCopies(b, e, c, layer, place, local, e.rows, e.cols, e.rowSpacing, e.colSpacing);
+    }
+
+    // The block's entities at each cell of a grid: place (to the world) *
+    // cell * local.
+    void blockCopies(const Block& b, const Entity& e, const Context& c, int layer, const Affine& place,
+                     const Affine& local, int rows, int cols, double rowSpacing, double colSpacing) {
         if (c.depth >= kMaxBlockDepth) {
             truncated = true;
             return;
         }
-        const Block& b = d_.blocks[e.block];
         Context inner;
         inner.layer = layer;
         inner.byBlock = resolveColor(e, layer, c);
         inner.depth = c.depth + 1;
-        Affine rotate = Rotation(e.rotation * kDeg);
-        Affine local = Affine::Scaling(e.scale) * Affine::Translation(Scale(b.base, -1));
-        for (int row = 0; row < e.rows; ++row) {
-            for (int col = 0; col < e.cols; ++col) {
-                Vec3 cell{col * e.colSpacing, row * e.rowSpacing, 0};
-                inner.toWorld = ocs * Affine::Translation(e.p0) * rotate * Affine::Translation(cell) * local;
+        for (int row = 0; row < rows; ++row) {
+            for (int col = 0; col < cols; ++col) {
+                Vec3 cell{col * colSpacing, row * rowSpacing, 0};
+                inner.toWorld = place * Affine::Translation(cell) * local;
                 for (const Entity& child : b.entities) {
                     if (emitted_ >= kMaxPrimitives) {
                         truncated = true;

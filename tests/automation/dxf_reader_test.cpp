@@ -58,8 +58,7 @@ TEST_P(ReadFixture, AgreesWithEzdxf) {
     std::map<std::string, int> all = d.counts();
     for (const auto& [type, n] : d.skipped) all[type] += n;
     EXPECT_EQ(all, want["counts"].get<decltype(all)>());
-    EXPECT_EQ(d.skipped.count("SOLID"), 1u);
-    EXPECT_EQ(d.counts().count("SOLID"), 0u);
+    EXPECT_TRUE(d.skipped.empty());  // the SOLID, and the HATCH from R2000 on, are drawn
 
     std::vector<std::string> texts;
     for (const Entity& e : d.entities)

@@ -147,43 +147,59 @@ TEST(DxfWriter, EzdxfReadsWithoutComplaint) {
 
 TEST(DxfWriter, LibreCadRendersIt) {
     if (Shell("command -v librecad").empty()) GTEST_SKIP() << "librecad is not installed";
-    Folder dir;
-    std::string dxf = dir / "sample.dxf", pdf = dir / "sample.pdf";
-    WriteDxfFile(Sample(), dxf);
-    int status = -1;
-    std::string log = Shell("cd '" + (dir / "") + "' && QT_QPA_PLATFORM=offscreen timeout 120 librecad dxf2pdf -a -o '" +
-                              pdf + "' '" + dxf + "' 2>&1",
-                          &status);
-    EXPECT_EQ(status, 0) << log;
-    ASSERT_TRUE(fs::exists(pdf)) << log;
-    EXPECT_GT(fs::file_size(pdf), 1000u) << log;
+    // Our sample, and dimensions, attributes, hatches, splines and leaders
+    // saved again.
+    const Drawing drawings[] = {Sample(), ReadDxfFile(SETOUT_DXF_FIXTURES "/drawn_kinds_r2000.dxf")};
+    for (const Drawing& drawing : drawings) {
+        Folder dir;
+        std::string dxf = dir / "sample.dxf", pdf = dir / "sample.pdf";
+        WriteDxfFile(drawing, dxf);
+        int status = -1;
+        std::string log = Shell("cd '" + (dir / "") + "' && QT_QPA_PLATFORM=offscreen timeout 120 librecad dxf2pdf -a -o '" +
+                                    pdf + "' '" + dxf + "' 2>&1",
+                                &status);
+        EXPECT_EQ(status, 0) << log;
+        ASSERT_TRUE(fs::exists(pdf)) << log;
+        EXPECT_GT(fs::file_size(pdf), 1000u) << log;
+    }
 }
 
 // A drawing opened from a file and saved again keeps every entity the
 // reader draws (arcs, ellipses, polylines, MTEXT, blocks, MINSERT, mirrored
-// extrusions), and ezdxf reads the result without complaint.
+// extrusions; dimensions, attributes, SOLID, TRACE, 3DFACE, hatches,
+// splines, leaders), and ezdxf reads the result without complaint.
 TEST(DxfWriter, SavesEveryKindItReads) {
-    Folder dir;
-    std::string path = dir / "again.dxf";
-    Drawing d = ReadDxfFile(SETOUT_DXF_FIXTURES "/entities_r2018.dxf");
-    WriteDxfFile(d, path);
-    Drawing back = ReadDxfFile(path);
-    EXPECT_EQ(back.counts(), d.counts());
-    ASSERT_EQ(back.entities.size(), d.entities.size());
-    for (size_t i = 0; i < d.entities.size(); ++i) {
-        EXPECT_EQ(back.entities[i].text, d.entities[i].text) << i;
-        EXPECT_EQ(back.entities[i].extrusion, d.entities[i].extrusion) << i;
+    for (const char* fixture : {"entities_r2018.dxf", "drawn_kinds_r2000.dxf"}) {
+        SCOPED_TRACE(fixture);
+        Folder dir;
+        std::string path = dir / "again.dxf";
+        Drawing d = ReadDxfFile(std::string(SETOUT_DXF_FIXTURES "/") + fixture);
+        WriteDxfFile(d, path);
+        Drawing back = ReadDxfFile(path);
+        EXPECT_EQ(back.counts(), d.counts());
+        ASSERT_EQ(back.entities.size(), d.entities.size());
+        // Each entity draws the same, attributes (the invisible one too) and
+        // the pictures of dimensions with it.
+        for (size_t i = 0; i < d.entities.size(); ++i) {
+            EXPECT_EQ(back.entities[i].text, d.entities[i].text) << i;
+            EXPECT_EQ(back.entities[i].extrusion, d.entities[i].extrusion) << i;
+            Drawing one = d, oneBack = back;
+            one.entities = {d.entities[i]};
+            oneBack.entities = {back.entities[i]};
+            Flattened a = Flatten(one), b = Flatten(oneBack);
+            EXPECT_EQ(a.extents.min, b.extents.min) << i;
+            EXPECT_EQ(a.extents.max, b.extents.max) << i;
+            ASSERT_EQ(a.primitives.size(), b.primitives.size()) << i;
+            for (size_t k = 0; k < a.primitives.size(); ++k) EXPECT_EQ(a.primitives[k].text, b.primitives[k].text) << i;
+        }
+        EXPECT_EQ(Flatten(back).snaps.size(), Flatten(d).snaps.size());
+        if (!HasEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+        std::string out = Shell(std::string(kPython) + " '" SETOUT_DXF_FIXTURES "/ezdxf_dump.py' '" + path + "'");
+        nlohmann::json j = nlohmann::json::parse(out);
+        EXPECT_EQ(j["warnings"], nlohmann::json::array()) << out;
+        EXPECT_EQ(j["audit"], nlohmann::json::array()) << out;
+        EXPECT_EQ(j["entities"].size(), d.entities.size());
     }
-    Extents a = DrawingExtents(d), b = DrawingExtents(back);
-    EXPECT_EQ(a.min, b.min);
-    EXPECT_EQ(a.max, b.max);
-    EXPECT_EQ(Flatten(back).snaps.size(), Flatten(d).snaps.size());
-    if (!HasEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
-    std::string out = Shell(std::string(kPython) + " '" SETOUT_DXF_FIXTURES "/ezdxf_dump.py' '" + path + "'");
-    nlohmann::json j = nlohmann::json::parse(out);
-    EXPECT_EQ(j["warnings"], nlohmann::json::array()) << out;
-    EXPECT_EQ(j["audit"], nlohmann::json::array()) << out;
-    EXPECT_EQ(j["entities"].size(), d.entities.size());
 }
 
 // A save that fails leaves the old file as it was.

@@ -39,11 +39,8 @@ TEST(CliDxfInfo, DescribesADrawing) {
     for (const json& l : j["layers"])
         if (l["name"] == "关闭") offHidden = l["visible"] == false && l["color"] == 3;
     EXPECT_TRUE(offHidden);
-    json counts = want["counts"];
-    counts.erase("SOLID");
-    counts.erase("HATCH");
-    EXPECT_EQ(j["counts"], counts);
-    EXPECT_EQ(j["skipped"], (json{{"HATCH", 1}, {"SOLID", 1}}));
+    EXPECT_EQ(j["counts"], want["counts"]);
+    EXPECT_EQ(j["skipped"], json::object());
     for (const char* end : {"min", "max"})
         for (int k = 0; k < 2; ++k)
             EXPECT_NEAR(j["extents"][end][k].get<double>(), want["extents"][end][k].get<double>(), 1e-9) << end;

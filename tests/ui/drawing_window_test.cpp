@@ -126,21 +126,21 @@ TEST_F(DrawingWindowTest, OpenSaveAndClose) {
     EXPECT_EQ(items, QStringList({"打开图形(*.dxf)...", "保存图形(*.dxf)...", "关闭图形", "用CAD程序打开"}));
     EXPECT_EQ(window.N7->text(), "全图");
 
-    files.answer = QString(SETOUT_DXF_FIXTURES "/entities_r2000.dxf");
+    files.answer = QString(SETOUT_DXF_FIXTURES "/drawn_kinds_r2000.dxf");
     window.N2->trigger();
-    EXPECT_EQ(window.windowTitle(), "图形 - entities_r2000.dxf");
+    EXPECT_EQ(window.windowTitle(), "图形 - drawn_kinds_r2000.dxf");
     EXPECT_EQ(window.LayerList->count(), static_cast<int>(window.drawing().layers.size()));
     EXPECT_EQ(files.asked.back().options.filters, QStringList{"*.dxf"});
 
-    // The reader skips HATCH and SOLID; saving says they are not kept.
+    // The reader skips RAY and XLINE; saving says they are not kept.
     QTemporaryDir dir;
     const QString saved = dir.filePath("saved.dxf");
     files.answer = saved;
     window.N3->trigger();
     EXPECT_EQ(window.windowTitle(), "图形 - saved.dxf");
     ASSERT_EQ(messages.log.size(), 1u);
-    EXPECT_TRUE(messages.texts().front().contains("HATCH 1个"));
-    EXPECT_EQ(drawing::ReadDxfFile(FilePath(saved)).counts().at("LINE"), 1);
+    EXPECT_TRUE(messages.texts().front().contains("RAY 1个"));
+    EXPECT_EQ(drawing::ReadDxfFile(FilePath(saved)).counts().at("DIMENSION"), 2);
 
     // Additions make closing ask; No closes without saving.
     messages.clear();

@@ -3,14 +3,16 @@
 beside each one a .json of what ezdxf itself reads from it: entity counts,
 texts and extents (curves by their true extent, texts by their insertion
 point); for the ellipses the true extents worked out from ezdxf's geometry.
-Run from this folder: /usr/bin/python3 make_fixtures.py"""
+Run from this folder: /usr/bin/python3 make_fixtures.py (with "kinds": only
+drawn_kinds_r2000)"""
 import json
 import math
 import re
+import sys
 
 import ezdxf
-from ezdxf import bbox, recover
-from ezdxf.math import Vec3
+from ezdxf import bbox, path, recover
+from ezdxf.math import Matrix44, Vec3
 
 # MTEXT with inline formatting and the plain text our reader gives for it
 # (ezdxf's own plain_text() stops at the \\~). A caret in a file is "^ ":
@@ -155,6 +157,126 @@ def expected_curves_and_names(name):
     }
 
 
+# What a road design drawing holds besides lines and texts: dimensions (one
+# inside a turned block), a block with attributes (one invisible), filled
+# corners, hatches with every kind of boundary edge, splines (rational,
+# open uniform, fit points only), a leader; a RAY and an XLINE stay
+# undrawn.
+def write_drawn_kinds(name):
+    doc = ezdxf.new("R2000", setup=True)
+    doc.header["$DWGCODEPAGE"] = "ANSI_936"
+    doc.encoding = "gbk"
+    doc.layers.add("标注", color=3)
+    msp = doc.modelspace()
+    dim = {"layer": "标注"}
+    msp.add_linear_dim(base=(0, 30), p1=(0, 10), p2=(40, 10), dimstyle="EZDXF", dxfattribs=dim).render()
+    msp.add_aligned_dim(p1=(50, 0), p2=(80, 40), distance=5, dimstyle="EZ_M_100_H25_CM", dxfattribs=dim).render()
+    block = doc.blocks.new("带标注")
+    block.add_line((0, 0), (20, 0))
+    block.add_linear_dim(base=(10, 5), p1=(0, 0), p2=(20, 0), dimstyle="EZDXF").render()
+    msp.add_blockref("带标注", (100, 100), dxfattribs={"rotation": 30, "xscale": 2, "yscale": 2})
+
+    sign = doc.blocks.new("桩号牌", base_point=(1, 1))
+    sign.add_lwpolyline([(0, 0), (12, 0), (12, 4), (0, 4)], close=True)
+    sign.add_attdef("桩号", (1, 1), dxfattribs={"height": 1.5})
+    sign.add_attdef("备注", (1, 3), dxfattribs={"height": 1})
+    ref = msp.add_blockref("桩号牌", (200, 50), dxfattribs={"rotation": 20})
+    ref.add_attrib("桩号", "K1+020", (201, 51), dxfattribs={"height": 1.5, "rotation": 20})
+    ref.add_attrib("备注", "隐藏", (500, 500), dxfattribs={"height": 1, "flags": 1})
+    ref.add_attrib("设计", "路面", (210, 60), dxfattribs={"height": 2, "rotation": 20, "layer": "标注"})
+
+    msp.add_solid([(0, -50), (10, -50), (0, -40), (10, -40)])
+    msp.add_solid([(20, -50), (30, -50), (25, -40)], dxfattribs={"extrusion": (0, 0, -1)})
+    msp.add_trace([(40, -50), (50, -50), (40, -45), (50, -45)])
+    msp.add_3dface([(60, -50, 0), (70, -50, 1), (70, -40, 2), (60, -42, 3)])
+
+    solid = msp.add_hatch(color=1)
+    solid.paths.add_polyline_path([(0, -100, 0.5), (20, -100, 0), (20, -80, -1), (0, -80, 0)], is_closed=True)
+    pattern = msp.add_hatch(color=2)
+    pattern.set_pattern_fill("ANSI31", scale=0.5)
+    edges = pattern.paths.add_edge_path()
+    edges.add_line((40, -100), (60, -100))
+    edges.add_arc((60, -90), 10, -90, 90)
+    edges.add_ellipse((50, -80), major_axis=(10, 0), ratio=0.5, start_angle=0, end_angle=180)
+    edges.add_spline(control_points=[(40, -80), (30, -85), (45, -95), (40, -100)],
+                     knot_values=[0, 0, 0, 0, 1, 1, 1, 1], degree=3)
+    backwards = pattern.paths.add_edge_path()
+    backwards.add_arc((100, -90), 8, 30, 150, ccw=False)
+    backwards.add_line((100 + 8 * math.cos(math.radians(30)), -90 + 8 * math.sin(math.radians(30))),
+                       (100 + 8 * math.cos(math.radians(150)), -90 + 8 * math.sin(math.radians(150))))
+
+    msp.add_rational_spline([(0, -150), (10, -130), (30, -160), (40, -140), (50, -150)], [1, 3, 0.5, 2, 1], degree=3)
+    msp.add_open_spline([(60, -150), (70, -120), (90, -170), (100, -140), (110, -150)], degree=2)
+    msp.add_spline([(120, -150), (130, -140), (145, -155), (150, -150)])
+    msp.add_leader([(0, -200), (10, -190), (30, -190)], dimstyle="EZDXF")
+    msp.add_ray((0, 0), (1, 1))
+    msp.add_xline((0, 0), (1, 0))
+    doc.saveas(name + ".dxf")
+
+
+def points_of(entities, m):
+    """World points bounding what our reader draws of each entity: curves
+    flattened within 1e-5, texts by their insertion point, blocks and the
+    pictures of dimensions expanded, visible attributes; a spline given by
+    fit points alone by those points."""
+    out = []
+    for e in entities:
+        t = e.dxftype()
+        if t == "INSERT":
+            out += [m.transform(a.ocs().to_wcs(a.dxf.insert)) for a in e.attribs if not a.is_invisible]
+            out += points_of(e.block(), e.matrix44() * m)
+        elif t == "DIMENSION":
+            out += points_of(e.get_geometry_block(), m)
+        elif t == "TEXT":
+            out.append(m.transform(e.ocs().to_wcs(e.dxf.insert)))
+        elif t == "MTEXT":
+            out.append(m.transform(Vec3(e.dxf.insert)))
+        elif t == "POINT":
+            out.append(m.transform(Vec3(e.dxf.location)))
+        elif t == "HATCH":
+            for p in path.from_hatch(e):
+                out += [m.transform(q) for q in p.flattening(1e-5)]
+        elif t == "LEADER":
+            out += [m.transform(Vec3(v)) for v in e.vertices]
+        elif t == "SPLINE" and e.control_point_count() == 0:
+            out += [m.transform(Vec3(v)) for v in e.fit_points]
+        elif t == "SPLINE":  # the path of a spline of degree 2 is cubic, only near the curve
+            out += [m.transform(q) for q in e.construction_tool().approximate(20000)]
+        elif t in ("ATTDEF", "RAY", "XLINE"):
+            pass
+        else:
+            out += [m.transform(q) for q in path.make_path(e).flattening(1e-5)]
+    return out
+
+
+def expected_drawn_kinds(name):
+    doc = ezdxf.readfile(name + ".dxf")
+    msp = doc.modelspace()
+    counts, entities, attributes, splines = {}, [], [], []
+    for e in msp:
+        t = e.dxftype()
+        counts[t] = counts.get(t, 0) + 1
+        if t in ("RAY", "XLINE"):
+            continue
+        pts = points_of([e], Matrix44())
+        item = {"type": t, "extents": {"min": [min(p.x for p in pts), min(p.y for p in pts)],
+                                       "max": [max(p.x for p in pts), max(p.y for p in pts)]}}
+        if t == "HATCH":
+            item["paths"] = len(e.paths)
+            item["boundaries"] = [[[round(q.x, 9), round(q.y, 9)] for q in p.flattening(1e-2)]
+                                  for p in path.from_hatch(e)]
+        entities.append(item)
+        if t == "INSERT":
+            for a in e.attribs:
+                attributes.append({"tag": a.dxf.tag, "text": a.dxf.text, "invisible": a.is_invisible,
+                                   "insert": list(a.ocs().to_wcs(a.dxf.insert))[:2], "height": a.dxf.height,
+                                   "rotation": a.dxf.rotation})
+        if t == "SPLINE":
+            curve = [list(p)[:2] for p in e.construction_tool().approximate(300)] if e.control_point_count() else []
+            splines.append({"curve": curve, "fit": [list(p)[:2] for p in e.fit_points]})
+    return {"counts": counts, "entities": entities, "attributes": attributes, "splines": splines}
+
+
 def main():
     write_curves_and_names("ellipses_names_r2000")
     with open("ellipses_names_r2000.json", "w", encoding="utf-8") as f:
@@ -174,5 +296,16 @@ def main():
             json.dump(expected(read), f, ensure_ascii=False, indent=1)
 
 
+def main_drawn_kinds():
+    write_drawn_kinds("drawn_kinds_r2000")
+    with open("drawn_kinds_r2000.json", "w", encoding="utf-8") as f:
+        json.dump(expected_drawn_kinds("drawn_kinds_r2000"), f, ensure_ascii=False, separators=(",", ":"))
+
+
 if __name__ == "__main__":
-    main()
+    # "kinds": only the fixture of dimensions, hatches, splines and the rest.
+    if sys.argv[1:] == ["kinds"]:
+        main_drawn_kinds()
+    else:
+        main()
+        main_drawn_kinds()

@@ -1,0 +1,203 @@
+// Dimensions, attributes, filled corners, hatches, splines and leaders:
+// what the reader draws of them against ezdxf's reading of a fixture
+// (make_fixtures.py, drawn_kinds_r2000), and placements worked out by hand.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "drawing/dxf_reader.h"
+#include "drawing/flatten.h"
+
+using namespace setout::drawing;
+
+namespace {
+
+const char kStem[] = SETOUT_DXF_FIXTURES "/drawn_kinds_r2000";
+
+nlohmann::json Expected() {
+    std::ifstream in(std::string(kStem) + ".json");
+    return nlohmann::json::parse(in);
+}
+
+// The drawing with only its entity `i` in model space.
+Flattened FlattenOne(const Drawing& d, size_t i) {
+    Drawing one = d;
+    one.entities = {d.entities[i]};
+    return Flatten(one);
+}
+
+double DistanceTo(const Primitive& p, const Point2& q) {
+    Point2 n = NearestOn(p, q);
+    return std::hypot(n.x - q.x, n.y - q.y);
+}
+
+std::vector<const Primitive*> OfKind(const Flattened& f, Primitive::Kind kind) {
+    std::vector<const Primitive*> found;
+    for (const Primitive& p : f.primitives)
+        if (p.kind == kind) found.push_back(&p);
+    return found;
+}
+
+}  // namespace
+
+// Every entity drawn spans what ezdxf's geometry spans (curves flattened
+// within 1e-5 there); RAY and XLINE stay undrawn and out of the extents.
+TEST(DxfKinds, EachEntityAgreesWithEzdxf) {
+    Drawing d = ReadDxfFile(std::string(kStem) + ".dxf");
+    nlohmann::json want = Expected();
+    std::map<std::string, int> all = d.counts();
+    for (const auto& [type, n] : d.skipped) all[type] += n;
+    EXPECT_EQ(all, want["counts"].get<decltype(all)>());
+    EXPECT_EQ(d.skipped, (std::map<std::string, int>{{"RAY", 1}, {"XLINE", 1}}));
+
+    const nlohmann::json& entities = want["entities"];
+    ASSERT_EQ(d.entities.size(), entities.size());
+    for (size_t i = 0; i < d.entities.size(); ++i) {
+        const nlohmann::json& e = entities[i];
+        ASSERT_EQ(KindName(d.entities[i].kind), e["type"].get<std::string>()) << i;
+        Flattened f = FlattenOne(d, i);
+        ASSERT_FALSE(f.extents.empty) << i;
+        // Spline chords may pass up to 1e-5 of the spline's size inside an
+        // extreme of the curve.
+        bool curve = e["type"] == "SPLINE" || e["type"] == "HATCH";
+        double tolerance = curve ? 1e-3 : 1e-6;
+        EXPECT_NEAR(f.extents.min.x, e["extents"]["min"][0].get<double>(), tolerance) << i << " " << e["type"];
+        EXPECT_NEAR(f.extents.min.y, e["extents"]["min"][1].get<double>(), tolerance) << i << " " << e["type"];
+        EXPECT_NEAR(f.extents.max.x, e["extents"]["max"][0].get<double>(), tolerance) << i << " " << e["type"];
+        EXPECT_NEAR(f.extents.max.y, e["extents"]["max"][1].get<double>(), tolerance) << i << " " << e["type"];
+        if (e.contains("paths")) {
+            auto outlines = OfKind(f, Primitive::Kind::Polyline);
+            EXPECT_EQ(outlines.size(), e["paths"].get<size_t>()) << i;
+            for (const Primitive* p : outlines) EXPECT_TRUE(p->closed) << i;
+            // Our boundaries and ezdxf's (flattened within 0.01) run
+            // together: an arc turned the wrong way shows here.
+            std::vector<Primitive> theirs;
+            for (const nlohmann::json& path : e["boundaries"]) {
+                Primitive p;
+                p.closed = true;
+                for (const nlohmann::json& q : path) p.points.push_back({q[0].get<double>(), q[1].get<double>()});
+                theirs.push_back(p);
+            }
+            auto nearest = [](const auto& lines, const Point2& q) {
+                double best = HUGE_VAL;
+                for (const auto& line : lines) best = std::min(best, DistanceTo(line, q));
+                return best;
+            };
+            std::vector<Primitive> ours;
+            for (const Primitive* p : outlines) ours.push_back(*p);
+            for (const Primitive& p : ours)
+                for (const Point2& q : p.points) EXPECT_LT(nearest(theirs, q), 0.02) << i << " at " << q.x << "," << q.y;
+            for (const Primitive& p : theirs)
+                for (const Point2& q : p.points) EXPECT_LT(nearest(ours, q), 0.02) << i << " at " << q.x << "," << q.y;
+        }
+    }
+}
+
+// The visible attributes are texts where they stand, with their height and
+// rotation; the invisible one is not drawn.
+TEST(DxfKinds, AttributesAreDrawnAsTexts) {
+    Drawing d = ReadDxfFile(std::string(kStem) + ".dxf");
+    nlohmann::json want = Expected();
+    Flattened f = Flatten(d);
+    std::vector<const Primitive*> texts = OfKind(f, Primitive::Kind::Text);
+    std::vector<nlohmann::json> visible;
+    for (const nlohmann::json& a : want["attributes"])
+        if (!a["invisible"].get<bool>()) visible.push_back(a);
+    ASSERT_EQ(visible.size(), 2u);
+    // The dimensions' texts come first.
+    ASSERT_GE(texts.size(), visible.size());
+    size_t found = 0;
+    for (const nlohmann::json& a : visible) {
+        for (const Primitive* t : texts) {
+            if (t->text != a["text"].get<std::string>()) continue;
+            ++found;
+            EXPECT_NEAR(t->points[0].x, a["insert"][0].get<double>(), 1e-9);
+            EXPECT_NEAR(t->points[0].y, a["insert"][1].get<double>(), 1e-9);
+            EXPECT_NEAR(t->height, a["height"].get<double>(), 1e-9);
+            EXPECT_NEAR(t->rotation, a["rotation"].get<double>(), 1e-9);
+        }
+    }
+    EXPECT_EQ(found, visible.size());
+    for (const Primitive* t : texts) EXPECT_NE(t->text, "隐藏");
+    int marks = d.layerIndex("标注");
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const Primitive* t) { return t->text == "路面" && t->layer == marks; }));
+}
+
+// Each point we draw lies on ezdxf's curve (300 points along it, their
+// chords up to about 2e-3 inside the curve), and the curve is covered from
+// end to end; a spline of fit points alone is drawn through them.
+TEST(DxfKinds, SplinesFollowTheCurve) {
+    Drawing d = ReadDxfFile(std::string(kStem) + ".dxf");
+    nlohmann::json want = Expected();
+    size_t s = 0;
+    for (size_t i = 0; i < d.entities.size(); ++i) {
+        if (d.entities[i].kind != EntityKind::Spline) continue;
+        const nlohmann::json& spline = want["splines"][s++];
+        Flattened f = FlattenOne(d, i);
+        ASSERT_EQ(f.primitives.size(), 1u);
+        const Primitive& ours = f.primitives[0];
+        if (spline["curve"].empty()) {
+            ASSERT_EQ(ours.points.size(), spline["fit"].size());
+            for (size_t k = 0; k < ours.points.size(); ++k)
+                EXPECT_EQ(ours.points[k], (Point2{spline["fit"][k][0].get<double>(), spline["fit"][k][1].get<double>()}));
+            continue;
+        }
+        Primitive theirs;
+        for (const nlohmann::json& p : spline["curve"]) theirs.points.push_back({p[0].get<double>(), p[1].get<double>()});
+        for (const Point2& p : ours.points) EXPECT_LT(DistanceTo(theirs, p), 3e-3) << "spline " << s;
+        for (const Point2& p : theirs.points) EXPECT_LT(DistanceTo(ours, p), 0.02) << "spline " << s;
+        EXPECT_EQ(ours.points.front(), theirs.points.front());
+        EXPECT_NEAR(ours.points.back().x, theirs.points.back().x, 1e-9);
+        EXPECT_NEAR(ours.points.back().y, theirs.points.back().y, 1e-9);
+    }
+    EXPECT_EQ(s, want["splines"].size());
+}
+
+// Corners in the order they are drawn, and a leader's arrowhead: two lines
+// of the arrow size ($DIMASZ x $DIMSCALE) back from the first vertex, a
+// third of it wide.
+TEST(DxfKinds, CornersAndArrowheadsByHand) {
+    std::string dxf =
+        "0\nSECTION\n2\nHEADER\n9\n$DIMASZ\n40\n2\n9\n$DIMSCALE\n40\n1.5\n0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n"
+        "0\nSOLID\n10\n0\n20\n0\n11\n10\n21\n0\n12\n0\n22\n10\n13\n10\n23\n10\n"
+        "0\nSOLID\n10\n0\n20\n0\n11\n10\n21\n0\n12\n5\n22\n5\n"
+        "0\nTRACE\n10\n0\n20\n0\n11\n10\n21\n0\n12\n0\n22\n1\n13\n10\n23\n1\n210\n0\n220\n0\n230\n-1\n"
+        "0\n3DFACE\n10\n0\n20\n0\n30\n0\n11\n10\n21\n0\n31\n0\n12\n10\n22\n10\n32\n5\n13\n0\n23\n10\n33\n5\n"
+        "0\nLEADER\n71\n1\n76\n2\n10\n0\n20\n0\n10\n30\n20\n0\n"
+        "0\nLEADER\n71\n0\n76\n2\n10\n0\n20\n0\n10\n30\n20\n0\n"
+        "0\nENDSEC\n0\nEOF\n";
+    Drawing d = ParseDxf(dxf);
+    EXPECT_TRUE(d.skipped.empty());
+    EXPECT_DOUBLE_EQ(d.arrowSize, 3);
+    struct Case {
+        size_t entity;
+        std::vector<std::vector<Point2>> drawn;
+    } cases[] = {
+        {0, {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}}},
+        {1, {{{0, 0}, {10, 0}, {5, 5}}}},
+        {2, {{{0, 0}, {-10, 0}, {-10, 1}, {0, 1}}}},
+        {3, {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}}},
+        {4, {{{0, 0}, {30, 0}}, {{3, 0.5}, {0, 0}, {3, -0.5}}}},
+        {5, {{{0, 0}, {30, 0}}}},
+    };
+    for (const Case& c : cases) {
+        Flattened f = FlattenOne(d, c.entity);
+        ASSERT_EQ(f.primitives.size(), c.drawn.size()) << c.entity;
+        for (size_t k = 0; k < c.drawn.size(); ++k) {
+            const std::vector<Point2>& got = f.primitives[k].points;
+            ASSERT_EQ(got.size(), c.drawn[k].size()) << c.entity;
+            for (size_t j = 0; j < got.size(); ++j) {
+                EXPECT_NEAR(got[j].x, c.drawn[k][j].x, 1e-12) << c.entity << " point " << j;
+                EXPECT_NEAR(got[j].y, c.drawn[k][j].y, 1e-12) << c.entity << " point " << j;
+            }
+        }
+        EXPECT_EQ(f.primitives[0].closed, c.entity < 4) << c.entity;
+    }
+}
