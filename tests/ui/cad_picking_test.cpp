@@ -2,16 +2,20 @@
 // prompts, Esc, the XY exchange, the station box, deleting and the output.
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "alignment/Unit1.h"
+#include "app/qt_text.h"
 #include "cad/shiqu.h"
 #include "cad_operations.h"
+#include "sheet.h"
 #include "tools/fansuan.h"
 #include "ui_test_support.h"
 #include "widgets/link_label.h"
@@ -168,10 +172,23 @@ TEST_F(PickingTest, OutputOldestFirst) {
     EXPECT_EQ(picker.stations.size(), 3);  // output keeps the records
 }
 
-TEST_F(PickingTest, OutputWithoutRecordsWritesTheHeader) {
+// No records is an empty list, not a failure: a workbook file with the
+// header row alone.
+TEST_F(PickingTest, OutputWithoutRecordsGivesAWorkbookWithTheHeader) {
+    QTemporaryDir documents;
+    ASSERT_TRUE(documents.isValid());
+    spreadsheets.documents = StdText(documents.path());
     picker.Button2->click();
-    EXPECT_EQ(spreadsheets.recording->last().lastRow(), 1);
-    EXPECT_EQ(messages.texts(), QStringList{"坐标输出完成！！！"});
+    const QDir folder(documents.filePath("Setout"));
+    const QStringList files = folder.entryList({"拾取坐标-*.xlsx"}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const QString path = folder.filePath(files[0]);
+    const Sheet sheet = ReadWorkbookFile(StdText(path));
+    EXPECT_EQ(sheet.rowCount(), 1);
+    EXPECT_EQ(sheet.ReadCellText(1, 1), "桩号");
+    EXPECT_EQ(sheet.ReadCellText(1, 2), "X坐标");
+    EXPECT_EQ(sheet.ReadCellText(1, 3), "Y坐标");
+    EXPECT_EQ(messages.texts(), QStringList({"坐标输出完成！！！", QStringLiteral("工作簿已保存到：") + path}));
 }
 
 TEST_F(PickingTest, OutputFailures) {

@@ -135,6 +135,7 @@ void TFormshiqu::Button2Click() {
         sheet.WriteCell(k + 2, 2, StdText(xTexts[record]));
         sheet.WriteCell(k + 2, 3, StdText(yTexts[record]));
     }
+    sheet.MarkComplete();  // no records is still a list: the header row is kept
     ShowMessage(QStringLiteral("坐标输出完成！！！"));
     RunOutcome outcome;
     CloseWorkbook(sheet, outcome);
