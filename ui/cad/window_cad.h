@@ -4,11 +4,24 @@
 // window is the CAD program here, and its open drawing the active document.
 #pragma once
 
+#include <QString>
+
 #include "cad_operations.h"
 
 namespace setout::ui {
 
 class DrawingWindow;
+class SetoutApp;
+
+// A pick asked for by a window of the program, through the application's
+// CAD operations (PickCadPoint). While it waits, every button that starts a
+// pick (the azimuth tool's two, the point picker's) is off, so that no
+// second pick can start over it and change other fields.
+PickedPoint PickForWindow(SetoutApp& app, const std::string& prompt);
+
+// The message of a failed pick: `failed` and a line saying where a drawing
+// to pick in is opened in this program.
+QString PickFailedMessage(const char* failed);
 
 class WindowCad : public CadOperations {
 public:
