@@ -17,7 +17,6 @@
 #include <QTimer>
 
 #include <functional>
-#include <optional>
 
 #include "alignment/Unit1.h"
 #include "app/guard.h"
@@ -82,15 +81,13 @@ bool KeptAbove(const QWidget* window) {
     return Output("xprop", {"-id", QString::number(window->winId()), "_NET_WM_STATE"}).contains("ABOVE");
 }
 
-// A point of the title bar of `window` that `cover` leaves free, in screen
-// coordinates; nothing when it covers the whole bar.
-std::optional<QPoint> FreeTitleBarPoint(const QWidget* window, const QWidget* cover) {
+// A point of the title bar of `window`, `x` pixels in from its left end.
+QPoint TitleBarPoint(const QWidget* window, int x) {
     const QRect frame = window->frameGeometry();
-    const int y = (frame.top() + window->geometry().top()) / 2;
-    for (int x = frame.left() + 40; x < frame.right() - 120; x += 20)
-        if (!cover->frameGeometry().contains(QPoint(x, y))) return QPoint(x, y);
-    return std::nullopt;
+    return {frame.left() + x, (frame.top() + window->geometry().top()) / 2};
 }
+
+void Click(QPoint at) { Output("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"}); }
 
 struct BoxSeen {
     bool shown = false;
@@ -172,26 +169,37 @@ TEST_F(StackingTest, BoxesOfTheMainWindowAndOfAToolWindowAreActiveAndOnTop) {
 
 // The drawing window (960 × 680) once covered the main window's menu bar for
 // good: it belonged to the main window, which could never come in front.
-TEST_F(StackingTest, AClickOnTheMainWindowBringsItInFrontOfTheDrawingAndSheetWindows) {
+TEST_F(StackingTest, AClickOnTheMainWindowOrAToolWindowBringsItInFrontOfTheDrawingAndSheetWindows) {
     const struct {
         const char* name;
-        QAction* item;
-        QWidget* window;
+        QWidget* clicked;
+        QAction* item;  // shows the window that covers it
+        QWidget* cover;
     } cases[] = {
-        {"drawing window", app.form1()->N29, app.drawingWindow()},
-        {"sheet window", app.form1()->findChild<QAction*>("SheetWindowItem"), app.sheetWindow()},
+        {"main window, drawing window", app.form1(), app.form1()->N29, app.drawingWindow()},
+        {"main window, sheet window", app.form1(), app.form1()->findChild<QAction*>("SheetWindowItem"),
+         app.sheetWindow()},
+        {"tool window, drawing window", app.form7(), app.form1()->N29, app.drawingWindow()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(c.item);
+        if (c.clicked != app.form1()) {
+            app.form1()->N18->trigger();  // 余弦定理求边角
+            ASSERT_TRUE(WaitFor([&] { return Topmost(c.clicked); }));
+        }
         c.item->trigger();
-        ASSERT_TRUE(WaitFor([&] { return Topmost(c.window); })) << "it came up below the main window";
-        EXPECT_FALSE(c.window->parentWidget());
-        const std::optional<QPoint> at = FreeTitleBarPoint(app.form1(), c.window);
-        ASSERT_TRUE(at) << "it covers the whole title bar of the main window";
-        Output("xdotool", {"mousemove", QString::number(at->x()), QString::number(at->y()), "click", "1"});
-        EXPECT_TRUE(WaitFor([&] { return Above(app.form1(), c.window); }));
-        c.window->hide();
+        EXPECT_FALSE(c.cover->parentWidget());
+        // Over all but the left end of the clicked window's title bar, and
+        // brought in front by a click on its own title bar's right end.
+        const QPoint target = c.clicked->frameGeometry().topLeft() + QPoint(200, 0);
+        c.cover->move(target);
+        ASSERT_TRUE(WaitFor([&] { return c.cover->isVisible() && c.cover->frameGeometry().topLeft() == target; }));
+        Click(TitleBarPoint(c.cover, c.cover->frameGeometry().width() - 150));
+        ASSERT_TRUE(WaitFor([&] { return Topmost(c.cover); }));
+        Click(TitleBarPoint(c.clicked, 100));
+        EXPECT_TRUE(WaitFor([&] { return Above(c.clicked, c.cover); }));
+        c.cover->hide();
     }
 }
 
