@@ -46,6 +46,7 @@ void Spreadsheet::AttachSpreadsheet() {
     CloseQuietly();
     writeFailure_.clear();
     hasRows_ = false;
+    complete_ = false;
     workbook_ = opener_();
     if (!workbook_) throw SpreadsheetError("无法创建工作簿");
 }
@@ -74,7 +75,7 @@ void Spreadsheet::WriteFormula(int row, int col, const std::string& formula, con
 std::string Spreadsheet::Close() {
     if (!workbook_) return {};
     std::unique_ptr<Workbook> book = std::move(workbook_);
-    if (!hasRows_) return {};
+    if (!hasRows_ && !complete_) return {};
     return book->Close();
 }
 

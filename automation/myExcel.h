@@ -67,10 +67,11 @@ struct SpreadsheetHooks {
     std::function<void(const std::string& message)> saveFailed;
 };
 
-// The spreadsheet of one command. A workbook holds a result only when a row
-// below its heading row (row 1) was written: closing keeps such a workbook
-// in its file and discards any other, so that a command that fails before
-// its first row leaves no file (and an existing file as it was). When the
+// The spreadsheet of one command. A workbook holds a result when a row below
+// its heading row (row 1) was written, or when the command marked it
+// complete (a list that is empty by right): closing keeps such a workbook in
+// its file and discards any other, so that a command that fails before its
+// first row leaves no file (and an existing file as it was). When the
 // session ends, whatever the way out, the workbook is closed by that rule.
 class Spreadsheet {
 public:
@@ -94,8 +95,13 @@ public:
 
     bool attached() const { return workbook_ != nullptr; }
 
+    // The command has written all it had, which may be its heading row
+    // alone: the workbook is kept when closed, rows or not.
+    void MarkComplete() { complete_ = true; }
+
     // Closes the workbook now and returns its complete file; empty when none
-    // was started or it held no row below the heading and was discarded.
+    // was started or it held no row below the heading, was not marked
+    // complete and was discarded.
     // Raises SpreadsheetError; the workbook is gone either way.
     std::string Close();
 
@@ -117,6 +123,7 @@ private:
     SpreadsheetHooks hooks_;
     std::unique_ptr<Workbook> workbook_;
     bool hasRows_ = false;
+    bool complete_ = false;
     std::string writeFailure_;
 };
 

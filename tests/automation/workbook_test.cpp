@@ -80,18 +80,21 @@ TEST(Spreadsheet, AFailedCellIsReportedOnceAndTheCommandGoesOn) {
     EXPECT_TRUE(rec.recording->workbooks[0].closed);
 }
 
-TEST(Spreadsheet, KeepsAWorkbookOnlyWithRowsBelowItsHeadingsWhateverTheWayOut) {
+TEST(Spreadsheet, KeepsAWorkbookOnlyWithRowsBelowItsHeadingsOrMarkedCompleteWhateverTheWayOut) {
     struct Case {
         const char* name;
         std::vector<int> rows;  // rows written into column 1
+        bool complete;          // the command marks its list complete
         bool throws;            // the command fails with the session open
         bool kept;
     } cases[] = {
-        {"rows, closed", {1, 2}, false, true},
-        {"rows, failed", {1, 2}, true, true},
-        {"headings only, closed", {1}, false, false},
-        {"headings only, failed", {1}, true, false},
-        {"nothing", {}, false, false},
+        {"rows, closed", {1, 2}, false, false, true},
+        {"rows, failed", {1, 2}, false, true, true},
+        {"headings only, closed", {1}, false, false, false},
+        {"headings only, failed", {1}, false, true, false},
+        {"headings only, complete", {1}, true, false, true},
+        {"headings only, complete, then failed", {1}, true, true, true},
+        {"nothing", {}, false, false, false},
     };
     for (const auto& c : cases) {
         auto recording = std::make_shared<Recording>();
@@ -100,6 +103,7 @@ TEST(Spreadsheet, KeepsAWorkbookOnlyWithRowsBelowItsHeadingsWhateverTheWayOut) {
             Spreadsheet sheet(RecordingOpener(recording, "out.xlsx"));
             sheet.AttachSpreadsheet();
             for (int row : c.rows) sheet.WriteCell(row, 1, "a");
+            if (c.complete) sheet.MarkComplete();
             if (c.throws) throw std::runtime_error("the command failed");
             path = sheet.Close();
         } catch (const std::runtime_error&) {
@@ -121,6 +125,14 @@ TEST(Spreadsheet, KeepsAWorkbookOnlyWithRowsBelowItsHeadingsWhateverTheWayOut) {
     failing.WriteCell(2, 1, "0");
     EXPECT_EQ(failing.writeFailure(), "第2行第1列：单元格无法写入");
     EXPECT_EQ(failing.Close(), "");
+
+    // A new workbook starts unmarked.
+    Spreadsheet again(RecordingOpener(recording, "out.xlsx"));
+    again.AttachSpreadsheet();
+    again.MarkComplete();
+    again.AttachSpreadsheet();
+    again.WriteCell(1, 1, "桩号");
+    EXPECT_EQ(again.Close(), "");
 
     recording->failToStart = true;
     Spreadsheet sheet(RecordingOpener(recording));

@@ -1,17 +1,26 @@
 // The point picker and the azimuth tool's picks against the recording CAD:
-// prompts, Esc, the XY exchange, the station box, deleting and the output.
+// prompts, Esc, the XY exchange, the station box, deleting and the output;
+// and against the drawing window: a waiting pick locks the other picks and
+// a cancelled one leaves the typed points alone.
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "alignment/Unit1.h"
+#include "app/qt_text.h"
+#include "cad/drawing_canvas.h"
+#include "cad/drawing_window.h"
 #include "cad/shiqu.h"
 #include "cad_operations.h"
+#include "sheet.h"
 #include "tools/fansuan.h"
 #include "ui_test_support.h"
 #include "widgets/link_label.h"
@@ -19,7 +28,10 @@
 namespace setout::ui {
 namespace {
 
-const QString kPickFailed = "拾取点失败,请检查是否打开AutoCAD或者你已取消拾取点";
+const QString kOpenADrawing = "\n请在图形窗口中打开DXF图形";
+const QString kPickFailed = "拾取点失败,请检查是否打开AutoCAD或者你已取消拾取点" + kOpenADrawing;
+const QString kFirstPickFailed = "拾取第一点失败,请检查是否打开AutoCAD" + kOpenADrawing;
+const QString kSecondPickFailed = "拾取第二点失败,请检查是否打开AutoCAD" + kOpenADrawing;
 
 class PickingTest : public AppTest {
 protected:
@@ -168,10 +180,23 @@ TEST_F(PickingTest, OutputOldestFirst) {
     EXPECT_EQ(picker.stations.size(), 3);  // output keeps the records
 }
 
-TEST_F(PickingTest, OutputWithoutRecordsWritesTheHeader) {
+// No records is an empty list, not a failure: a workbook file with the
+// header row alone.
+TEST_F(PickingTest, OutputWithoutRecordsGivesAWorkbookWithTheHeader) {
+    QTemporaryDir documents;
+    ASSERT_TRUE(documents.isValid());
+    spreadsheets.documents = StdText(documents.path());
     picker.Button2->click();
-    EXPECT_EQ(spreadsheets.recording->last().lastRow(), 1);
-    EXPECT_EQ(messages.texts(), QStringList{"坐标输出完成！！！"});
+    const QDir folder(documents.filePath("Setout"));
+    const QStringList files = folder.entryList({"拾取坐标-*.xlsx"}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const QString path = folder.filePath(files[0]);
+    const Sheet sheet = ReadWorkbookFile(StdText(path));
+    EXPECT_EQ(sheet.rowCount(), 1);
+    EXPECT_EQ(sheet.ReadCellText(1, 1), "桩号");
+    EXPECT_EQ(sheet.ReadCellText(1, 2), "X坐标");
+    EXPECT_EQ(sheet.ReadCellText(1, 3), "Y坐标");
+    EXPECT_EQ(messages.texts(), QStringList({"坐标输出完成！！！", QStringLiteral("工作簿已保存到：") + path}));
 }
 
 TEST_F(PickingTest, OutputFailures) {
@@ -201,14 +226,17 @@ TEST_F(PickingTest, AzimuthToolPicksRoundToEven) {
         bool swap;
         QString message, x, y;
     };
-    // 1.0625 and 1.1875 are exact halves of a millimetre.
+    // 1.0625 and 1.1875 are exact halves of a millimetre. A cancelled pick
+    // keeps the typed point, unexchanged.
     const Case cases[] = {
         {CadPoint{1.0625, 1.1875, 0}, false, "拾取第一点成功", "1.062", "1.188"},
         {CadPoint{404424.4261, 597987.4899, 0}, true, "拾取第一点成功", "597987.49", "404424.426"},
-        {std::nullopt, false, "拾取第一点失败,请检查是否打开AutoCAD", "0", "0"},
+        {std::nullopt, true, kFirstPickFailed, "3021.5", "4107.25"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x.toStdString());
+        azimuth.Edit1->setText("3021.5");
+        azimuth.Edit2->setText("4107.25");
         messages.clear();
         cad.prompts.clear();
         cad.picks.push_back(c.pick);
@@ -232,8 +260,71 @@ TEST_F(PickingTest, AzimuthToolPicksB) {
     messages.clear();
     cad.drawing.reset();
     azimuth.Button2->click();
-    EXPECT_EQ(messages.texts(), QStringList{"拾取第二点失败,请检查是否打开AutoCAD"});
-    EXPECT_EQ(azimuth.Edit5->text(), "无效的输入");  // A and B both at 0, 0
+    EXPECT_EQ(messages.texts(), QStringList{kSecondPickFailed});
+    EXPECT_EQ(azimuth.Edit3->text(), "0");
+    EXPECT_EQ(azimuth.Edit4->text(), "100");
+    EXPECT_EQ(azimuth.Edit5->text(), "90");
+}
+
+// Picks waiting in the drawing window itself.
+class WaitingPickTest : public AppTest {
+protected:
+    WaitingPickTest() { drawingWindow.newDrawing(); }
+
+    // The buttons that start a pick, in every window.
+    std::vector<QPushButton*> PickButtons() const { return {azimuth.Button1, azimuth.Button2, picker.Button1}; }
+    // The fields a pick may change.
+    QStringList Fields() const {
+        return {azimuth.Edit1->text(), azimuth.Edit2->text(), azimuth.Edit3->text(), azimuth.Edit4->text(),
+                picker.Edit1->text(),  picker.Edit2->text()};
+    }
+
+    DrawingWindow& drawingWindow = *app.drawingWindow();
+    TFormfansuan& azimuth = *app.formfansuan();
+    TFormshiqu& picker = *app.formshiqu();
+};
+
+// While a pick waits, no other pick can start (a click on another pick
+// button does nothing) and the drawing window stays above every window; Esc
+// ends it with the message, and every typed point is as it was.
+TEST_F(WaitingPickTest, OtherPicksAreOffAndEscKeepsTheTypedPoints) {
+    const struct {
+        QPushButton* start;
+        QString message;
+    } cases[] = {
+        {azimuth.Button1, kFirstPickFailed},
+        {azimuth.Button2, kSecondPickFailed},
+        {picker.Button1, kPickFailed},
+    };
+    azimuth.Edit1->setText("3021.5");
+    azimuth.Edit2->setText("4107.25");
+    azimuth.Edit3->setText("3100");
+    azimuth.Edit4->setText("4200.125");
+    picker.Edit1->setText("12.5");
+    picker.Edit2->setText("7.25");
+    const QStringList typed = Fields();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        messages.clear();
+        bool waited = false;
+        QTimer::singleShot(0, &drawingWindow, [&] {
+            waited = drawingWindow.picking();
+            EXPECT_TRUE(drawingWindow.windowFlags() & Qt::WindowStaysOnTopHint);
+            for (QPushButton* button : PickButtons()) {
+                EXPECT_FALSE(button->isEnabled()) << button->text();
+                button->click();
+            }
+            EXPECT_TRUE(messages.log.empty());
+            QTest::keyClick(drawingWindow.canvas, Qt::Key_Escape);
+        });
+        c.start->click();
+        EXPECT_TRUE(waited);
+        EXPECT_EQ(messages.texts(), QStringList{c.message});
+        EXPECT_EQ(Fields(), typed);
+        EXPECT_TRUE(picker.stations.isEmpty());
+        for (QPushButton* button : PickButtons()) EXPECT_TRUE(button->isEnabled()) << button->text();
+        EXPECT_FALSE(drawingWindow.windowFlags() & Qt::WindowStaysOnTopHint);
+    }
 }
 
 }  // namespace

@@ -65,13 +65,14 @@ SetoutApp::SetoutApp() {
 
     // Every other window belongs to the main window, so the window manager
     // keeps them above it, also once the main window stays on top; the boxes
-    // of a window belong to that window in turn.
+    // of a window belong to that window in turn. The drawing window and the
+    // sheet window stand in for programs of their own and belong to none:
+    // a click on the main window brings it in front of them.
     const std::initializer_list<QWidget*> owned = {
         form5_.get(),  form2_.get(), formfansuan_.get(), formzhengsuan_.get(), formshuquxian_.get(), form3_.get(),
         form4_.get(),  suidao_.get(), suidaofutu_.get(), form6_.get(), forR_.get(), form7_.get(), form10_.get(),
         form11_.get(), form12_.get(), intersectionTable_.get(), form8_.get(),
-        formshiqu_.get(), drawingWindow_.get(), sheetWindow_.get(), stationReport_.get(), tunnelReport_.get(),
-        profilePicture_.get()};
+        formshiqu_.get(), stationReport_.get(), tunnelReport_.get(), profilePicture_.get()};
     // (The X window system keeps a window above another only for a window of
     // the dialog kind; the flags of each window are kept otherwise.)
     for (QWidget* window : owned)

@@ -18,6 +18,7 @@
 #include <QStatusBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "app/file_chooser.h"
 #include "app/guard.h"
@@ -71,6 +72,15 @@ drawing::Flattened FlattenFrom(drawing::Drawing& d, size_t first) {
         restore();
         throw;
     }
+}
+
+// Hands the stay-on-top flag to the window system in place: set through the
+// widget it would make a new native window and hide the window meanwhile.
+void SetStaysOnTop(QWidget* window, bool onTop) {
+    const Qt::WindowFlags flags = window->windowFlags().setFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (flags == window->windowFlags()) return;
+    window->overrideWindowFlags(flags);
+    if (QWindow* native = window->windowHandle()) native->setFlags(flags);
 }
 
 }  // namespace
@@ -239,8 +249,14 @@ std::optional<drawing::Point2> DrawingWindow::pick(const QString& prompt) {
     picked_.reset();
     PromptLine->setText(prompt);
     canvas->setPicking(true);
+    // In front of every window while the pick waits, a main window that
+    // stays on top included; back among the others afterwards.
+    SetStaysOnTop(this, true);
+    raise();
+    activateWindow();
     canvas->setFocus();
     loop.exec();
+    SetStaysOnTop(this, false);
     pickLoop_ = nullptr;
     canvas->setPicking(false);
     PromptLine->clear();

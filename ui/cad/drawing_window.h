@@ -75,6 +75,7 @@ public:
     // Waits in a nested event loop for a left click (the snapped point when
     // a marker shows), Esc, or the window closing; nothing for the latter
     // two, and at once when no drawing is open or a pick already waits.
+    // While it waits the window stays above all others.
     std::optional<drawing::Point2> pick(const QString& prompt);
     bool picking() const { return pickLoop_ != nullptr; }
     void cancelPick();

@@ -15,7 +15,7 @@
 #include "app/message_boxes.h"
 #include "app/setout_app.h"
 #include "app/window_spreadsheet.h"
-#include "cad_operations.h"
+#include "cad/window_cad.h"
 #include "widgets/link_label.h"
 #include "widgets/widget_style.h"
 
@@ -101,9 +101,9 @@ void TFormshiqu::Button1Click() {
     for (;;) {
         const int n = static_cast<int>(stations.size()) + 1;
         const std::string prompt = "Varnel请你拾取第" + std::to_string(n) + "点:";
-        PickedPoint p = PickCadPoint(app_.cad(), prompt);
+        PickedPoint p = PickForWindow(app_, prompt);
         if (!p.ok) {
-            ShowMessage(QStringLiteral("拾取点失败,请检查是否打开AutoCAD或者你已取消拾取点"));
+            ShowPickMessage(this, PickFailedMessage("拾取点失败,请检查是否打开AutoCAD或者你已取消拾取点"));
             return;
         }
         if (CheckBox1->isChecked()) std::swap(p.x, p.y);
@@ -135,6 +135,7 @@ void TFormshiqu::Button2Click() {
         sheet.WriteCell(k + 2, 2, StdText(xTexts[record]));
         sheet.WriteCell(k + 2, 3, StdText(yTexts[record]));
     }
+    sheet.MarkComplete();  // no records is still a list: the header row is kept
     RunOutcome outcome;
     outcome.message = "坐标输出完成！！！";
     CloseWorkbook(sheet, outcome);

@@ -1,12 +1,29 @@
 #include "cad/window_cad.h"
 
 #include <QApplication>
+#include <QPushButton>
 
+#include "app/command_lock.h"
 #include "app/message_boxes.h"
 #include "app/qt_text.h"
+#include "app/setout_app.h"
 #include "cad/drawing_window.h"
+#include "cad/shiqu.h"
+#include "tools/fansuan.h"
 
 namespace setout::ui {
+
+PickedPoint PickForWindow(SetoutApp& app, const std::string& prompt) {
+    TFormfansuan* azimuth = app.formfansuan();
+    CommandLock waiting({azimuth->Button1, azimuth->Button2, app.formshiqu()->Button1});
+    return PickCadPoint(app.cad(), prompt);
+}
+
+QString PickFailedMessage(const char* failed) { return Text(failed) + QStringLiteral("\n请在图形窗口中打开DXF图形"); }
+
+void ShowPickMessage(QWidget* window, const QString& text) {
+    Messages().Show(window, MessageKind::Plain, ApplicationTitle(), text);
+}
 
 void WindowCad::attach(CadAttach mode) {
     if (window_.hasDrawing()) return;

@@ -4,11 +4,31 @@
 // window is the CAD program here, and its open drawing the active document.
 #pragma once
 
+#include <QString>
+
 #include "cad_operations.h"
+
+class QWidget;
 
 namespace setout::ui {
 
 class DrawingWindow;
+class SetoutApp;
+
+// A pick asked for by a window of the program, through the application's
+// CAD operations (PickCadPoint). While it waits, every button that starts a
+// pick (the azimuth tool's two, the point picker's) is off, so that no
+// second pick can start over it and change other fields.
+PickedPoint PickForWindow(SetoutApp& app, const std::string& prompt);
+
+// The message of a failed pick: `failed` and a line saying where a drawing
+// to pick in is opened in this program.
+QString PickFailedMessage(const char* failed);
+
+// A plain message after a pick, owned by `window`, the window that asked for
+// it: the drawing window is still the active one then, and no longer stays
+// on top, so a box of its own could be hidden under a main window that does.
+void ShowPickMessage(QWidget* window, const QString& text);
 
 class WindowCad : public CadOperations {
 public:

@@ -12,7 +12,7 @@
 #include "app/guard.h"
 #include "app/message_boxes.h"
 #include "app/setout_app.h"
-#include "cad_operations.h"
+#include "cad/window_cad.h"
 #include "messages.h"
 #include "survey_tools.h"
 #include "widgets/widget_style.h"
@@ -104,8 +104,12 @@ void TFormfansuan::Button2Click() {
 }
 
 void TFormfansuan::PickInto(QLineEdit* x, QLineEdit* y, const char* prompt, const char* picked, const char* failed) {
-    const PickedPoint p = PickCadPoint(app_.cad(), prompt);
-    ShowMessage(Text(p.ok ? picked : failed));
+    const PickedPoint p = PickForWindow(app_, prompt);
+    if (!p.ok) {
+        ShowPickMessage(this, PickFailedMessage(failed));
+        return;
+    }
+    ShowPickMessage(this, Text(picked));
     ShowNumber(x, RoundHalfEven(p.x, 3));
     ShowNumber(y, RoundHalfEven(p.y, 3));
     if (CheckBox1->isChecked()) {

@@ -56,8 +56,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Fills the point's two fields from a pick (0 and 0 when it failed),
-    // exchanged when CheckBox1 is ticked.
+    // Fills the point's two fields from a pick, exchanged when CheckBox1 is
+    // ticked. A failed or cancelled pick leaves them as they were: typed
+    // coordinates are the surveyor's data.
     void PickInto(QLineEdit* x, QLineEdit* y, const char* prompt, const char* picked, const char* failed);
 
     SetoutApp& app_;
