@@ -27,8 +27,9 @@ struct RunHooks {
 // failure such as "数据输入错误") and how many station rows it wrote. The
 // command's workbook is closed before the outcome is given: `saved` is its
 // complete file (empty when no file was kept), `saveFailure` why the file
-// could not be finished. A window shows the message first, then where the
-// workbook was saved (WorkbookSavedMessage) or the save failure.
+// could not be finished. A window shows the message and where the workbook
+// was saved (WorkbookSavedMessage) in one box before the workbook is opened,
+// or the message and then the save failure.
 struct RunOutcome {
     bool completed = false;
     std::string message;
@@ -38,7 +39,7 @@ struct RunOutcome {
 };
 
 // Closes the command's workbook into the outcome (Spreadsheet::Close: kept
-// only with rows below its heading).
+// when it has rows below its heading or was marked complete).
 void CloseWorkbook(Spreadsheet& sheet, RunOutcome& outcome);
 
 // The station count of a list (StationCount), refused with ArithmeticError
