@@ -196,7 +196,7 @@ TEST_F(PickingTest, OutputWithoutRecordsGivesAWorkbookWithTheHeader) {
     EXPECT_EQ(sheet.ReadCellText(1, 1), "桩号");
     EXPECT_EQ(sheet.ReadCellText(1, 2), "X坐标");
     EXPECT_EQ(sheet.ReadCellText(1, 3), "Y坐标");
-    EXPECT_EQ(messages.texts(), QStringList({"坐标输出完成！！！", QStringLiteral("工作簿已保存到：") + path}));
+    EXPECT_EQ(messages.texts(), QStringList({QStringLiteral("坐标输出完成！！！\n工作簿已保存到：") + path}));
 }
 
 TEST_F(PickingTest, OutputFailures) {
