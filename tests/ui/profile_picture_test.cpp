@@ -18,6 +18,7 @@
 #include "profile/newshuqu.h"
 #include "profile/profile_picture_window.h"
 #include "ui_test_support.h"
+#include "widgets/svg_picture.h"
 
 namespace setout::ui {
 
@@ -120,6 +121,22 @@ TEST(ProfilePictureLabels, TheMarkedStationsTickCrossesNoLabel) {
             if (!id.startsWith("pvi-label")) continue;
             EXPECT_FALSE(renderer.boundsOnElement(id).intersects(tick.adjusted(-1, 0, 1, 0))) << id.toStdString();
         }
+    }
+}
+
+// A picture follows its label when the window is made smaller or larger:
+// it is never cut at the sides.
+TEST(SvgPicture, FollowsTheSizeOfItsLabel) {
+    QLabel label;
+    label.resize(900, 700);
+    label.show();
+    ShowSvg(&label, ProfileSvg(SampleProfile(), std::nullopt));
+    for (const QSize size : {QSize(400, 400), QSize(600, 300), QSize(1000, 640)}) {
+        label.resize(size);
+        const QPixmap picture = label.pixmap();
+        EXPECT_LE(picture.width(), size.width());
+        EXPECT_LE(picture.height(), size.height());
+        EXPECT_TRUE(picture.width() == size.width() || picture.height() == size.height()) << picture.width();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "widgets/svg_picture.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -21,10 +22,49 @@ QImage RenderSvg(const std::string& svg) {
     return image;
 }
 
-void ShowSvg(QLabel* label, const std::string& svg) {
-    label->setPixmap(
-        QPixmap::fromImage(RenderSvg(svg)).scaled(label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-}
+namespace {
+
+// Keeps a label's picture scaled to the label: drawn once at the label's
+// size of the moment, a picture is cut at both sides when the window is
+// made smaller, and the cut legend or axis reads as another one.
+class FittedPicture : public QObject {
+public:
+    explicit FittedPicture(QLabel* label) : QObject(label), label_(label) {
+        setObjectName(QStringLiteral("fittedPicture"));
+        // The label's size comes from its window, never from the picture.
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        label->installEventFilter(this);
+    }
+    static FittedPicture* Of(QLabel* label) {
+        auto* fitted = static_cast<FittedPicture*>(
+            label->findChild<QObject*>(QStringLiteral("fittedPicture"), Qt::FindDirectChildrenOnly));
+        return fitted ? fitted : new FittedPicture(label);
+    }
+    void show(QImage image) {
+        image_ = std::move(image);
+        fit();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize) fit();
+        return false;
+    }
+
+private:
+    void fit() {
+        if (image_.isNull()) return;
+        const QSize room = label_->contentsRect().size().expandedTo(QSize(1, 1));
+        label_->setPixmap(QPixmap::fromImage(image_).scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+
+    QLabel* label_;
+    QImage image_;
+};
+
+}  // namespace
+
+void ShowSvg(QLabel* label, const std::string& svg) { FittedPicture::Of(label)->show(RenderSvg(svg)); }
 
 void SavePicture(QWidget* owner, const std::string& svg) {
     FileDialogOptions options;
