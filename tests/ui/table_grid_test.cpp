@@ -7,6 +7,7 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolTip>
@@ -251,6 +252,25 @@ TEST_F(TableWindowTest, TheMainWindowsAddARowButtonIsUndone) {
     ASSERT_EQ(app.mainTable().grid().rowCount(), rows + 1);
     QTest::keyClick(window.StringGrid1, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(app.mainTable().grid().rowCount(), rows);
+}
+
+// A window whose table is filled with wider columns than its view shows
+// grows to show them all, so no number is cut by the edge of the view; and
+// stays within its screen.
+TEST_F(TableWindowTest, TheMainWindowGrowsToShowEveryColumnOfAWiderTable) {
+    TForm1& window = *app.form1();
+    const int before = window.width();
+    TextGrid table = app.mainTable().grid();
+    for (int row = 1; row < table.rowCount(); ++row)
+        for (int col = 1; col < 6; ++col) table.setCell(col, row, "1319.27445712");
+    app.mainTable().setGrid(table);
+    QApplication::processEvents();
+    TableGrid& grid = *window.StringGrid1;
+    int columns = 0;
+    for (int col = 0; col < table.colCount(); ++col) columns += grid.columnWidth(col);
+    EXPECT_GT(window.width(), before);
+    EXPECT_LE(columns, grid.viewport()->width());
+    EXPECT_TRUE(window.screen()->availableGeometry().contains(window.frameGeometry()));
 }
 
 }  // namespace

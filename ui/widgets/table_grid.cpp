@@ -7,12 +7,14 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QScrollBar>
 #include <QToolTip>
 #include <QUndoStack>
 
 #include <algorithm>
 
 #include "app/message_boxes.h"
+#include "app/screen_fit.h"
 
 namespace setout::ui {
 
@@ -117,6 +119,23 @@ void TableGrid::fitColumns(bool widenOnly) {
         if (widenOnly) least = std::max(least, columnWidth(c));
         FitColumnToContents(this, c, least);
     }
+    showAllColumns();
+}
+
+void TableGrid::showAllColumns() {
+    QWidget* top = window();
+    if (top == this || !top->isVisible() || top->isMaximized() || top->isFullScreen()) return;
+    int columns = 2 * frameWidth();
+    for (int c = 0; c < model_->columnCount(); ++c) columns += columnWidth(c);
+    // The scroll bar a table of more rows than the view holds is given once
+    // the view is laid out again.
+    const int rows = model_->rowCount() * verticalHeader()->defaultSectionSize();
+    if (verticalScrollBar()->isVisible() || rows > viewport()->height())
+        columns += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int missing = columns - width();
+    if (missing <= 0) return;
+    top->resize(top->width() + missing, top->height());
+    KeepOnScreen(top);
 }
 
 void TableGrid::setHeaderColor(const QColor& color) {

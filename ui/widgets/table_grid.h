@@ -99,6 +99,10 @@ private:
     // Every column as wide as its texts, never below its layout width; with
     // `widenOnly` no column gets narrower than it is.
     void fitColumns(bool widenOnly);
+    // Grows a shown window whose columns no longer fit its table's view, as
+    // far as the screen allows: a number cut by the edge of the view reads
+    // as another one ("300" as "30").
+    void showAllColumns();
 
     TextGridModel* model_;
     std::vector<int> layoutWidths_;
