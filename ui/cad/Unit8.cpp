@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QSpinBox>
@@ -303,11 +304,17 @@ void TForm8::Button1Click() {
 void TForm8::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     // The first two moves are those of creating and first placing the
-    // window; from the third on the main window docks on the right.
+    // window; from the third on the main window docks on the right, or on
+    // the left where the screen has no room for it on the right (kept on
+    // the screen either way, it would lie under this topmost window).
     if (++moves_ < 3) return;
     const QRect frame = frameGeometry();
     TForm1* main = app_.form1();
-    main->move(frame.x() + frame.width(), frame.y());
+    const int width = main->frameGeometry().width();
+    const QScreen* screen = this->screen();
+    const bool roomRight = !screen || frame.x() + frame.width() + width <= screen->availableGeometry().right() + 1;
+    const bool roomLeft = screen && frame.x() - width >= screen->availableGeometry().left();
+    main->move(roomRight || !roomLeft ? frame.x() + frame.width() : frame.x() - width, frame.y());
     KeepOnScreen(main);
 }
 
