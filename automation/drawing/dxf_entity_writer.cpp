@@ -100,14 +100,7 @@ public:
             break;
         case EntityKind::Text:
             head("TEXT", e, owner, handle);
-            o.put(100, "AcDbText");
-            o.point(10, e.p0);
-            o.put(40, e.size);
-            o.text(1, e.text);
-            if (e.rotation != 0) o.put(50, e.rotation);
-            if (e.hAlign != 0) o.put(72, static_cast<int>(e.hAlign));
-            if (e.hAlign != 0 || e.vAlign != 0) o.point(11, e.p1);
-            extrusion(e);
+            WriteTextGroups(o, e);
             o.put(100, "AcDbText");
             if (e.vAlign != 0) o.put(73, static_cast<int>(e.vAlign));
             break;
@@ -180,6 +173,17 @@ private:
 };
 
 }  // namespace
+
+void WriteTextGroups(Out& o, const Entity& t) {
+    o.put(100, "AcDbText");
+    o.point(10, t.p0);
+    o.put(40, t.size);
+    o.text(1, t.text);
+    if (t.rotation != 0) o.put(50, t.rotation);
+    if (t.hAlign != 0) o.put(72, static_cast<int>(t.hAlign));
+    if (t.hAlign != 0 || t.vAlign != 0) o.point(11, t.p1);
+    if (!IsUp(t.extrusion)) o.point(210, t.extrusion);
+}
 
 void WriteEntityHead(Out& o, const Drawing& d, const char* type, const Entity& e, const std::string& owner,
                      const std::string& handle) {

@@ -67,6 +67,10 @@ void WriteEntityHead(Out& o, const Drawing& d, const char* type, const Entity& e
 // DIMENSION, SOLID, TRACE, 3DFACE, HATCH, SPLINE and LEADER, with `handle`.
 void WriteShape(Out& o, const Drawing& d, const Entity& e, const std::string& owner, const std::string& handle);
 
+// The groups of a one-line text from its subclass marker to its extrusion,
+// which TEXT and ATTRIB share.
+void WriteTextGroups(Out& o, const Entity& t);
+
 // The ATTRIB entities of an INSERT (with handle `insert`) and its SEQEND.
 void WriteAttributes(Out& o, const Drawing& d, const Entity& insert, const std::string& handle);
 

@@ -155,14 +155,7 @@ void WriteAttributes(Out& o, const Drawing& d, const Entity& insert, const std::
     for (const Attribute& a : insert.detail->attributes) {
         const Entity& t = a.text;
         WriteEntityHead(o, d, "ATTRIB", t, handle, o.handle());
-        o.put(100, "AcDbText");
-        o.point(10, t.p0);
-        o.put(40, t.size);
-        o.text(1, t.text);
-        if (t.rotation != 0) o.put(50, t.rotation);
-        if (t.hAlign != 0) o.put(72, static_cast<int>(t.hAlign));
-        if (t.hAlign != 0 || t.vAlign != 0) o.point(11, t.p1);
-        Extrusion(o, t);
+        WriteTextGroups(o, t);
         o.put(100, "AcDbAttribute");
         o.text(2, a.tag);
         o.put(70, a.flags);
