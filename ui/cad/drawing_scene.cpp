@@ -270,6 +270,7 @@ std::vector<Piece> DrawingScene::piecesIn(const WorldBox& box, const std::vector
 std::optional<Snap> DrawingScene::snapNear(const Point2& p, double radius, const std::vector<bool>& layerVisible,
                                            const SnapQuery& query) const {
     const WorldBox around{p.x - radius, p.y - radius, p.x + radius, p.y + radius};
+    const double limit = radius * radius;
     BestSnap best(p, radius, query.kinds);
     visitSnaps(around, [&](uint32_t i) {
         const drawing::SnapPoint& s = flat_.snaps[i];
@@ -304,7 +305,8 @@ std::optional<Snap> DrawingScene::snapNear(const Point2& p, double radius, const
         if (fromPoint && best.wants(K::Tangent))
             for (const Point2& x : TangentPoints(piece, *query.from)) best.offer(K::Tangent, x);
         if (fromPoint && best.wants(K::Perpendicular))
-            for (const Point2& x : PerpendicularFeet(piece, *query.from, p)) best.offer(K::Perpendicular, x);
+            for (const Point2& x : PerpendicularFeet(piece, *query.from, p))
+                if (Distance2(x, *query.from) > 1e-18 * limit) best.offer(K::Perpendicular, x);  // not the point itself
         if (best.wants(K::Nearest)) best.offer(K::Nearest, NearestOnSegment(p, piece.a, piece.b));
     }
     return best.best();
