@@ -82,6 +82,8 @@ int RankOf(Snap::Kind k) {
     return 3;
 }
 
+}  // namespace
+
 // The best snap so far: of the lowest rank, the closest within the radius.
 class BestSnap {
 public:
@@ -106,13 +108,18 @@ private:
     double bestD_ = 0;
 };
 
-// Two pieces of one primitive next to each other meet at their shared
-// vertex, which is an end point already; chords of one curve never cross.
-bool Neighbours(const Piece& p, const Piece& q, size_t segments) {
+namespace {
+
+// Two segments of one polyline next to each other meet at their shared
+// vertex, which is an end point already.
+bool Neighbours(const Piece& p, const Piece& q, const Primitive& owner) {
     if (p.primitive != q.primitive) return false;
-    if (p.curve && p.curve == q.curve) return true;
     const size_t d = p.segment > q.segment ? p.segment - q.segment : q.segment - p.segment;
-    return d <= 1 || d + 1 == segments;
+    return d <= 1 || (owner.closed && d + 1 == owner.points.size());
+}
+
+bool BoxesMeet(const Piece& p, const Piece& q, double reach) {
+    return p.x0 - reach <= q.x1 && q.x0 - reach <= p.x1 && p.y0 - reach <= q.y1 && q.y0 - reach <= p.y1;
 }
 
 bool Visible(const std::vector<bool>& layerVisible, int32_t layer) {
@@ -120,6 +127,61 @@ bool Visible(const std::vector<bool>& layerVisible, int32_t layer) {
 }
 
 }  // namespace
+
+// Offers where the pieces near the cursor cross: straight pieces with each
+// other (apparent crossings too, except within one polyline), each straight
+// piece with each curve once, and the curves with each other (circles and
+// arcs exactly, other curves from where their chords cross).
+void DrawingScene::offerCrossings(const std::vector<Piece>& all, const Point2& cursor, double radius,
+                                  BestSnap& best) const {
+    std::vector<const Piece*> straight, chords, curves;
+    for (const Piece& piece : all) {
+        // A crossing within the radius lies within the radius of both pieces.
+        if (SegmentDistance(cursor, piece.a, piece.b) > 2 * radius) continue;
+        (piece.curve ? chords : straight).push_back(&piece);
+    }
+    for (const Piece* c : chords)
+        if (std::none_of(curves.begin(), curves.end(), [&](const Piece* k) { return k->curve == c->curve; }))
+            curves.push_back(c);
+    const double exact = 1e-9 * radius;
+    auto reach = [&](const Piece& p, const Piece& q) { return p.primitive == q.primitive ? exact : radius; };
+    for (size_t i = 0; i < straight.size(); ++i) {
+        for (size_t j = i + 1; j < straight.size(); ++j) {
+            const Piece& p = *straight[i];
+            const Piece& q = *straight[j];
+            const double r = reach(p, q);
+            if (!BoxesMeet(p, q, r) || Neighbours(p, q, flat_.primitives[p.primitive])) continue;
+            for (const Point2& x : Meetings(p, q, r)) best.offer(Snap::Kind::Intersection, x);
+        }
+    }
+    for (const Piece* line : straight) {
+        for (const Piece* curve : curves) {
+            const double r = reach(*line, *curve);
+            for (const Point2& x : LineMeetsCurve(line->a, line->b, *curve->curve)) {
+                if (SegmentDistance(x, line->a, line->b) > r) continue;
+                // Where a polyline's line and arc join is an end point already.
+                if (line->primitive == curve->primitive &&
+                    std::min(Distance2(x, line->a), Distance2(x, line->b)) <= exact * exact)
+                    continue;
+                best.offer(Snap::Kind::Intersection, x);
+            }
+        }
+    }
+    for (size_t i = 0; i < curves.size(); ++i)
+        for (size_t j = i + 1; j < curves.size(); ++j)
+            if (Circular(*curves[i]->curve) && Circular(*curves[j]->curve))
+                for (const Point2& x : CirclesMeet(*curves[i]->curve, *curves[j]->curve))
+                    best.offer(Snap::Kind::Intersection, x);
+    std::vector<const Piece*> ovals;  // chords of ellipses
+    for (const Piece* c : chords)
+        if (!Circular(*c->curve)) ovals.push_back(c);
+    for (const Piece* p : ovals) {
+        for (const Piece* q : chords) {
+            if (p->curve == q->curve || !BoxesMeet(*p, *q, 0)) continue;
+            for (const Point2& x : Meetings(*p, *q, 0)) best.offer(Snap::Kind::Intersection, x);
+        }
+    }
+}
 
 void GridIndex::build(const std::vector<WorldBox>& boxes) {
     seen_.assign(boxes.size(), 0);
@@ -261,7 +323,7 @@ std::vector<Piece> DrawingScene::piecesIn(const WorldBox& box, const std::vector
             const WorldBox seg{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
             if (!seg.intersects(box)) continue;
             const drawing::Curve* curve = prim.curves.empty() ? nullptr : ChordOf(prim.curves, a, b);
-            pieces.push_back({a, b, curve, i, static_cast<uint32_t>(k)});
+            pieces.push_back({a, b, seg.x0, seg.y0, seg.x1, seg.y1, curve, i, static_cast<uint32_t>(k)});
         }
     });
     return pieces;
@@ -286,20 +348,7 @@ std::optional<Snap> DrawingScene::snapNear(const Point2& p, double radius, const
     // radius of the cursor; an apparent one is up to the radius beyond them.
     const WorldBox reach{p.x - 2 * radius, p.y - 2 * radius, p.x + 2 * radius, p.y + 2 * radius};
     const std::vector<Piece> pieces = piecesIn(best.wants(K::Intersection) ? reach : around, layerVisible);
-    if (best.wants(K::Intersection)) {
-        for (size_t a = 0; a < pieces.size(); ++a) {
-            for (size_t b = a + 1; b < pieces.size(); ++b) {
-                const Piece& pa = pieces[a];
-                const Piece& pb = pieces[b];
-                const Primitive& prim = flat_.primitives[pa.primitive];
-                const size_t segments = prim.closed ? prim.points.size() : SIZE_MAX;  // no wrap when open
-                if (Neighbours(pa, pb, segments)) continue;
-                // One polyline crossing itself: only where it truly does.
-                const double apparent = pa.primitive == pb.primitive ? 1e-9 * radius : radius;
-                for (const Point2& x : Meetings(pa, pb, apparent)) best.offer(K::Intersection, x);
-            }
-        }
-    }
+    if (best.wants(K::Intersection)) offerCrossings(pieces, p, radius, best);
     for (const Piece& piece : pieces) {
         if (SegmentDistance(p, piece.a, piece.b) > radius) continue;
         if (fromPoint && best.wants(K::Tangent))

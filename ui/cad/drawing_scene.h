@@ -12,6 +12,7 @@
 namespace setout::ui {
 
 struct Piece;
+class BestSnap;
 
 struct WorldBox {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -98,6 +99,8 @@ private:
     void visitSnaps(const WorldBox& box, F&& visit) const;
     // The segments of visible polylines whose box meets `box`.
     std::vector<Piece> piecesIn(const WorldBox& box, const std::vector<bool>& layerVisible) const;
+    void offerCrossings(const std::vector<Piece>& pieces, const drawing::Point2& cursor, double radius,
+                        BestSnap& best) const;
 
     drawing::Flattened flat_;
     std::vector<WorldBox> boxes_;

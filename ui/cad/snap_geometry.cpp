@@ -58,28 +58,6 @@ std::optional<Point2> LinesCross(const Point2& a, const Point2& b, const Point2&
     return Point2{a.x + t * r.x, a.y + t * r.y};
 }
 
-// Where the line through a and b meets the curve, within its sweep.
-std::vector<Point2> LineMeetsCurve(const Point2& a, const Point2& b, const Curve& k) {
-    const Plane c(k);
-    if (c.flat()) return {};
-    const Point2 p = c.local(Sub(a, c.c)), d = c.local(Sub(b, a));
-    const double qa = Dot(d, d), qb = 2 * Dot(p, d), qc = Dot(p, p) - 1;
-    if (qa == 0) return {};
-    double disc = qb * qb - 4 * qa * qc;
-    if (disc < 0) {
-        if (disc < -1e-12 * qb * qb) return {};
-        disc = 0;  // touches
-    }
-    std::vector<Point2> found;
-    for (double sign : {-1.0, 1.0}) {
-        const double s = (-qb + sign * std::sqrt(disc)) / (2 * qa);
-        const Point2 q{p.x + s * d.x, p.y + s * d.y};
-        if (InSweep(k, std::atan2(q.y, q.x))) found.push_back({a.x + s * (b.x - a.x), a.y + s * (b.y - a.y)});
-        if (disc == 0) break;
-    }
-    return found;
-}
-
 // Newton's method on c1(t1) = c2(t2) from the curves' points nearest `start`.
 std::optional<Point2> CurvesMeet(const Curve& k1, const Curve& k2, const Point2& start) {
     const Plane c1(k1), c2(k2);
@@ -102,6 +80,48 @@ std::optional<Point2> CurvesMeet(const Curve& k1, const Curve& k2, const Point2&
 }
 
 }  // namespace
+
+std::vector<Point2> LineMeetsCurve(const Point2& a, const Point2& b, const Curve& k) {
+    const Plane c(k);
+    if (c.flat()) return {};
+    const Point2 p = c.local(Sub(a, c.c)), d = c.local(Sub(b, a));
+    const double qa = Dot(d, d), qb = 2 * Dot(p, d), qc = Dot(p, p) - 1;
+    if (qa == 0) return {};
+    double disc = qb * qb - 4 * qa * qc;
+    if (disc < 0) {
+        if (disc < -1e-12 * qb * qb) return {};
+        disc = 0;  // touches
+    }
+    std::vector<Point2> found;
+    for (double sign : {-1.0, 1.0}) {
+        const double s = (-qb + sign * std::sqrt(disc)) / (2 * qa);
+        const Point2 q{p.x + s * d.x, p.y + s * d.y};
+        if (InSweep(k, std::atan2(q.y, q.x))) found.push_back({a.x + s * (b.x - a.x), a.y + s * (b.y - a.y)});
+        if (disc == 0) break;
+    }
+    return found;
+}
+
+
+bool Circular(const Curve& k) { return !Plane(k).flat() && Plane(k).circular(); }
+
+std::vector<Point2> CirclesMeet(const Curve& k1, const Curve& k2) {
+    const Plane c1(k1), c2(k2);
+    const double r1 = std::hypot(c1.u.x, c1.u.y), r2 = std::hypot(c2.u.x, c2.u.y);
+    const Point2 d = Sub(c2.c, c1.c);
+    const double dist = std::hypot(d.x, d.y);
+    if (dist == 0 || dist > r1 + r2 || dist < std::abs(r1 - r2)) return {};
+    const double along = (r1 * r1 - r2 * r2 + dist * dist) / (2 * dist);
+    const double off = std::sqrt(std::max(0.0, r1 * r1 - along * along));
+    const Point2 e{d.x / dist, d.y / dist};
+    std::vector<Point2> found;
+    for (double side : {-1.0, 1.0}) {
+        const Point2 q{c1.c.x + along * e.x - side * off * e.y, c1.c.y + along * e.y + side * off * e.x};
+        if (InSweep(k1, c1.param(q)) && InSweep(k2, c2.param(q))) found.push_back(q);
+        if (off == 0) break;
+    }
+    return found;
+}
 
 bool InSweep(const Curve& c, double t, double tolerance) {
     if (std::abs(c.sweep) >= kTurn - tolerance) return true;
@@ -143,13 +163,7 @@ std::vector<Point2> Meetings(const Piece& p, const Piece& q, double reach) {
         if (x && SegmentDistance(*x, p.a, p.b) <= reach && SegmentDistance(*x, q.a, q.b) <= reach) return {*x};
         return {};
     }
-    if (!p.curve || !q.curve) {
-        const Piece& line = p.curve ? q : p;
-        std::vector<Point2> found = LineMeetsCurve(line.a, line.b, p.curve ? *p.curve : *q.curve);
-        std::erase_if(found, [&](const Point2& x) { return SegmentDistance(x, line.a, line.b) > reach; });
-        return found;
-    }
-    if (p.curve == q.curve) return {};
+    if (!p.curve || !q.curve || p.curve == q.curve) return {};
     // Curves are searched from where their chords cross, near enough to it.
     const std::optional<Point2> x = LinesCross(p.a, p.b, q.a, q.b);
     if (!x) return {};

@@ -15,6 +15,8 @@ namespace setout::ui {
 
 struct Piece {
     drawing::Point2 a, b;
+    // The segment's box, for telling quickly which pieces cannot meet.
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     const drawing::Curve* curve = nullptr;  // the true curve a-b is a chord of
     uint32_t primitive = 0;
     uint32_t segment = 0;  // its place in the primitive's polyline
@@ -24,11 +26,20 @@ struct Piece {
 const drawing::Curve* ChordOf(const std::vector<drawing::Curve>& curves, const drawing::Point2& a,
                               const drawing::Point2& b);
 
-// Where the pieces cross; a straight piece may also be run on by up to
-// `reach` to meet the other (an apparent crossing of two pieces that come
-// that close). Lines cross exactly, a line meets a curve exactly on the
-// curve, two curves meet where the crossing of their chords leads.
+// Where two straight pieces cross, or would if run on by up to `reach` (an
+// apparent crossing of two pieces that come that close); where the chords
+// of two curves cross, the point of the curves that it leads to.
 std::vector<drawing::Point2> Meetings(const Piece& p, const Piece& q, double reach);
+
+// Where the line through a and b meets the curve within its sweep, exactly
+// on the curve.
+std::vector<drawing::Point2> LineMeetsCurve(const drawing::Point2& a, const drawing::Point2& b,
+                                            const drawing::Curve& k);
+
+// Whether the curve is a circle or arc as the drawing's plane shows it.
+bool Circular(const drawing::Curve& k);
+// Where two circles or arcs meet within both sweeps.
+std::vector<drawing::Point2> CirclesMeet(const drawing::Curve& k1, const drawing::Curve& k2);
 
 // The feet of the perpendiculars from `from` on the piece: on the segment
 // itself, or on the curve within its sweep (the foot that the search from
