@@ -68,8 +68,9 @@ void DrawMarker(QPainter& p, Snap::Kind kind, QPointF at) {
             p.drawPolyline(QPolygonF({QPointF(at.x() - s, at.y()), at, QPointF(at.x(), at.y() + s)}));
             break;
         case Snap::Kind::Tangent:
-            p.drawEllipse(square.adjusted(0, s / 2, 0, 0));
-            p.drawLine(square.topLeft(), square.topRight());
+            // A circle with the line that touches it on top.
+            p.drawEllipse(QPointF(at.x(), at.y() + s / 4), 0.75 * s, 0.75 * s);
+            p.drawLine(QPointF(at.x() - s, at.y() - s / 2), QPointF(at.x() + s, at.y() - s / 2));
             break;
         case Snap::Kind::Nearest:
             p.drawLine(square.topLeft(), square.topRight());
