@@ -111,9 +111,20 @@ TEST(DrawingScene, IntersectionWhereCurvesCrossOrComeWithinTheAperture) {
     d.entities.push_back(Line(412, -5, 412, 15));  // two units short: beyond the aperture
     d.entities.push_back(Arc(500, 0, 10, 0, 0));
     d.entities.push_back(Arc(515, 0, 10, 90, 270));
+    Entity ellipse;  // x^2 / 400 + y^2 / 100 = 1 about (600, 0)
+    ellipse.kind = EntityKind::Ellipse;
+    ellipse.p0 = {600, 0, 0};
+    ellipse.p1 = {20, 0, 0};
+    ellipse.size = 0.5;
+    ellipse.end = 2 * std::numbers::pi;
+    d.entities.push_back(ellipse);
+    d.entities.push_back(Arc(620, 0, 5, 0, 0));
+    d.entities.push_back(Line(590, -3, 630, -3));
     const DrawingScene scene(drawing::Flatten(d));
 
     const double dx = std::sqrt(100.0 - 9), dy = std::sqrt(100 - 7.5 * 7.5);
+    // The ellipse meets the circle where 0.75 X^2 - 40 X + 475 = 0, X = x - 600.
+    const double ex = (40 - std::sqrt(40.0 * 40 - 3 * 475)) / 1.5, ey = std::sqrt(100 - ex * ex / 4);
     const SnapCase cases[] = {
         {"crossing lines", {6.5, 3.5}, {}, Snap::Kind::Intersection, {20.0 / 3, 10.0 / 3}},
         {"line and circle", {109.3, 3.4}, {}, Snap::Kind::Intersection, {100 + dx, 3}},
@@ -121,6 +132,8 @@ TEST(DrawingScene, IntersectionWhereCurvesCrossOrComeWithinTheAperture) {
         {"line short of a line", {310.6, 0.1}, {}, Snap::Kind::Intersection, {310.5, 0}},
         {"line far short of a line", {411.7, 0.1}, {}, Snap::Kind::Nearest, {412, 0.1}},
         {"circle and arc", {507.7, 6.4}, {}, Snap::Kind::Intersection, {507.5, dy}},
+        {"line and ellipse", {619.2, -2.8}, {}, Snap::Kind::Intersection, {600 + 20 * std::sqrt(1 - 0.09), -3}},
+        {"ellipse and circle", {600 + ex + 0.2, ey - 0.3}, {}, Snap::Kind::Intersection, {600 + ex, ey}},
     };
     for (const SnapCase& c : cases) ExpectSnaps(scene, c);
     // The point is on the true circle, not on the chords that draw it.
