@@ -6,7 +6,11 @@
 //   Zoomed        a view 30 times closer (about 1/900 of the drawing)
 //   PanStep       the closer view moved 40 pixels per frame, as a drag does
 //   PanWhole      the whole drawing in view, moved 40 pixels per frame
-//   SnapAtCursor  object snap for a cursor position at the closer view
+//   SnapAtCursor  object snap for a cursor position at the closer view, every
+//                 kind (crossings searched among the pieces near the cursor)
+//   SnapFromPick  the same with a point picked before (perpendicular, tangent)
+//   SnapWhole     object snap with the whole drawing in view, where the
+//                 aperture covers the most entities
 //   Build         flattening the drawing and indexing it (on open/refresh)
 // Run: ./build/bench/drawing_frame_bench
 #include <benchmark/benchmark.h>
@@ -143,6 +147,28 @@ void SnapAtCursor(benchmark::State& state) {
     }
 }
 
+void SnapFromPick(benchmark::State& state) {
+    Setup& s = Shared();
+    s.canvas->setView(s.middle, s.fitScale * 30);
+    s.canvas->setSnapFrom(s.middle);
+    int k = 0;
+    for (auto _ : state) {
+        ++k;
+        benchmark::DoNotOptimize(s.canvas->snapAt(QPointF(400 + k % 800, 300 + (k * 7) % 400)));
+    }
+    s.canvas->setSnapFrom(std::nullopt);
+}
+
+void SnapWhole(benchmark::State& state) {
+    Setup& s = Shared();
+    s.canvas->setView(s.middle, s.fitScale);
+    int k = 0;
+    for (auto _ : state) {
+        ++k;
+        benchmark::DoNotOptimize(s.canvas->snapAt(QPointF(400 + k % 800, 300 + (k * 7) % 400)));
+    }
+}
+
 void Build(benchmark::State& state) {
     const Drawing d = Generated();
     for (auto _ : state) benchmark::DoNotOptimize(ui::DrawingScene(Flatten(d)));
@@ -155,6 +181,8 @@ BENCHMARK(Zoomed)->Unit(benchmark::kMillisecond);
 BENCHMARK(PanStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(PanWhole)->Unit(benchmark::kMillisecond);
 BENCHMARK(SnapAtCursor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SnapFromPick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SnapWhole)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Build)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {

@@ -54,6 +54,35 @@ void Tessellate(const Curve& c, std::vector<Point2>& out, bool skipFirst) {
     }
 }
 
+// The parameters of a curve's quadrant points within its sweep: for a
+// circle (as the drawing's plane shows it) where it is due east, north, west
+// and south of the centre; for an ellipse the ends of its axes.
+std::vector<double> QuadrantParameters(const Curve& c) {
+    const double ux = c.u.x, uy = c.u.y, vx = c.v.x, vy = c.v.y;
+    const double uu = ux * ux + uy * uy;
+    const bool circular = std::abs(uu - (vx * vx + vy * vy)) <= 1e-9 * uu && std::abs(ux * vx + uy * vy) <= 1e-9 * uu;
+    const double lo = std::min(c.start, c.start + c.sweep), hi = std::max(c.start, c.start + c.sweep);
+    const bool full = std::abs(c.sweep) >= 2 * kPi - 1e-12;
+    std::vector<double> found;
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        double t = quarter * kPi / 2;
+        if (circular) {
+            // The curve runs counterclockwise from u when v is u turned left.
+            const double toU = std::atan2(uy, ux);
+            t = ux * vy - uy * vx > 0 ? t - toU : toU - t;
+        }
+        if (full) {
+            found.push_back(t);
+            continue;
+        }
+        // Some turn of t within [lo, hi], the ends included.
+        const double k = std::ceil((lo - t) / (2 * kPi) - 1e-12);
+        const double within = t + k * 2 * kPi;
+        if (within <= hi + 1e-12) found.push_back(within);
+    }
+    return found;
+}
+
 Curve MapCurve(const Affine& m, Vec3 centre, Vec3 u, Vec3 v, double start, double sweep) {
     return Curve{m.apply(centre), m.linear(u), m.linear(v), start, sweep};
 }
@@ -130,10 +159,16 @@ private:
         return p;
     }
 
+    void quadrants(const Curve& c, int layer) {
+        if (!snaps_) return;
+        for (double t : QuadrantParameters(c)) snap(SnapPoint::Kind::Quadrant, CurvePoint(c, t), layer);
+    }
+
     void curve(Primitive& p, const Curve& c, int layer, bool full) {
         Tessellate(c, p.points, !p.points.empty());
         p.curves.push_back(c);
         snap(SnapPoint::Kind::Centre, c.centre, layer);
+        quadrants(c, layer);
         if (!full) {
             snap(SnapPoint::Kind::End, CurvePoint(c, c.start), layer);
             snap(SnapPoint::Kind::End, CurvePoint(c, c.start + c.sweep), layer);
@@ -158,6 +193,7 @@ private:
                 Tessellate(c, p.points, true);
                 p.curves.push_back(c);
                 snap(SnapPoint::Kind::Centre, c.centre, layer);
+                quadrants(c, layer);
                 snap(SnapPoint::Kind::Mid, CurvePoint(c, a0 + sweep / 2), layer);
             } else {
                 p.points.push_back(Flat(m.apply(b.p)));

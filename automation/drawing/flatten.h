@@ -49,7 +49,9 @@ struct Primitive {
 };
 
 struct SnapPoint {
-    enum class Kind : uint8_t { End, Mid, Centre, Node, Insertion };
+    // Quadrant: where a circle or arc is furthest east, north, west or
+    // south of its centre, or an end of an ellipse's axes.
+    enum class Kind : uint8_t { End, Mid, Centre, Node, Insertion, Quadrant };
     Kind kind = Kind::End;
     Point2 p;
     int32_t layer = 0;

@@ -1,8 +1,11 @@
 // The drawing window's spatial index and object snap: the right kind of
-// snap for where the cursor is, hidden layers left out, and the index
-// finding exactly what a search of every primitive finds.
+// snap for where the cursor is, hidden layers left out, points found on
+// the true curves, and the index finding exactly what a search of every
+// primitive finds.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <random>
 
 #include "cad/drawing_scene.h"
@@ -61,6 +64,135 @@ TEST(DrawingScene, SnapKindByCursor) {
         EXPECT_NEAR(s->p.y, c.snapped.y, 1e-9);
     }
     EXPECT_FALSE(scene.snapNear({99, 1}, 3, {false}));  // layer "0" switched off
+}
+
+Entity Arc(double cx, double cy, double r, double from, double to) {
+    Entity e;
+    e.kind = from == to ? EntityKind::Circle : EntityKind::Arc;
+    e.p0 = {cx, cy, 0};
+    e.size = r;
+    e.start = from;
+    e.end = to;
+    return e;
+}
+
+// How far p lies off the circle of centre c and radius r.
+double OffCircle(Point2 p, Point2 c, double r) { return std::abs(std::hypot(p.x - c.x, p.y - c.y) - r); }
+
+struct SnapCase {
+    const char* what;
+    Point2 cursor;
+    std::optional<Point2> from;
+    std::optional<Snap::Kind> kind;
+    Point2 snapped;
+};
+
+void ExpectSnaps(const DrawingScene& scene, const SnapCase& c, SnapKinds kinds = kAllSnapKinds) {
+    SCOPED_TRACE(c.what);
+    const std::optional<Snap> s = scene.snapNear(c.cursor, 1, {true}, SnapQuery{kinds, c.from});
+    ASSERT_EQ(s.has_value(), c.kind.has_value());
+    if (!s) return;
+    EXPECT_EQ(s->kind, *c.kind);
+    EXPECT_NEAR(s->p.x, c.snapped.x, 1e-9);
+    EXPECT_NEAR(s->p.y, c.snapped.y, 1e-9);
+}
+
+TEST(DrawingScene, IntersectionWhereCurvesCrossOrComeWithinTheAperture) {
+    Drawing d;
+    d.entities.push_back(Line(0, 0, 20, 10));
+    d.entities.push_back(Line(0, 10, 10, 0));
+    d.entities.push_back(Line(85, 3, 115, 3));
+    d.entities.push_back(Arc(100, 0, 10, 0, 0));
+    d.entities.push_back(Line(185, -3, 215, -3));
+    d.entities.push_back(Arc(200, 0, 10, 0, 90));  // above the line: no crossing
+    d.entities.push_back(Line(300, 0, 310, 0));
+    d.entities.push_back(Line(310.5, -5, 310.5, 5));  // half a unit short of the line's end
+    d.entities.push_back(Line(400, 0, 410, 0));
+    d.entities.push_back(Line(412, -5, 412, 15));  // two units short: beyond the aperture
+    d.entities.push_back(Arc(500, 0, 10, 0, 0));
+    d.entities.push_back(Arc(515, 0, 10, 90, 270));
+    Entity ellipse;  // x^2 / 400 + y^2 / 100 = 1 about (600, 0)
+    ellipse.kind = EntityKind::Ellipse;
+    ellipse.p0 = {600, 0, 0};
+    ellipse.p1 = {20, 0, 0};
+    ellipse.size = 0.5;
+    ellipse.end = 2 * std::numbers::pi;
+    d.entities.push_back(ellipse);
+    d.entities.push_back(Arc(620, 0, 5, 0, 0));
+    d.entities.push_back(Line(590, -3, 630, -3));
+    const DrawingScene scene(drawing::Flatten(d));
+
+    const double dx = std::sqrt(100.0 - 9), dy = std::sqrt(100 - 7.5 * 7.5);
+    // The ellipse meets the circle where 0.75 X^2 - 40 X + 475 = 0, X = x - 600.
+    const double ex = (40 - std::sqrt(40.0 * 40 - 3 * 475)) / 1.5, ey = std::sqrt(100 - ex * ex / 4);
+    const SnapCase cases[] = {
+        {"crossing lines", {6.5, 3.5}, {}, Snap::Kind::Intersection, {20.0 / 3, 10.0 / 3}},
+        {"line and circle", {109.3, 3.4}, {}, Snap::Kind::Intersection, {100 + dx, 3}},
+        {"line under an arc", {209.5, -2.8}, {}, Snap::Kind::Nearest, {209.5, -3}},
+        {"line short of a line", {310.6, 0.1}, {}, Snap::Kind::Intersection, {310.5, 0}},
+        {"line far short of a line", {411.7, 0.1}, {}, Snap::Kind::Nearest, {412, 0.1}},
+        {"circle and arc", {507.7, 6.4}, {}, Snap::Kind::Intersection, {507.5, dy}},
+        {"line and ellipse", {619.2, -2.8}, {}, Snap::Kind::Intersection, {600 + 20 * std::sqrt(1 - 0.09), -3}},
+        {"ellipse and circle", {600 + ex + 0.2, ey - 0.3}, {}, Snap::Kind::Intersection, {600 + ex, ey}},
+    };
+    for (const SnapCase& c : cases) ExpectSnaps(scene, c);
+    // The point is on the true circle, not on the chords that draw it.
+    const std::optional<Snap> onCircle = scene.snapNear({109.3, 3.4}, 1, {true});
+    ASSERT_TRUE(onCircle);
+    EXPECT_LT(OffCircle(onCircle->p, {100, 0}, 10), 1e-9);
+    // Switched off in the menu, a crossing is only a point on a line.
+    ExpectSnaps(scene, {"crossing off", {6.5, 3.5}, {}, Snap::Kind::Nearest, {6.5, 3.5}},
+                kAllSnapKinds & ~SnapBit(Snap::Kind::Intersection));
+}
+
+TEST(DrawingScene, PerpendicularAndTangentFromThePointPickedBefore) {
+    Drawing d;
+    d.entities.push_back(Line(0, 10, 20, 10));
+    d.entities.push_back(Arc(100, 0, 10, 0, 180));
+    const DrawingScene scene(drawing::Flatten(d));
+
+    const double h = 10 / std::sqrt(2.0), t = 10.0 / 3, w = std::sqrt(100 - t * t);
+    const SnapCase cases[] = {
+        {"foot on a line", {5.3, 10.2}, Point2{5, 0}, Snap::Kind::Perpendicular, {5, 10}},
+        {"no point before", {5.3, 10.2}, {}, Snap::Kind::Nearest, {5.3, 10}},
+        {"foot beyond the line's end", {19, 10.1}, Point2{30, 0}, Snap::Kind::Nearest, {19, 10}},
+        {"foot on an arc", {107.3, 7}, Point2{120, 20}, Snap::Kind::Perpendicular, {100 + h, h}},
+        {"tangent to an arc", {100 - w + 0.2, t + 0.3}, Point2{100, 30}, Snap::Kind::Tangent, {100 - w, t}},
+    };
+    for (const SnapCase& c : cases) ExpectSnaps(scene, c);
+}
+
+TEST(DrawingScene, QuadrantPointsWithinTheSweep) {
+    struct Case {
+        const char* what;
+        Entity curve;
+        std::vector<Point2> quadrants;
+    };
+    Entity ellipse;
+    ellipse.kind = EntityKind::Ellipse;
+    ellipse.p1 = {0, 20, 0};  // major axis upright
+    ellipse.size = 0.5;
+    ellipse.end = 2 * std::numbers::pi;
+    const Case cases[] = {
+        {"circle", Arc(0, 0, 10, 0, 0), {{10, 0}, {0, 10}, {-10, 0}, {0, -10}}},
+        {"arc from 45 to 180 degrees", Arc(0, 0, 10, 45, 180), {{0, 10}, {-10, 0}}},
+        {"arc over 0 degrees", Arc(0, 0, 10, 300, 30), {{10, 0}}},
+        {"arc between quadrants", Arc(0, 0, 10, 100, 170), {}},
+        {"ellipse: its axes' ends", ellipse, {{0, 20}, {-10, 0}, {0, -20}, {10, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Drawing d;
+        d.entities.push_back(c.curve);
+        std::vector<Point2> found;
+        for (const drawing::SnapPoint& s : drawing::Flatten(d).snaps)
+            if (s.kind == drawing::SnapPoint::Kind::Quadrant) found.push_back(s.p);
+        ASSERT_EQ(found.size(), c.quadrants.size());
+        for (size_t i = 0; i < found.size(); ++i) {
+            EXPECT_NEAR(found[i].x, c.quadrants[i].x, 1e-9);
+            EXPECT_NEAR(found[i].y, c.quadrants[i].y, 1e-9);
+        }
+    }
 }
 
 TEST(DrawingScene, IndexFindsWhatAFullSearchFinds) {

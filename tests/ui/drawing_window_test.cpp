@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <set>
 
 #include "alignment/Unit1.h"
@@ -76,6 +77,38 @@ TEST_F(DrawingWindowTest, WithoutSnapTheCursorPointCounts) {
     const PickedPoint p = PickWhile([&] { QTest::mouseClick(&canvas, Qt::LeftButton, {}, NearEnd()); });
     EXPECT_TRUE(p.ok);
     EXPECT_NE(p.x, 100);
+}
+
+TEST_F(DrawingWindowTest, IntersectionSnapTakesTheExactCrossing) {
+    drawing::Entity across;
+    across.p0 = {0, 50, 0};
+    across.p1 = {90, 0, 0};
+    window.drawing().entities.push_back(across);
+    window.refresh();
+    const drawing::Point2 crossing{900.0 / 19, 450.0 / 19};  // y = x / 2 meets y = 50 - 5x / 9
+    const QPoint near = canvas.toScreen(crossing).toPoint() + QPoint(3, -2);
+    const PickedPoint p = PickWhile([&] { QTest::mouseClick(&canvas, Qt::LeftButton, {}, near); });
+    EXPECT_NEAR(p.x, crossing.x, 1e-9);
+    EXPECT_NEAR(p.y, crossing.y, 1e-9);
+
+    window.snapAction(Snap::Kind::Intersection)->trigger();  // 对象捕捉 → 交点 off
+    const PickedPoint off = PickWhile([&] { QTest::mouseClick(&canvas, Qt::LeftButton, {}, near); });
+    EXPECT_GT(std::hypot(off.x - crossing.x, off.y - crossing.y), 1e-3);
+}
+
+TEST_F(DrawingWindowTest, PerpendicularFromThePreviousPick) {
+    drawing::Entity upright;
+    upright.p0 = {200, 0, 0};
+    upright.p1 = {200, 120, 0};
+    window.drawing().entities.push_back(upright);
+    window.refresh();
+    window.zoomExtents();
+    const PickedPoint a = PickWhile([&] { QTest::mouseClick(&canvas, Qt::LeftButton, {}, NearEnd()); });
+    EXPECT_EQ(a.y, 50);
+    const QPoint nearFoot = canvas.toScreen({200, 50}).toPoint() + QPoint(2, -4);
+    const PickedPoint b = PickWhile([&] { QTest::mouseClick(&canvas, Qt::LeftButton, {}, nearFoot); });
+    EXPECT_NEAR(b.x, 200, 1e-9);
+    EXPECT_NEAR(b.y, 50, 1e-9);  // the foot from the point picked before
 }
 
 TEST_F(DrawingWindowTest, PickInTheUserCoordinateSystem) {

@@ -54,6 +54,24 @@ void DrawMarker(QPainter& p, Snap::Kind kind, QPointF at) {
             p.drawRect(square);
             p.drawRect(square.adjusted(s / 2, s / 2, -s / 2, -s / 2));
             break;
+        case Snap::Kind::Quadrant:
+            p.drawPolygon(QPolygonF({QPointF(at.x(), at.y() - s), QPointF(at.x() + s, at.y()),
+                                     QPointF(at.x(), at.y() + s), QPointF(at.x() - s, at.y())}));
+            break;
+        case Snap::Kind::Intersection:
+            p.drawLine(square.topLeft(), square.bottomRight());
+            p.drawLine(square.topRight(), square.bottomLeft());
+            break;
+        case Snap::Kind::Perpendicular:
+            p.drawLine(square.bottomLeft(), square.bottomRight());
+            p.drawLine(square.bottomLeft(), square.topLeft());
+            p.drawPolyline(QPolygonF({QPointF(at.x() - s, at.y()), at, QPointF(at.x(), at.y() + s)}));
+            break;
+        case Snap::Kind::Tangent:
+            // A circle with the line that touches it on top.
+            p.drawEllipse(QPointF(at.x(), at.y() + s / 4), 0.75 * s, 0.75 * s);
+            p.drawLine(QPointF(at.x() - s, at.y() - s / 2), QPointF(at.x() + s, at.y() - s / 2));
+            break;
         case Snap::Kind::Nearest:
             p.drawLine(square.topLeft(), square.topRight());
             p.drawLine(square.topRight(), square.bottomLeft());
@@ -121,6 +139,18 @@ void DrawingCanvas::setSnapOn(bool on) {
     update();
 }
 
+void DrawingCanvas::setSnapKinds(SnapKinds kinds) {
+    snapKinds_ = kinds;
+    if (cursor_) trackCursor(*cursor_);
+    update();
+}
+
+void DrawingCanvas::setSnapFrom(std::optional<Point2> from) {
+    snapFrom_ = from;
+    if (cursor_) trackCursor(*cursor_);
+    update();
+}
+
 void DrawingCanvas::setPicking(bool picking) {
     picking_ = picking;
     panFrom_.reset();
@@ -136,7 +166,7 @@ Point2 DrawingCanvas::toWorld(const QPointF& s) const {
 
 std::optional<Snap> DrawingCanvas::snapAt(const QPointF& screen) const {
     if (!snapOn_ || !scene_) return std::nullopt;
-    return scene_->snapNear(toWorld(screen), kSnapPixels / scale_, layerVisible_);
+    return scene_->snapNear(toWorld(screen), kSnapPixels / scale_, layerVisible_, SnapQuery{snapKinds_, snapFrom_});
 }
 
 QPixmap DrawingCanvas::renderScene() const {

@@ -40,6 +40,11 @@ public:
     double scale() const { return scale_; }
     void setSnapOn(bool on);
     bool snapOn() const { return snapOn_; }
+    // The kinds of snap looked for while snap is on.
+    void setSnapKinds(SnapKinds kinds);
+    SnapKinds snapKinds() const { return snapKinds_; }
+    // The point picked before, for perpendicular and tangent snaps.
+    void setSnapFrom(std::optional<drawing::Point2> from);
     // While picking, a left click gives the picked point instead of panning.
     void setPicking(bool picking);
 
@@ -80,6 +85,8 @@ private:
     double scale_ = 1;        // pixels per drawing unit
     bool fitPending_ = false;  // fit again on resize until the user moves the view
     bool snapOn_ = true;
+    SnapKinds snapKinds_ = kAllSnapKinds;
+    std::optional<drawing::Point2> snapFrom_;
     bool picking_ = false;
 
     QPixmap cache_;

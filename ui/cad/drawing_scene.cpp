@@ -1,7 +1,10 @@
 #include "cad/drawing_scene.h"
 
+#include "cad/snap_geometry.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace setout::ui {
@@ -57,8 +60,66 @@ Snap::Kind SnapKindOf(drawing::SnapPoint::Kind k) {
         case K::Centre: return Snap::Kind::Centre;
         case K::Node: return Snap::Kind::Node;
         case K::Insertion: return Snap::Kind::Insertion;
+        case K::Quadrant: return Snap::Kind::Quadrant;
     }
     return Snap::Kind::End;
+}
+
+// Which snaps win over which: the lower rank, then the closer one.
+int RankOf(Snap::Kind k) {
+    switch (k) {
+        case Snap::Kind::End:
+        case Snap::Kind::Node:
+        case Snap::Kind::Insertion:
+        case Snap::Kind::Intersection: return 0;
+        case Snap::Kind::Mid:
+        case Snap::Kind::Centre:
+        case Snap::Kind::Quadrant:
+        case Snap::Kind::Tangent: return 1;
+        case Snap::Kind::Perpendicular: return 2;
+        case Snap::Kind::Nearest: return 3;
+    }
+    return 3;
+}
+
+}  // namespace
+
+// The best snap so far: of the lowest rank, the closest within the radius.
+class BestSnap {
+public:
+    BestSnap(const Point2& cursor, double radius, SnapKinds kinds)
+        : cursor_(cursor), limit_(radius * radius), kinds_(kinds) {}
+    bool wants(Snap::Kind k) const { return (kinds_ & SnapBit(k)) && (!best_ || RankOf(k) <= RankOf(best_->kind)); }
+    void offer(Snap::Kind k, const Point2& p) {
+        if (!wants(k)) return;
+        const double d = Distance2(p, cursor_);
+        if (d > limit_) return;
+        if (best_ && RankOf(k) == RankOf(best_->kind) && d >= bestD_) return;
+        best_ = Snap{k, p};
+        bestD_ = d;
+    }
+    const std::optional<Snap>& best() const { return best_; }
+
+private:
+    Point2 cursor_;
+    double limit_;
+    SnapKinds kinds_;
+    std::optional<Snap> best_;
+    double bestD_ = 0;
+};
+
+namespace {
+
+// Two segments of one polyline next to each other meet at their shared
+// vertex, which is an end point already.
+bool Neighbours(const Piece& p, const Piece& q, const Primitive& owner) {
+    if (p.primitive != q.primitive) return false;
+    const size_t d = p.segment > q.segment ? p.segment - q.segment : q.segment - p.segment;
+    return d <= 1 || (owner.closed && d + 1 == owner.points.size());
+}
+
+bool BoxesMeet(const Piece& p, const Piece& q, double reach) {
+    return p.x0 - reach <= q.x1 && q.x0 - reach <= p.x1 && p.y0 - reach <= q.y1 && q.y0 - reach <= p.y1;
 }
 
 bool Visible(const std::vector<bool>& layerVisible, int32_t layer) {
@@ -66,6 +127,61 @@ bool Visible(const std::vector<bool>& layerVisible, int32_t layer) {
 }
 
 }  // namespace
+
+// Offers where the pieces near the cursor cross: straight pieces with each
+// other (apparent crossings too, except within one polyline), each straight
+// piece with each curve once, and the curves with each other (circles and
+// arcs exactly, other curves from where their chords cross).
+void DrawingScene::offerCrossings(const std::vector<Piece>& all, const Point2& cursor, double radius,
+                                  BestSnap& best) const {
+    std::vector<const Piece*> straight, chords, curves;
+    for (const Piece& piece : all) {
+        // A crossing within the radius lies within the radius of both pieces.
+        if (SegmentDistance(cursor, piece.a, piece.b) > 2 * radius) continue;
+        (piece.curve ? chords : straight).push_back(&piece);
+    }
+    for (const Piece* c : chords)
+        if (std::none_of(curves.begin(), curves.end(), [&](const Piece* k) { return k->curve == c->curve; }))
+            curves.push_back(c);
+    const double exact = 1e-9 * radius;
+    auto reach = [&](const Piece& p, const Piece& q) { return p.primitive == q.primitive ? exact : radius; };
+    for (size_t i = 0; i < straight.size(); ++i) {
+        for (size_t j = i + 1; j < straight.size(); ++j) {
+            const Piece& p = *straight[i];
+            const Piece& q = *straight[j];
+            const double r = reach(p, q);
+            if (!BoxesMeet(p, q, r) || Neighbours(p, q, flat_.primitives[p.primitive])) continue;
+            for (const Point2& x : Meetings(p, q, r)) best.offer(Snap::Kind::Intersection, x);
+        }
+    }
+    for (const Piece* line : straight) {
+        for (const Piece* curve : curves) {
+            const double r = reach(*line, *curve);
+            for (const Point2& x : LineMeetsCurve(line->a, line->b, *curve->curve)) {
+                if (SegmentDistance(x, line->a, line->b) > r) continue;
+                // Where a polyline's line and arc join is an end point already.
+                if (line->primitive == curve->primitive &&
+                    std::min(Distance2(x, line->a), Distance2(x, line->b)) <= exact * exact)
+                    continue;
+                best.offer(Snap::Kind::Intersection, x);
+            }
+        }
+    }
+    for (size_t i = 0; i < curves.size(); ++i)
+        for (size_t j = i + 1; j < curves.size(); ++j)
+            if (Circular(*curves[i]->curve) && Circular(*curves[j]->curve))
+                for (const Point2& x : CirclesMeet(*curves[i]->curve, *curves[j]->curve))
+                    best.offer(Snap::Kind::Intersection, x);
+    std::vector<const Piece*> ovals;  // chords of ellipses
+    for (const Piece* c : chords)
+        if (!Circular(*c->curve)) ovals.push_back(c);
+    for (const Piece* p : ovals) {
+        for (const Piece* q : chords) {
+            if (p->curve == q->curve || !BoxesMeet(*p, *q, 0)) continue;
+            for (const Point2& x : Meetings(*p, *q, 0)) best.offer(Snap::Kind::Intersection, x);
+        }
+    }
+}
 
 void GridIndex::build(const std::vector<WorldBox>& boxes) {
     seen_.assign(boxes.size(), 0);
@@ -193,33 +309,56 @@ std::vector<uint32_t> DrawingScene::primitivesIn(const WorldBox& box) const {
     return found;
 }
 
-std::optional<Snap> DrawingScene::snapNear(const Point2& p, double radius,
-                                           const std::vector<bool>& layerVisible) const {
+std::vector<Piece> DrawingScene::piecesIn(const WorldBox& box, const std::vector<bool>& layerVisible) const {
+    std::vector<Piece> pieces;
+    visitPrimitives(box, [&](uint32_t i) {
+        const Primitive& prim = flat_.primitives[i];
+        if (prim.kind != Primitive::Kind::Polyline || !boxes_[i].intersects(box) || !Visible(layerVisible, prim.layer))
+            return;
+        const std::vector<Point2>& pts = prim.points;
+        const size_t segments = pts.size() < 2 ? 0 : pts.size() - 1 + (prim.closed && pts.size() > 2 ? 1 : 0);
+        for (size_t k = 0; k < segments; ++k) {
+            const Point2& a = pts[k];
+            const Point2& b = pts[(k + 1) % pts.size()];
+            const WorldBox seg{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+            if (!seg.intersects(box)) continue;
+            const drawing::Curve* curve = prim.curves.empty() ? nullptr : ChordOf(prim.curves, a, b);
+            pieces.push_back({a, b, seg.x0, seg.y0, seg.x1, seg.y1, curve, i, static_cast<uint32_t>(k)});
+        }
+    });
+    return pieces;
+}
+
+std::optional<Snap> DrawingScene::snapNear(const Point2& p, double radius, const std::vector<bool>& layerVisible,
+                                           const SnapQuery& query) const {
     const WorldBox around{p.x - radius, p.y - radius, p.x + radius, p.y + radius};
     const double limit = radius * radius;
-    std::optional<Snap> best;
-    double bestD = limit;
+    BestSnap best(p, radius, query.kinds);
     visitSnaps(around, [&](uint32_t i) {
         const drawing::SnapPoint& s = flat_.snaps[i];
-        const double d = Distance2(s.p, p);
-        if (d <= bestD && Visible(layerVisible, s.layer)) {
-            bestD = d;
-            best = Snap{SnapKindOf(s.kind), s.p};
-        }
+        if (Visible(layerVisible, s.layer)) best.offer(SnapKindOf(s.kind), s.p);
     });
-    if (best) return best;
-    visitPrimitives(around, [&](uint32_t i) {
-        const Primitive& prim = flat_.primitives[i];
-        if (!boxes_[i].intersects(around) || !Visible(layerVisible, prim.layer)) return;
-        if (prim.kind != Primitive::Kind::Polyline) return;
-        const Point2 q = drawing::NearestOn(prim, p);
-        const double d = Distance2(q, p);
-        if (d <= bestD) {
-            bestD = d;
-            best = Snap{Snap::Kind::Nearest, q};
-        }
-    });
-    return best;
+    using K = Snap::Kind;
+    const bool fromPoint = query.from.has_value();
+    if (!best.wants(K::Intersection) && !(fromPoint && (best.wants(K::Tangent) || best.wants(K::Perpendicular))) &&
+        !best.wants(K::Nearest))
+        return best.best();
+
+    // A crossing within the radius lies on pieces that come within the
+    // radius of the cursor; an apparent one is up to the radius beyond them.
+    const WorldBox reach{p.x - 2 * radius, p.y - 2 * radius, p.x + 2 * radius, p.y + 2 * radius};
+    const std::vector<Piece> pieces = piecesIn(best.wants(K::Intersection) ? reach : around, layerVisible);
+    if (best.wants(K::Intersection)) offerCrossings(pieces, p, radius, best);
+    for (const Piece& piece : pieces) {
+        if (SegmentDistance(p, piece.a, piece.b) > radius) continue;
+        if (fromPoint && best.wants(K::Tangent))
+            for (const Point2& x : TangentPoints(piece, *query.from)) best.offer(K::Tangent, x);
+        if (fromPoint && best.wants(K::Perpendicular))
+            for (const Point2& x : PerpendicularFeet(piece, *query.from, p))
+                if (Distance2(x, *query.from) > 1e-18 * limit) best.offer(K::Perpendicular, x);  // not the point itself
+        if (best.wants(K::Nearest)) best.offer(K::Nearest, NearestOnSegment(p, piece.a, piece.b));
+    }
+    return best.best();
 }
 
 }  // namespace setout::ui

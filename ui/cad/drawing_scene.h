@@ -11,17 +11,37 @@
 
 namespace setout::ui {
 
+struct Piece;
+class BestSnap;
+
 struct WorldBox {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool intersects(const WorldBox& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
 };
 
-// What object snap found: the kinds of the snap points of a drawing, and
-// the nearest point on a primitive.
+// What object snap found: the kinds of the snap points of a drawing, those
+// found at the cursor (where curves cross; the foot of a perpendicular and
+// the tangent points from the last picked point), and the nearest point on
+// a primitive.
 struct Snap {
-    enum class Kind : uint8_t { End, Mid, Centre, Node, Insertion, Nearest };
+    enum class Kind : uint8_t {
+        End, Mid, Centre, Node, Insertion, Quadrant, Intersection, Perpendicular, Tangent, Nearest
+    };
+    static constexpr int kKinds = 10;
     Kind kind = Kind::End;
     drawing::Point2 p;
+};
+
+// The kinds object snap looks for, a bit for each Snap::Kind.
+using SnapKinds = uint32_t;
+constexpr SnapKinds SnapBit(Snap::Kind k) { return SnapKinds{1} << static_cast<int>(k); }
+constexpr SnapKinds kAllSnapKinds = (SnapKinds{1} << Snap::kKinds) - 1;
+
+struct SnapQuery {
+    SnapKinds kinds = kAllSnapKinds;
+    // The point picked before, from which perpendicular and tangent snaps
+    // are drawn; without it there are none.
+    std::optional<drawing::Point2> from;
 };
 
 // A uniform grid over the extents; each cell lists the items whose box
@@ -63,9 +83,13 @@ public:
     // Primitives whose box meets `box`, each once, in drawing order.
     std::vector<uint32_t> primitivesIn(const WorldBox& box) const;
 
-    // The snap point within `radius` of `p` on a visible layer, the closest
-    // one; failing that the nearest point of a visible primitive within it.
-    std::optional<Snap> snapNear(const drawing::Point2& p, double radius, const std::vector<bool>& layerVisible) const;
+    // The snap within `radius` of `p` on visible layers, of the kinds asked
+    // for. The closest of the first of these ranks wins: end points, nodes,
+    // insertion points and crossings; mid points, centres, quadrant and
+    // tangent points; the foot of a perpendicular; the nearest point.
+    // Only what lies near the cursor is searched, through the index.
+    std::optional<Snap> snapNear(const drawing::Point2& p, double radius, const std::vector<bool>& layerVisible,
+                                 const SnapQuery& query = {}) const;
 
 private:
     void buildIndex();
@@ -73,6 +97,10 @@ private:
     void visitPrimitives(const WorldBox& box, F&& visit) const;
     template <class F>
     void visitSnaps(const WorldBox& box, F&& visit) const;
+    // The segments of visible polylines whose box meets `box`.
+    std::vector<Piece> piecesIn(const WorldBox& box, const std::vector<bool>& layerVisible) const;
+    void offerCrossings(const std::vector<Piece>& pieces, const drawing::Point2& cursor, double radius,
+                        BestSnap& best) const;
 
     drawing::Flattened flat_;
     std::vector<WorldBox> boxes_;

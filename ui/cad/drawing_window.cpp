@@ -94,6 +94,7 @@ DrawingWindow::DrawingWindow() {
     N5 = AddMenuItem(N1, "N5", QStringLiteral("用CAD程序打开"));
     N6 = AddMenu(this, "N6", QStringLiteral("视图"));
     N7 = AddMenuItem(N6, "N7", QStringLiteral("全图"));
+    addSnapMenu();
 
     canvas = new DrawingCanvas;
     LayerList = Named<QListWidget>("LayerList");
@@ -135,6 +136,42 @@ DrawingWindow::DrawingWindow() {
 
 DrawingWindow::~DrawingWindow() { cancelPick(); }
 
+// F3 and the 对象捕捉 box switch snap as a whole; the menu picks its kinds.
+void DrawingWindow::addSnapMenu() {
+    SnapMenu = AddMenu(this, "SnapMenu", QStringLiteral("对象捕捉"));
+    struct Item {
+        Snap::Kind kind;
+        const char* name;
+        const char* text;
+    };
+    static const Item items[] = {
+        {Snap::Kind::End, "SnapEnd", "端点"},
+        {Snap::Kind::Mid, "SnapMid", "中点"},
+        {Snap::Kind::Centre, "SnapCentre", "圆心"},
+        {Snap::Kind::Node, "SnapNode", "节点"},
+        {Snap::Kind::Insertion, "SnapInsertion", "插入点"},
+        {Snap::Kind::Quadrant, "SnapQuadrant", "象限点"},
+        {Snap::Kind::Intersection, "SnapIntersection", "交点"},
+        {Snap::Kind::Perpendicular, "SnapPerpendicular", "垂足"},
+        {Snap::Kind::Tangent, "SnapTangent", "切点"},
+        {Snap::Kind::Nearest, "SnapNearest", "最近点"},
+    };
+    for (const Item& item : items) {
+        QAction* action = AddMenuItem(SnapMenu, QString::fromLatin1(item.name), QString::fromUtf8(item.text));
+        action->setCheckable(true);
+        action->setChecked(true);
+        connect(action, &QAction::toggled, this, &DrawingWindow::snapKindsChecked);
+        snapActions_[static_cast<size_t>(item.kind)] = action;
+    }
+}
+
+void DrawingWindow::snapKindsChecked() {
+    SnapKinds kinds = 0;
+    for (size_t k = 0; k < snapActions_.size(); ++k)
+        if (snapActions_[k] && snapActions_[k]->isChecked()) kinds |= SnapBit(static_cast<Snap::Kind>(k));
+    canvas->setSnapKinds(kinds);
+}
+
 drawing::Drawing& DrawingWindow::drawing() {
     if (!drawing_) throw CadError("没有打开的图形");
     return *drawing_;
@@ -142,6 +179,7 @@ drawing::Drawing& DrawingWindow::drawing() {
 
 void DrawingWindow::newDrawing() {
     drawing_.emplace();
+    lastPick_.reset();
     path_.clear();
     modified_ = false;
     showDrawing(true);
@@ -152,6 +190,7 @@ bool DrawingWindow::openFile(const QString& path) {
         drawing::Drawing read = drawing::ReadDxfFile(FilePath(path));
         cancelPick();
         drawing_ = std::move(read);
+        lastPick_.reset();
         path_ = path;
         modified_ = false;
         showDrawing(true);
@@ -196,6 +235,7 @@ bool DrawingWindow::closeDrawing() {
     if (!offerToSave()) return false;
     cancelPick();
     drawing_.reset();
+    lastPick_.reset();
     path_.clear();
     modified_ = false;
     showDrawing(false);
@@ -249,6 +289,7 @@ std::optional<drawing::Point2> DrawingWindow::pick(const QString& prompt) {
     picked_.reset();
     PromptLine->setText(prompt);
     canvas->setPicking(true);
+    canvas->setSnapFrom(lastPick_);
     // In front of every window while the pick waits, a main window that
     // stays on top included; back among the others afterwards.
     SetStaysOnTop(this, true);
@@ -259,7 +300,9 @@ std::optional<drawing::Point2> DrawingWindow::pick(const QString& prompt) {
     SetStaysOnTop(this, false);
     pickLoop_ = nullptr;
     canvas->setPicking(false);
+    canvas->setSnapFrom(std::nullopt);
     PromptLine->clear();
+    if (picked_) lastPick_ = picked_;
     return picked_;
 }
 

@@ -6,10 +6,12 @@
 
 #include <QMainWindow>
 
+#include <array>
 #include <memory>
 #include <optional>
 
 #include "drawing/drawing.h"
+#include "cad/drawing_scene.h"
 #include "drawing/flatten.h"
 
 class QAction;
@@ -23,7 +25,6 @@ class QMenu;
 namespace setout::ui {
 
 class DrawingCanvas;
-class DrawingScene;
 
 class DrawingWindow : public QMainWindow {
     Q_OBJECT
@@ -39,6 +40,7 @@ public:
     QAction* N5;   // open in the desktop's CAD program
     QMenu* N6;     // 视图
     QAction* N7;   // zoom extents
+    QMenu* SnapMenu;  // 对象捕捉: a checkable action for each kind of snap
     DrawingCanvas* canvas;
     QListWidget* LayerList;  // one box per layer: shown or not
     QLineEdit* PromptLine;   // the prompt of a waiting pick
@@ -79,6 +81,11 @@ public:
     std::optional<drawing::Point2> pick(const QString& prompt);
     bool picking() const { return pickLoop_ != nullptr; }
     void cancelPick();
+    // The point of the last pick in this drawing: the perpendicular and
+    // tangent snaps of the next pick start from it (the azimuth tool's A
+    // while B is picked, the point picker's previous point).
+    std::optional<drawing::Point2> lastPick() const { return lastPick_; }
+    QAction* snapAction(Snap::Kind kind) const { return snapActions_[static_cast<size_t>(kind)]; }
 
     void N2Click();
     void N3Click();
@@ -99,6 +106,8 @@ private:
     void layerChecked();
     void updateCaption();
     void showCursor(double x, double y);
+    void addSnapMenu();
+    void snapKindsChecked();
     // The file the desktop's CAD program opens: the drawing's own file when
     // it holds everything, else a temporary copy.
     std::optional<QString> fileForCadProgram();
@@ -111,6 +120,8 @@ private:
     bool placed_ = false;
     QEventLoop* pickLoop_ = nullptr;
     std::optional<drawing::Point2> picked_;
+    std::optional<drawing::Point2> lastPick_;
+    std::array<QAction*, Snap::kKinds> snapActions_{};
 };
 
 }  // namespace setout::ui
