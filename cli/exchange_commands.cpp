@@ -89,7 +89,7 @@ Json RunJd(const JdArgs& a) {
                               {"chainage", ChainageText(p.station)},
                               {"x", p.x},
                               {"y", p.y}});
-    return Json{{"elements", c.elements.rowCount() - 1}, {"main_points", points}};
+    return Json{{"elements", c.elements.rowCount() - 1}, {"main_points", points}, {"warnings", c.warnings}};
 }
 
 }  // namespace

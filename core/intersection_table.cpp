@@ -21,6 +21,7 @@ constexpr double kNegligible = 1e-6;
 const char* const kHeader[kIntersectionColumns] = {"交点号", "X", "Y", "半径R", "前缓和曲线长Ls1", "后缓和曲线长Ls2", "桩号"};
 
 struct Jd {
+    int row = 0;  // in the table, header row 0
     std::string label;
     double x = 0, y = 0;
     double radius = 0, spiralIn = 0, spiralOut = 0;
@@ -110,16 +111,32 @@ PlaneVector Along(double x, double y, double azimuth, double distance) {
     return {x + distance * d.x, y + distance * d.y};
 }
 
-std::vector<Jd> ReadPoints(const TextGrid& table) {
+bool IsBlankRow(const TextGrid& t, int row) {
+    for (int c = 0; c < kIntersectionColumns; ++c)
+        if (!IsBlankCell(t.cell(c, row))) return false;
+    return true;
+}
+
+// The rows that hold data; a blank row between them is told in `warnings`.
+std::vector<Jd> ReadPoints(const TextGrid& table, std::vector<std::string>& warnings) {
     int n = CountIntersectionRows(table);
-    if (n < 2) throw DataError("交点表至少需要起点和终点两行");
-    std::vector<Jd> points;
+    std::vector<int> rows;
     for (int row = 1; row <= n; ++row) {
+        if (!IsBlankRow(table, row)) {
+            rows.push_back(row);
+            continue;
+        }
+        warnings.push_back("第" + std::to_string(row) + "行为空行，已跳过");
+    }
+    if (rows.size() < 2) throw DataError("交点表至少需要起点和终点两行");
+    std::vector<Jd> points;
+    for (int row : rows) {
         Jd p;
+        p.row = row;
         p.label = LabelOf(table, row);
         p.x = CellNumber(table, kJdX, row, p.label, false);
         p.y = CellNumber(table, kJdY, row, p.label, false);
-        if (row > 1 && row < n) {
+        if (row != rows.front() && row != rows.back()) {
             p.radius = CellNumber(table, kJdRadius, row, p.label, false);
             p.spiralIn = CellNumber(table, kJdSpiralIn, row, p.label, true);
             p.spiralOut = CellNumber(table, kJdSpiralOut, row, p.label, true);
@@ -136,12 +153,14 @@ class ElementWriter {
 public:
     explicit ElementWriter(double station) : station_(station) {}
     double station() const { return station_; }
-    void Add(const std::string& what, PlaneVector start, double azimuth, double length, const char* turn, double r1,
-             double r2) {
-        if (length < kNegligible) return;
+    // Returns the length added: 0 for an element too short to be one.
+    double Add(const std::string& what, PlaneVector start, double azimuth, double length, const char* turn, double r1,
+               double r2) {
+        if (length < kNegligible) return 0;
         elements_.push_back(
             {what, station_, station_ + length, start.x, start.y, NormalizedAzimuth(azimuth), turn, r1, r2});
         station_ += length;
+        return length;
     }
     const std::vector<Tinput>& elements() const { return elements_; }
 
@@ -159,13 +178,14 @@ TextGrid EmptyIntersectionTable(int dataRows) {
 }
 
 int CountIntersectionRows(const TextGrid& table) {
-    int n = 0;
-    while (n + 1 < table.rowCount() && !IsBlankCell(table.cell(kJdX, n + 1))) ++n;
+    int n = table.rowCount() - 1;
+    while (n > 0 && IsBlankRow(table, n)) --n;
     return n;
 }
 
 IntersectionConversion ConvertIntersectionTable(const TextGrid& table) {
-    std::vector<Jd> pts = ReadPoints(table);
+    IntersectionConversion out;
+    std::vector<Jd> pts = ReadPoints(table, out.warnings);
     size_t last = pts.size() - 1;
     std::vector<Curve> curves(pts.size());
     for (size_t i = 1; i < last; ++i) curves[i] = CurveAt(pts[i - 1], pts[i], pts[i + 1]);
@@ -183,9 +203,8 @@ IntersectionConversion ConvertIntersectionTable(const TextGrid& table) {
                         used3 + "超过到" + (atStart ? pts[k - 1] : pts[k]).label + "的距离" + leg3);
     }
 
-    IntersectionConversion out;
     out.intersections = table;
-    double startStation = CellNumber(table, kJdStation, 1, pts[0].label, true);
+    double startStation = CellNumber(table, kJdStation, pts[0].row, pts[0].label, true);
     ElementWriter w(startStation);
     PlaneVector legStart{pts[0].x, pts[0].y};
     double legOffset = 0;  // the tangent length already used at the leg's start
@@ -210,34 +229,34 @@ IntersectionConversion ConvertIntersectionTable(const TextGrid& table) {
         double hyAz = c.azIn + c.side * c.in.angle / kDegree;
         double yhAz = c.azOut - c.side * c.out.angle / kDegree;
 
+        // The main points' stations follow the elements written, so that a
+        // spiral or arc too short to be one leaves them in order.
         double zhStation = w.station();
-        size_t first = w.elements().size();
-        w.Add(jd.label + "缓和曲线1", zh, c.azIn, jd.spiralIn, turn, 0, r);
-        w.Add(jd.label + "圆曲线", hy, hyAz, c.arcLength, turn, r, r);
+        double hyStation = zhStation + w.Add(jd.label + "缓和曲线1", zh, c.azIn, jd.spiralIn, turn, 0, r);
+        double arcWritten = w.Add(jd.label + "圆曲线", hy, hyAz, c.arcLength, turn, r, r);
+        double yhStation = hyStation + arcWritten;
         w.Add(jd.label + "缓和曲线2", yh, yhAz, jd.spiralOut, turn, r, 0);
-        double total = w.station() - zhStation;
 
-        // The main points: both ends, the spiral-arc joints, the middle.
-        double qzStation = zhStation + total / 2;
-        StationPoint qz{};
-        for (size_t e = first; e < w.elements().size(); ++e)
-            if (w.elements()[e].startStation <= qzStation) qz = PointOnElement(w.elements()[e], qzStation);
+        // The main points: both ends, the spiral-arc joints, the arc's middle
+        // (HY itself for an arc of length 0).
+        double halfTurn = c.arcLength / 2 / r;  // radians
+        PlaneVector qz = Along(hy.x, hy.y, hyAz + c.side * halfTurn / 2 / kDegree, 2 * r * std::sin(halfTurn / 2));
         bool in = jd.spiralIn > 0, outSpiral = jd.spiralOut > 0;
         auto add = [&](const char* name, double station, PlaneVector p) {
             out.mainPoints.push_back({jd.label, name, station, p.x, p.y});
         };
         add(in ? "ZH" : "ZY", zhStation, zh);
-        if (in) add("HY", zhStation + jd.spiralIn, hy);
-        add("QZ", qzStation, {qz.x, qz.y});
-        if (outSpiral) add("YH", zhStation + jd.spiralIn + c.arcLength, yh);
+        if (in) add("HY", hyStation, hy);
+        add("QZ", hyStation + arcWritten / 2, qz);
+        if (outSpiral) add("YH", yhStation, yh);
         add(outSpiral ? "HZ" : "YZ", w.station(), hz);
 
-        out.intersections.setCell(kJdStation, static_cast<int>(k) + 1,
+        out.intersections.setCell(kJdStation, jd.row,
                                   NumberText(RoundDecimals(zhStation + c.tangentIn, 6)));
         legStart = hz;
         legOffset = c.tangentOut;
     }
-    out.intersections.setCell(kJdStation, static_cast<int>(last) + 1, NumberText(RoundDecimals(w.station(), 6)));
+    out.intersections.setCell(kJdStation, pts[last].row, NumberText(RoundDecimals(w.station(), 6)));
     out.elements = ElementTableOf(w.elements());
     return out;
 }

@@ -21,7 +21,8 @@ enum IntersectionColumn { kJdName, kJdX, kJdY, kJdRadius, kJdSpiralIn, kJdSpiral
 // Header line and empty data rows, as the table's own file is saved.
 TextGrid EmptyIntersectionTable(int dataRows);
 
-// Rows in use: from row 1 up to the first whose X cell is blank.
+// Rows in use: from row 1 up to the last that holds any cell; blank rows
+// between are skipped by the conversion with a warning.
 int CountIntersectionRows(const TextGrid& table);
 
 // A main point of a curve: ZH, HY, QZ, YH, HZ (ZY and YZ where a spiral is
@@ -38,6 +39,7 @@ struct IntersectionConversion {
     TextGrid elements;       // a line-element table with its header
     TextGrid intersections;  // the input with the 桩号 of every JD and of the end filled in
     std::vector<MainPoint> mainPoints;
+    std::vector<std::string> warnings;  // blank rows skipped inside the table
 };
 
 // Raises DataError naming the JD (or the row) for a cell that is no number,

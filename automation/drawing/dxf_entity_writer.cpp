@@ -8,17 +8,21 @@ namespace {
 
 bool IsUp(const Vec3& v) { return v.x == 0 && v.y == 0 && v.z == 1; }
 
-// MTEXT content from plain text: line breaks as \P, backslashes and braces
-// escaped, a caret as "^ " (^X stands for a control character); split into
-// chunks of at most 250 bytes without cutting a GBK character (groups 3
-// first, the last as group 1).
+// MTEXT content from plain text: line breaks (LF, CR or CR LF) as \P,
+// backslashes and braces escaped, a caret as "^ ", the other control
+// characters as ^X (^I a tab, ^@ to ^_ the codes 0 to 31; DEL, which has no
+// such form, goes); split into chunks of at most 250 bytes without cutting a
+// GBK character (groups 3 first, the last as group 1).
 void MTextGroups(Out& o, const std::string& plain) {
     std::string s;
-    for (char c : plain) {
-        if (c == '\n') s += "\\P";
+    for (size_t i = 0; i < plain.size(); ++i) {
+        char c = plain[i];
+        if (c == '\r' && i + 1 < plain.size() && plain[i + 1] == '\n') continue;
+        if (c == '\n' || c == '\r') s += "\\P";
         else if (c == '\\' || c == '{' || c == '}') (s += '\\') += c;
         else if (c == '^') s += "^ ";
-        else s += c;
+        else if (static_cast<unsigned char>(c) < 0x20) (s += '^') += static_cast<char>(c + 0x40);
+        else if (c != 0x7F) s += c;
     }
     std::string bytes = EncodeDxfText(s, kDxfCharset);
     size_t i = 0;
@@ -121,7 +125,7 @@ public:
             bool attributes = e.detail && !e.detail->attributes.empty();
             o.put(100, grid ? "AcDbMInsertBlock" : "AcDbBlockReference");
             if (attributes) o.put(66, 1);
-            o.text(2, e.text);
+            o.name(2, e.text);
             o.point(10, e.p0);
             if (e.scale.x != 1) o.put(41, e.scale.x);
             if (e.scale.y != 1) o.put(42, e.scale.y);
@@ -164,7 +168,7 @@ public:
         o.put(5, o.handle());
         o.put(330, handle);
         o.put(100, "AcDbEntity");
-        o.text(8, d_.layers.at(e.layer).name);
+        o.name(8, d_.layers.at(e.layer).name);
     }
 
 private:
@@ -191,7 +195,7 @@ void WriteEntityHead(Out& o, const Drawing& d, const char* type, const Entity& e
     o.put(5, handle);
     o.put(330, owner);
     o.put(100, "AcDbEntity");
-    o.text(8, d.layers.at(e.layer).name);
+    o.name(8, d.layers.at(e.layer).name);
     if (e.color != kColorByLayer) o.put(62, static_cast<int>(e.color));
     if (e.trueColor != kNoTrueColor) o.put(420, e.trueColor);
 }

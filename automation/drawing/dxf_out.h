@@ -20,12 +20,14 @@ class Out {
 public:
     std::string bytes;
 
+    // A CR or LF in `value` would end it early and start a group of its
+    // own; the texts come here escaped, and any left become spaces.
     void put(int code, std::string_view value) {
         char buf[16];
         std::snprintf(buf, sizeof buf, "%3d", code);
         bytes += buf;
         bytes += "\r\n";
-        bytes += value;
+        for (char c : value) bytes += c == '\r' || c == '\n' ? ' ' : c;
         bytes += "\r\n";
     }
     void put(int code, double value) {
@@ -39,7 +41,9 @@ public:
     void put(int code, int value) { put(code, std::string_view(std::to_string(value))); }
     void put(int code, const char* value) { put(code, std::string_view(value)); }
     void put(int code, const std::string& value) { put(code, std::string_view(value)); }
-    void text(int code, const std::string& utf8) { put(code, EncodeDxfText(utf8, kDxfCharset)); }
+    // A one-line text and a name (layer, block, tag), in the file's code page.
+    void text(int code, const std::string& utf8) { put(code, EncodeDxfText(OneLineText(utf8), kDxfCharset)); }
+    void name(int code, const std::string& utf8) { put(code, EncodeDxfText(NameText(utf8), kDxfCharset)); }
     void point(int code, const Vec3& p) {
         put(code, p.x);
         put(code + 10, p.y);

@@ -21,7 +21,7 @@ void Corners(Out& o, const Entity& e) {
 // (13..16) it holds.
 void Dimension(Out& o, const Entity& e, const EntityDetail& d) {
     o.put(100, "AcDbDimension");
-    o.text(2, e.text);
+    o.name(2, e.text);
     o.point(10, e.p0);
     o.point(11, e.p1);
     o.put(70, d.dimType);
@@ -70,7 +70,7 @@ void Hatch(Out& o, const Entity& e, const EntityDetail& d) {
     double z = d.paths.empty() || d.paths[0].empty() ? 0 : d.paths[0][0].p.z;
     o.point(10, {0, 0, z});
     o.point(210, e.extrusion);
-    o.text(2, d.pattern.empty() ? std::string("SOLID") : d.pattern);
+    o.name(2, d.pattern.empty() ? std::string("SOLID") : d.pattern);
     o.put(70, d.solidFill ? 1 : 0);
     o.put(71, 0);
     o.put(91, static_cast<int>(d.paths.size()));
@@ -157,7 +157,7 @@ void WriteAttributes(Out& o, const Drawing& d, const Entity& insert, const std::
         WriteEntityHead(o, d, "ATTRIB", t, handle, o.handle());
         WriteTextGroups(o, t);
         o.put(100, "AcDbAttribute");
-        o.text(2, a.tag);
+        o.name(2, a.tag);
         o.put(70, a.flags);
         if (t.vAlign != 0) o.put(74, static_cast<int>(t.vAlign));
     }
@@ -165,7 +165,7 @@ void WriteAttributes(Out& o, const Drawing& d, const Entity& insert, const std::
     o.put(5, o.handle());
     o.put(330, handle);
     o.put(100, "AcDbEntity");
-    o.text(8, d.layers.at(insert.layer).name);
+    o.name(8, d.layers.at(insert.layer).name);
 }
 
 }  // namespace setout::drawing

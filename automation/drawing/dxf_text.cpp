@@ -299,6 +299,30 @@ std::string PlainMText(std::string_view s) {
     return out;
 }
 
+namespace {
+
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+}  // namespace
+
+std::string OneLineText(std::string_view utf8) {
+    std::string out;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        char c = utf8[i];
+        if (c == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') continue;
+        if (c == '\r' || c == '\n' || c == '\t') out += ' ';
+        else if (!IsControl(c)) out += c;
+    }
+    return out;
+}
+
+std::string NameText(std::string_view utf8) {
+    std::string out;
+    for (char c : utf8)
+        if (!IsControl(c)) out += c;
+    return out;
+}
+
 std::string EncodeDxfText(std::string_view utf8, const char* charset) {
     Iconv cd = Open(charset, "UTF-8");
     std::string clean = SanitizeUtf8(utf8);

@@ -51,6 +51,15 @@ std::string PlainMText(std::string_view text);
 // Keeps valid UTF-8 and puts U+FFFD for every byte that is not.
 std::string SanitizeUtf8(std::string_view text);
 
+// A text for a one-line group value (TEXT, ATTRIB, a dimension's text): a
+// line break (CR, LF or both) and a tab become a space, the other control
+// characters (0x00-0x1F, 0x7F) go. A line break in a group value would end
+// the value and turn the rest of the text into groups of the file.
+std::string OneLineText(std::string_view utf8);
+
+// A name (layer, block, attribute tag) without its control characters.
+std::string NameText(std::string_view utf8);
+
 // UTF-8 text for a file in `charset` (iconv name): characters the code page
 // cannot hold are written as \U+XXXX.
 std::string EncodeDxfText(std::string_view utf8, const char* charset);

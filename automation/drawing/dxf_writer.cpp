@@ -107,7 +107,7 @@ private:
         tableStart("LAYER", layerTable_, static_cast<int>(d_.layers.size()));
         for (const Layer& l : d_.layers) {
             record("LAYER", layerTable_, "AcDbLayerTableRecord");
-            o.text(2, l.name);
+            o.name(2, l.name);
             o.put(70, l.frozen ? 1 : 0);
             o.put(62, l.on ? l.color : -l.color);
             if (l.trueColor != kNoTrueColor) o.put(420, l.trueColor);
@@ -158,7 +158,7 @@ private:
             o.put(330, blockTable_);
             o.put(100, "AcDbSymbolTableRecord");
             o.put(100, "AcDbBlockTableRecord");
-            o.text(2, name);
+            o.name(2, name);
         };
         blockRecord(modelRecord_, "*Model_Space");
         blockRecord(paperRecord_, "*Paper_Space");
@@ -175,10 +175,10 @@ private:
         o.put(100, "AcDbEntity");
         o.put(8, "0");
         o.put(100, "AcDbBlockBegin");
-        o.text(2, name);
+        o.name(2, name);
         o.put(70, content && name.starts_with('*') ? 1 : 0);  // anonymous: the pictures of dimensions
         o.point(10, base);
-        o.text(3, name);
+        o.name(3, name);
         o.put(1, "");
         if (content)
             for (const Entity& e : *content) entity(e, owner);

@@ -214,3 +214,54 @@ TEST(DxfWriter, FailedSaveKeepsTheOldFile) {
     EXPECT_EQ(Shell("cat '" + path + "'"), before);
     EXPECT_THROW(WriteDxfFile(Sample(), dir / "no folder/x.dxf"), setout::FileError);
 }
+
+// Texts and names with every control character, and a text crafted to close
+// its group and start entities of its own: the file keeps its structure, and
+// both our reader and ezdxf find the entities written with their texts.
+TEST(DxfWriter, ControlCharactersInTextsAndNamesAreEscaped) {
+    std::string controls;
+    for (char c = 0x01; c < 0x20; ++c) controls += c;
+    controls += '\x7F';
+    Drawing d;
+    int layer = d.layerIndex("层" + controls + "A");
+    Entity text = Make(EntityKind::Text, layer, {1, 2, 0});
+    text.text = "甲" + controls + "乙";
+    text.size = 2.5;
+    Entity mtext = Make(EntityKind::MText, layer, {3, 4, 0});
+    mtext.text = "甲" + controls + "乙\r\n丙^丁";
+    mtext.size = 2.5;
+    Entity crafted = Make(EntityKind::Text, 0, {5, 6, 0});
+    crafted.text = "备注\r\n  0\r\nLINE\r\n  8\r\nINJECTED\r\n 10\r\n0\r\n 20\r\n0\r\n 11\r\n1\r\n 21\r\n1";
+    crafted.size = 2.5;
+    d.entities = {text, mtext, crafted};
+
+    // One-line texts lose their line breaks and tabs to spaces and the other
+    // controls; MTEXT keeps them all but DEL, a CR alone or before LF as one
+    // line break; names keep none.
+    std::string mtextBack = "甲";
+    for (char c : controls)
+        if (c != '\x7F') mtextBack += c == '\r' ? '\n' : c;
+    mtextBack += "乙\n丙^丁";
+    const std::string want[] = {"甲   乙", mtextBack,
+                                "备注   0 LINE   8 INJECTED  10 0  20 0  11 1  21 1"};
+    Folder dir;
+    std::string path = dir / "控制字符.dxf";
+    WriteDxfFile(d, path);
+    Drawing back = ReadDxfFile(path);
+    ASSERT_EQ(back.entities.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(back.entities[i].text, want[i]) << i;
+    EXPECT_EQ(back.layers[back.entities[0].layer].name, "层A");
+
+    if (!HasEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    std::string out = Shell(std::string(kPython) +
+                            " -c 'import ezdxf, json, sys\n"
+                            "d = ezdxf.readfile(sys.argv[1])\n"
+                            "print(json.dumps([[e.dxftype(), e.dxf.layer, e.plain_text() if e.dxftype() == \"MTEXT\" "
+                            "else e.dxf.text] for e in d.modelspace()]))' '" +
+                            path + "'");
+    nlohmann::json j = nlohmann::json::parse(out);
+    ASSERT_EQ(j.size(), 3u) << out;
+    EXPECT_EQ(j[0], (nlohmann::json{"TEXT", "层A", want[0]})) << out;
+    EXPECT_EQ(j[1], (nlohmann::json{"MTEXT", "层A", want[1]})) << out;
+    EXPECT_EQ(j[2], (nlohmann::json{"TEXT", "0", want[2]})) << out;
+}

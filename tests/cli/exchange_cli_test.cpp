@@ -184,6 +184,17 @@ TEST(CliJd, ConvertsTheTableAndListsTheMainPoints) {
     setout::TextGrid a = Load(dir.path("线元.csv"), 9);
     EXPECT_EQ(a.rowCount(), 6);
     EXPECT_EQ(a.cell(1, 1), "1000");
+    EXPECT_EQ(j["warnings"], json::array());
+
+    // A blank row inside the table is skipped and told, not the table's end.
+    setout::TextGrid gap = setout::EmptyIntersectionTable(4);
+    for (int row : {1, 2}) gap.setRow(row, jd.row(row));
+    gap.setRow(4, jd.row(3));
+    setout::SaveGridFile(gap, dir.path("空行.csv"));
+    CliRun skipped = RunCli("jd --file " + dir("空行.csv") + " --out-alignment " + dir("空行线元.csv"));
+    ASSERT_EQ(skipped.status, 0) << skipped.out;
+    EXPECT_EQ(skipped.json()["main_points"], j["main_points"]);
+    EXPECT_EQ(skipped.json()["warnings"], json::array({"第3行为空行，已跳过"}));
 
     jd.setRow(2, {"JD1", "500", "0", "300", "600", "800", ""});
     setout::SaveGridFile(jd, dir.path("坏.csv"));

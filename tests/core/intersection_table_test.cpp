@@ -163,6 +163,7 @@ TEST(IntersectionTable, ErrorsNameTheIntersectionPointAndChangeNothing) {
         {"radius 0", {{"BP", "0", "0"}, {"JD7", "500", "0", "0", "", ""}, {"EP", "900", "100"}}, "JD7：半径R必须大于0"},
         {"bad cell", {{"BP", "0", "0"}, {"JD1", "500", "0", "300", "6O", ""}, {"EP", "900", "100"}}, "JD1：前缓和曲线长Ls1“6O”"},
         {"unnamed row", {{"", "0", "0"}, {"", "5OO", "0", "300"}, {"EP", "900", "100"}}, "第2行：X“5OO”"},
+        {"X missing in a named row", {{"BP", "0", "0"}, {"JD1", "", "0", "300"}, {"EP", "900", "100"}}, "JD1：X“”"},
         {"coincident points", {{"BP", "0", "0"}, {"JD1", "0", "0", "300"}, {"EP", "900", "100"}}, "JD1：与BP坐标相同"},
         {"one row only", {{"BP", "0", "0"}}, "至少需要起点和终点"},
         {"bad start station", {{"BP", "0", "0", "", "", "", "K1+"}, {"EP", "900", "100"}}, "BP：桩号“K1+”"},
@@ -177,5 +178,64 @@ TEST(IntersectionTable, ErrorsNameTheIntersectionPointAndChangeNothing) {
             EXPECT_NE(std::string(e.what()).find(c.names), std::string::npos) << c.what << ": " << e.what();
         }
         EXPECT_EQ(table, before) << c.what;
+    }
+}
+
+TEST(IntersectionTable, BlankRowsInsideTheTableAreSkippedWithAWarning) {
+    Rows rows = kRoad;
+    rows.insert(rows.begin() + 4, {"", " ", "", "", "", "", ""});
+    rows.insert(rows.begin() + 2, std::vector<std::string>{});
+    rows.push_back({});
+    TextGrid input = JdTable(rows);
+    EXPECT_EQ(CountIntersectionRows(input), 7);
+    IntersectionConversion c = ConvertIntersectionTable(input);
+    IntersectionConversion plain = ConvertIntersectionTable(JdTable(kRoad));
+    EXPECT_EQ(c.elements, plain.elements);
+    EXPECT_EQ(c.mainPoints.size(), plain.mainPoints.size());
+    EXPECT_EQ(c.warnings, (std::vector<std::string>{"第3行为空行，已跳过", "第6行为空行，已跳过"}));
+    EXPECT_TRUE(plain.warnings.empty());
+    // The stations filled in stay on their own rows.
+    EXPECT_EQ(c.intersections.cell(kJdStation, 4), plain.intersections.cell(kJdStation, 3));
+    EXPECT_EQ(c.intersections.cell(kJdStation, 7), plain.intersections.cell(kJdStation, 5));
+    EXPECT_EQ(c.intersections.cell(kJdStation, 3), "");
+}
+
+TEST(IntersectionTable, TinyArcsAndSpiralsKeepTheMainPointsInOrderOnTheLine) {
+    struct Case {
+        double radius, spiralIn, spiralOut, arc;
+    } cases[] = {
+        {300, 60, 60, 0}, {300, 60, 80, 0}, {300, 60, 80, 1e-7}, {300, 60, 80, 5e-7},
+        {300, 1e-7, 1e-7, 5e-7}, {300, 1e-7, 0, 0}, {300, 0, 0, 1e-7}, {300, 2e-6, 3e-6, 2e-6},
+    };
+    // A turn of 1e-8 radians leaves the tangent lengths good to some 1e-6 m,
+    // so points are compared to 1e-5 m.
+    for (const Case& k : cases) {
+        // BP - JD - EP with the turn that leaves an arc of the wanted length.
+        double turn = (k.arc + (k.spiralIn + k.spiralOut) / 2) / k.radius / kDegree;
+        PlaneVector d = Direction(turn);
+        char endX[40], endY[40], r[40], ls1[40], ls2[40];
+        std::snprintf(endX, sizeof endX, "%.12f", 1000 + 1000 * d.x);
+        std::snprintf(endY, sizeof endY, "%.12f", 1000 * d.y);
+        std::snprintf(r, sizeof r, "%g", k.radius);
+        std::snprintf(ls1, sizeof ls1, "%g", k.spiralIn);
+        std::snprintf(ls2, sizeof ls2, "%g", k.spiralOut);
+        const std::string what = std::string("Ls1=") + ls1 + " Ls2=" + ls2 + " arc=" + std::to_string(k.arc);
+        IntersectionConversion c =
+            ConvertIntersectionTable(JdTable({{"BP", "0", "0"}, {"JD1", "1000", "0", r, ls1, ls2}, {"EP", endX, endY}}));
+        ASSERT_GE(c.mainPoints.size(), 3u) << what;
+        const MainPoint* qz = nullptr;
+        for (size_t i = 0; i < c.mainPoints.size(); ++i) {
+            const MainPoint& p = c.mainPoints[i];
+            if (i > 0) EXPECT_GE(p.station, c.mainPoints[i - 1].station) << what << " " << p.name;
+            auto at = PointAtStation(c.elements, p.station);
+            ASSERT_TRUE(at) << what << " " << p.name;
+            EXPECT_NEAR(Distance(at->x, at->y, p.x, p.y), 0, 1e-5) << what << " " << p.name;
+            if (p.name == "QZ") qz = &p;
+        }
+        ASSERT_TRUE(qz) << what;
+        // QZ is in the arc's middle: as far from the arc's two ends.
+        const MainPoint& before = *(qz - 1);
+        const MainPoint& after = *(qz + 1);
+        EXPECT_NEAR(Distance(before.x, before.y, qz->x, qz->y), Distance(after.x, after.y, qz->x, qz->y), 1e-5) << what;
     }
 }

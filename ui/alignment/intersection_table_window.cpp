@@ -129,6 +129,11 @@ void IntersectionTableWindow::Button3Click() {
     }
     StringGrid1->table().setGrid(std::move(converted.intersections));
     ShowMainPoints(converted.mainPoints);
+    if (!converted.warnings.empty()) {
+        QStringList warnings;
+        for (const std::string& w : converted.warnings) warnings << Text(w);
+        ShowMessage(warnings.join(QLatin1Char('\n')));
+    }
 
     TextGridModel& mainTable = app_.mainTable();
     if (CountElementRows(mainTable.grid()) > 0 &&
