@@ -5,6 +5,7 @@
 // hundred kilobytes at a time as they are unpacked, so that a large sheet
 // never stands in memory as one XML tree beside its cells.
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -102,10 +103,11 @@ CellAddress ActiveCellOfViews(const pugi::xml_node& sheetViews) {
     return cell;
 }
 
+// A finite number written out whole; "nan" and "inf" are no numbers here.
 bool ParseDouble(std::string_view text, double& value) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 
 // The cells of one sheet part, taken row by row. The rows' elements carry
@@ -156,7 +158,8 @@ private:
             if (pugi::xml_node f = Named(c, f_)) AddText(at, SheetCellKind::Uncomputed, std::string("=") + f.child_value());
         } else if (type == "s") {
             double index = -1;
-            if (!ParseDouble(value, index) || index < 0 || index >= static_cast<double>(shared_.size()))
+            if (!ParseDouble(value, index) || index < 0 || index >= static_cast<double>(shared_.size()) ||
+                index != std::floor(index))
                 package_.Damaged(part_ + " 中单元格" + CellName(at) + "的共享字符串编号无效");
             size_t i = static_cast<size_t>(index);
             if (shared_[i].empty()) return;
