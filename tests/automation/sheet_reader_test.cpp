@@ -248,6 +248,15 @@ TEST(XlsxReader, ASharedStringIndexNamingNoStringIsADamagedFile) {
     }
 }
 
+TEST(XlsxReader, TagsInCommentsDoctypeAndCdataAreNoRows) {
+    Sheet sheet = ReadXlsxSheet(Fixture("markup_before_rows.xlsx"));
+    ExpectCells(sheet, {
+                           {{1, 1}, "7.5", 7.5},
+                           {{1, 2}, "<row r=\"8\">", {}},
+                       });
+    EXPECT_EQ(sheet.rowCount(), 1);
+}
+
 TEST(OpenedWorkbook, HoldsOneWorkbookAndReadsItAgainWhenItChanges) {
     TempDir dir("opened-workbook");
     const std::string path = (dir / "points.csv").string();

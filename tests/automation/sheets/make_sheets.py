@@ -180,9 +180,12 @@ def hostile_workbooks():
     for name, index in (("nan", "NaN"), ("fraction", "0.99"), ("past_end", "2"), ("negative", "-1"),
                         ("infinite", "inf")):
         bare_workbook(f"shared_index_{name}.xlsx", f'<c r="B1" t="s"><v>{index}</v></c>', shared=("甲", "乙"))
-    # Markup before the rows that is no element: a DOCTYPE, a comment and a
-    # processing instruction, each holding the text "<sheetData".
-    bare_workbook("markup_before_rows.xlsx", '<c r="A1"><v>7.5</v></c>',
+    # Markup that is no element: a DOCTYPE, a comment and a processing
+    # instruction before the rows, each holding the text "<sheetData".
+    # A comment among the rows holds rows and their end too.
+    bare_workbook("markup_before_rows.xlsx",
+                  '<c r="A1"><v>7.5</v></c><!-- <row r="9"><c r="A9"><v>1</v></c></row></sheetData> -->'
+                  '<c r="B1" t="str"><v><![CDATA[<row r="8">]]></v></c>',
                   head='<?xml version="1.0"?><!DOCTYPE worksheet [<!-- <sheetData> -->]>'
                        '<!-- <sheetData><row r="1"><c r="A1"><v>1</v></c></row></sheetData> -->'
                        '<?note <sheetData>?>')
