@@ -5,6 +5,7 @@
 // hundred kilobytes at a time as they are unpacked, so that a large sheet
 // never stands in memory as one XML tree beside its cells.
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -102,10 +103,11 @@ CellAddress ActiveCellOfViews(const pugi::xml_node& sheetViews) {
     return cell;
 }
 
+// A finite number written out whole; "nan" and "inf" are no numbers here.
 bool ParseDouble(std::string_view text, double& value) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 
 // The cells of one sheet part, taken row by row. The rows' elements carry
@@ -156,7 +158,8 @@ private:
             if (pugi::xml_node f = Named(c, f_)) AddText(at, SheetCellKind::Uncomputed, std::string("=") + f.child_value());
         } else if (type == "s") {
             double index = -1;
-            if (!ParseDouble(value, index) || index < 0 || index >= static_cast<double>(shared_.size()))
+            if (!ParseDouble(value, index) || index < 0 || index >= static_cast<double>(shared_.size()) ||
+                index != std::floor(index))
                 package_.Damaged(part_ + " 中单元格" + CellName(at) + "的共享字符串编号无效");
             size_t i = static_cast<size_t>(index);
             if (shared_[i].empty()) return;
@@ -185,10 +188,50 @@ private:
     long cells_ = 0;
 };
 
-// Where the element `<prefix+name` begins at or after `from` (a whole name:
-// "<row" does not match "<rowBreaks"); npos when it is not there.
+// Where markup that is no element, beginning at `at`, ends: a comment, a
+// processing instruction, a CDATA section or a DOCTYPE (whose internal
+// subset holds declarations of its own). `at` itself when an element or
+// end tag begins there; npos when the markup runs past the end of `xml`.
+size_t SkipMarkup(std::string_view xml, size_t at) {
+    auto after = [&](std::string_view close, size_t from) {
+        size_t end = xml.find(close, from);
+        return end == std::string_view::npos ? end : end + close.size();
+    };
+    std::string_view rest = xml.substr(at);
+    if (rest.substr(0, 4) == "<!--") return after("-->", at + 4);
+    if (rest.substr(0, 2) == "<?") return after("?>", at + 2);
+    if (rest.substr(0, 9) == "<![CDATA[") return after("]]>", at + 9);
+    if (rest.substr(0, 2) != "<!") return at;
+    for (size_t i = at + 2; i < xml.size(); ++i) {
+        if (xml[i] == '>') return i + 1;
+        if (xml[i] == '"' || xml[i] == '\'') {
+            i = xml.find(xml[i], i + 1);
+            if (i == std::string_view::npos) return i;
+        } else if (xml[i] == '[') {  // the internal subset, up to its "]"
+            for (++i; i < xml.size() && xml[i] != ']'; ++i) {
+                if (xml[i] != '<') continue;
+                size_t end = SkipMarkup(xml, i);
+                if (end == i) end = xml.find('>', i);
+                if (end == std::string_view::npos) return end;
+                i = end - 1;
+            }
+        }
+    }
+    return std::string_view::npos;
+}
+
+// Where the tag `<prefix+name` (or `</prefix+name`) begins at or after
+// `from`, outside comments and the like, by its whole name: "<row" does not
+// match "<rowBreaks". npos when it is not there, or not yet: the markup
+// before it is cut off.
 size_t FindTag(std::string_view xml, std::string_view tag, size_t from = 0) {
-    for (size_t at = xml.find(tag, from); at != std::string_view::npos; at = xml.find(tag, at + 1)) {
+    for (size_t at = xml.find('<', from); at != std::string_view::npos; at = xml.find('<', at + 1)) {
+        if (size_t end = SkipMarkup(xml, at); end != at) {
+            if (end == std::string_view::npos) return end;
+            at = end - 1;
+            continue;
+        }
+        if (xml.compare(at, tag.size(), tag) != 0) continue;
         char next = at + tag.size() < xml.size() ? xml[at + tag.size()] : '\0';
         if (next == ' ' || next == '>' || next == '/' || next == '\t' || next == '\r' || next == '\n') return at;
     }
@@ -196,17 +239,19 @@ size_t FindTag(std::string_view xml, std::string_view tag, size_t from = 0) {
 }
 
 size_t FindLastTag(std::string_view xml, std::string_view tag) {
-    for (size_t at = xml.rfind(tag); at != std::string_view::npos; at = at ? xml.rfind(tag, at - 1) : std::string_view::npos) {
-        char next = at + tag.size() < xml.size() ? xml[at + tag.size()] : '\0';
-        if (next == ' ' || next == '>' || next == '/' || next == '\t' || next == '\r' || next == '\n') return at;
-    }
-    return std::string_view::npos;
+    size_t last = std::string_view::npos;
+    for (size_t at = FindTag(xml, tag); at != std::string_view::npos; at = FindTag(xml, tag, at + 1)) last = at;
+    return last;
 }
 
 // The namespace prefix of the part's root element ("x:" or "").
 std::string RootPrefix(std::string_view xml) {
     for (size_t at = xml.find('<'); at != std::string_view::npos; at = xml.find('<', at + 1)) {
-        if (at + 1 < xml.size() && (xml[at + 1] == '?' || xml[at + 1] == '!')) continue;
+        if (size_t end = SkipMarkup(xml, at); end != at) {
+            if (end == std::string_view::npos) return "";
+            at = end - 1;
+            continue;
+        }
         size_t end = xml.find_first_of(" \t\r\n/>", at);
         std::string_view name = xml.substr(at + 1, end == std::string_view::npos ? 0 : end - at - 1);
         size_t colon = name.find(':');
@@ -233,7 +278,7 @@ void ReadSheetPart(const Package& package, const std::string& part, const std::v
     }
     std::string head = xml.substr(0, data == std::string::npos ? xml.size() : data);
     size_t views = FindTag(head, "<" + prefix + "sheetViews");
-    size_t viewsEnd = head.find("</" + prefix + "sheetViews>");
+    size_t viewsEnd = views == std::string::npos ? views : FindTag(head, "</" + prefix + "sheetViews", views);
     if (views != std::string::npos && viewsEnd != std::string::npos) {
         pugi::xml_document doc;
         std::string fragment = head.substr(views, viewsEnd - views) + "</" + prefix + "sheetViews>";
@@ -248,7 +293,7 @@ void ReadSheetPart(const Package& package, const std::string& part, const std::v
     // The rows: each piece up to the last row begun is whole rows.
     CellReader cells(package, part, prefix, shared, sheet);
     const std::string rowTag = "<" + prefix + "row";
-    const std::string dataEnd = "</" + prefix + "sheetData>";
+    const std::string dataEnd = "</" + prefix + "sheetData";
     pugi::xml_document doc;
     auto parseRows = [&](size_t length) {
         xlsx::ParseXml(package, part, xml.data(), length, doc, pugi::parse_fragment);
@@ -259,7 +304,7 @@ void ReadSheetPart(const Package& package, const std::string& part, const std::v
         size_t lastRow = FindLastTag(xml, rowTag);
         if (lastRow != std::string::npos && lastRow > 0) parseRows(lastRow);
     }
-    size_t end = xml.find(dataEnd);
+    size_t end = FindTag(xml, dataEnd);
     if (end == std::string::npos) package.Damaged(part + " 不完整");
     parseRows(end);
 }

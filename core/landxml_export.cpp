@@ -2,9 +2,11 @@
 // vertical-curve table as its ProfAlign.
 #include <pugixml.hpp>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -20,10 +22,13 @@ namespace setout {
 
 namespace {
 
+// Six decimals, every digit before the point written: the largest double
+// has 309 of them.
 std::string Fixed6(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.6f", v);
-    return buf;
+    char buf[std::numeric_limits<double>::max_exponent10 + 20];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6);
+    if (ec != std::errc() || !std::isfinite(v)) throw DataError("坐标" + NumberText(v) + "无法写入LandXML");
+    return std::string(buf, end);
 }
 
 // A point as LandXML writes it: northing, then easting.

@@ -1,14 +1,12 @@
 #include "dxf_reader.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 #include <numbers>
 #include <sstream>
 
 #include "dxf_groups.h"
+#include "grid_file.h"
 #include "dxf_shapes.h"
 #include "dxf_text.h"
 
@@ -405,13 +403,14 @@ Drawing ParseDxf(std::string_view bytes) {
 }
 
 Drawing ReadDxfFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw DxfError(0, "无法打开图形文件 " + path + "：" + std::strerror(errno));
-    in.seekg(0, std::ios::end);
-    std::string bytes(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())), '\0');
-    in.seekg(0);
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
-        throw DxfError(0, "无法读取图形文件 " + path);
+    // Read as every file of the program is: a FIFO does not block it, and a
+    // folder or device is refused as no file.
+    std::string bytes;
+    try {
+        bytes = ReadFileBytes(path);
+    } catch (const FileError& e) {
+        throw DxfError(0, e.what());
+    }
     return ParseDxf(bytes);
 }
 

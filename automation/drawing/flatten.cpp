@@ -87,7 +87,9 @@ Curve MapCurve(const Affine& m, Vec3 centre, Vec3 u, Vec3 v, double start, doubl
     return Curve{m.apply(centre), m.linear(u), m.linear(v), start, sweep};
 }
 
-// The arc of a polyline segment with a bulge, in the segment's own system.
+// The arc of a polyline segment with a bulge, in the segment's own system;
+// false when the segment is straight, or its arc is too vast to compute (a
+// bulge of 1e200 puts the centre at infinity) and is drawn straight.
 bool BulgeCurve(const Vertex& a, const Vertex& b, Vec3& centre, double& radius, double& start, double& sweep) {
     double dx = b.p.x - a.p.x, dy = b.p.y - a.p.y;
     if (a.bulge == 0 || (dx == 0 && dy == 0)) return false;
@@ -96,7 +98,7 @@ bool BulgeCurve(const Vertex& a, const Vertex& b, Vec3& centre, double& radius, 
     radius = std::hypot(a.p.x - centre.x, a.p.y - centre.y);
     start = std::atan2(a.p.y - centre.y, a.p.x - centre.x);
     sweep = 4 * std::atan(a.bulge);
-    return true;
+    return std::isfinite(centre.x) && std::isfinite(centre.y) && std::isfinite(radius) && std::isfinite(sweep);
 }
 
 struct Context {
@@ -191,6 +193,7 @@ private:
             if (!is3d && BulgeCurve(a, b, centre, r, a0, sweep)) {
                 Curve c = MapCurve(m, centre, {r, 0, 0}, {0, r, 0}, a0, sweep);
                 Tessellate(c, p.points, true);
+                p.points.back() = Flat(m.apply(b.p));  // the vertex itself, not the arc's end rounded
                 p.curves.push_back(c);
                 snap(SnapPoint::Kind::Centre, c.centre, layer);
                 quadrants(c, layer);

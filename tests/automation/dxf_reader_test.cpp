@@ -299,6 +299,38 @@ TEST(DxfBroken, RunawayBlocksEnd) {
     EXPECT_GE(x.max.x, 1000);  // the expansion went on after the self-insertion was cut
 }
 
+TEST(DxfBroken, EveryVertexCountsTowardTheExtentsWhateverItsBulge) {
+    // Bulges whose arc cannot be computed are drawn straight; a bulge near
+    // a whole turn is a vast arc that still ends on the vertices.
+    struct Case {
+        const char* bulge;
+        bool straight;
+    } cases[] = {{"1e308", true}, {"-1e308", true}, {"1e200", true}, {"1e10", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bulge);
+        Drawing d = ParseDxf(std::string("0\nSECTION\n2\nENTITIES\n"
+                                         "0\nLWPOLYLINE\n90\n2\n70\n0\n10\n1\n20\n2\n42\n") +
+                             c.bulge + "\n10\n5\n20\n7\n0\nENDSEC\n0\nEOF\n");
+        Flattened f = Flatten(d);
+        ASSERT_EQ(f.primitives.size(), 1u);
+        const std::vector<Point2>& points = f.primitives[0].points;
+        EXPECT_EQ(points.front().x, 1);
+        EXPECT_EQ(points.back().y, 7);
+        Extents x = DrawingExtents(d);
+        ASSERT_FALSE(x.empty);
+        EXPECT_TRUE(std::isfinite(x.min.x) && std::isfinite(x.max.y));
+        EXPECT_LE(x.min.x, 1);
+        EXPECT_LE(x.min.y, 2);
+        EXPECT_GE(x.max.x, 5);
+        EXPECT_GE(x.max.y, 7);
+        if (c.straight) {
+            EXPECT_EQ(points.size(), 2u);
+            EXPECT_EQ(x.max.x, 5);
+            EXPECT_EQ(x.min.y, 2);
+        }
+    }
+}
+
 TEST(DxfBroken, ArraysOfCirclesStopAtThePointBudget) {
     // 65535 x 65535 circles stay below the primitive limit for a long time,
     // each one tessellated into some 73 points.

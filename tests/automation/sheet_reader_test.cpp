@@ -221,6 +221,42 @@ TEST(WorkbookReader, AFileThatIsNoWorkbookGivesAChineseErrorNamingIt) {
     }
 }
 
+TEST(XlsxReader, ANonFiniteValueIsTextAndNoNumber) {
+    Sheet sheet = ReadXlsxSheet(Fixture("non_finite.xlsx"));
+    ExpectCells(sheet, {
+                           {{1, 1}, "nan", {}},
+                           {{1, 2}, "inf", {}},
+                           {{1, 3}, "-inf", {}},
+                           {{1, 4}, "NaN", {}},
+                           {{1, 5}, "1e400", {}},
+                           {{1, 6}, "-2.5", -2.5},
+                           {{1, 7}, "乙", {}},
+                       });
+}
+
+TEST(XlsxReader, ASharedStringIndexNamingNoStringIsADamagedFile) {
+    for (const char* name : {"nan", "fraction", "past_end", "negative", "infinite"}) {
+        std::string path = Fixture(std::string("shared_index_") + name + ".xlsx");
+        try {
+            ReadXlsxSheet(path);
+            ADD_FAILURE() << path << " was read";
+        } catch (const SpreadsheetError& e) {
+            EXPECT_NE(std::string(e.what()).find("已损坏：xl/worksheets/sheet1.xml 中单元格B1的共享字符串编号无效"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+}
+
+TEST(XlsxReader, TagsInCommentsDoctypeAndCdataAreNoRows) {
+    Sheet sheet = ReadXlsxSheet(Fixture("markup_before_rows.xlsx"));
+    ExpectCells(sheet, {
+                           {{1, 1}, "7.5", 7.5},
+                           {{1, 2}, "<row r=\"8\">", {}},
+                       });
+    EXPECT_EQ(sheet.rowCount(), 1);
+}
+
 TEST(OpenedWorkbook, HoldsOneWorkbookAndReadsItAgainWhenItChanges) {
     TempDir dir("opened-workbook");
     const std::string path = (dir / "points.csv").string();

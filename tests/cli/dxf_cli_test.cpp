@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -82,4 +86,19 @@ TEST(CliDxfInfo, UnreadableFiles) {
         std::string error = r.json()["error"];
         EXPECT_NE(error.find(c.words), std::string::npos) << error;
     }
+}
+
+TEST(CliDxfInfo, RefusesWhatIsNoFile) {
+    // A FIFO with no writer would block a reader that waits on it.
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("setout-dxf-cli-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "图形.dxf");
+    ASSERT_EQ(::mkfifo((dir / "pipe.dxf").c_str(), 0600), 0);
+    for (const char* name : {"图形.dxf", "pipe.dxf"}) {
+        CliRun r = RunCli("dxf-info --file '" + (dir / name).string() + "'");
+        EXPECT_EQ(r.status, 2) << name;
+        std::string error = r.json()["error"];
+        EXPECT_NE(error.find("无法打开文件"), std::string::npos) << error;
+    }
+    fs::remove_all(dir);
 }

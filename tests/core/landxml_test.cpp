@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -512,6 +513,20 @@ TEST(LandXmlRoundTrip, ContinuousTableComesBackCellForCell) {
     LandXmlImport in = ImportLandXml(LandXmlText(table, nullptr, "JD"), "");
     EXPECT_TRUE(in.warnings.empty()) << Joined(in.warnings);
     EXPECT_EQ(in.elements, table);
+}
+
+TEST(LandXmlExport, AFarCoordinateIsWrittenInFull) {
+    TextGrid far = SampleAlignment();
+    far.setCell(3, 1, "1e100");
+    std::string xml = LandXmlText(far, nullptr, "远");
+    // The first element's start, northing first.
+    size_t start = xml.find("<Start>");
+    ASSERT_NE(start, std::string::npos);
+    std::istringstream point(xml.substr(start + 7, xml.find("</Start>", start) - start - 7));
+    double northing = 0, easting = 0;
+    point >> northing >> easting;
+    EXPECT_EQ(northing, 1e100);
+    EXPECT_EQ(easting, 597987.49);
 }
 
 TEST(LandXmlExport, FaultyTablesAndFiles) {

@@ -144,6 +144,53 @@ def damaged_files():
         f.write("X,Y\n1,2\n")
 
 
+def bare_workbook(name, cells, shared=(), head="", sheet_data_attrs=""):
+    """A workbook of one sheet written by hand, as a careless or hostile
+    program might: cells is the XML of its row 1; shared the texts of its
+    shared-string table; head what comes before the worksheet element."""
+    main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+    rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+    with zipfile.ZipFile(os.path.join(HERE, name), "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr("_rels/.rels",
+                   f'<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+                   f'<Relationship Id="rId1" Type="{rel}/officeDocument" Target="xl/workbook.xml"/></Relationships>')
+        z.writestr("xl/workbook.xml",
+                   f'<workbook xmlns="{main}" xmlns:r="{rel}"><sheets>'
+                   f'<sheet name="表" sheetId="1" r:id="rId1"/></sheets></workbook>')
+        z.writestr("xl/_rels/workbook.xml.rels",
+                   f'<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+                   f'<Relationship Id="rId1" Type="{rel}/worksheet" Target="worksheets/sheet1.xml"/>'
+                   f'<Relationship Id="rId2" Type="{rel}/sharedStrings" Target="sharedStrings.xml"/>'
+                   f'</Relationships>')
+        z.writestr("xl/sharedStrings.xml",
+                   f'<sst xmlns="{main}">' + "".join(f"<si><t>{t}</t></si>" for t in shared) + "</sst>")
+        z.writestr("xl/worksheets/sheet1.xml",
+                   f'{head}<worksheet xmlns="{main}"><sheetData{sheet_data_attrs}>'
+                   f'<row r="1">{cells}</row></sheetData></worksheet>')
+
+
+def hostile_workbooks():
+    # Values no number may be taken from, beside ones that are numbers.
+    bare_workbook("non_finite.xlsx",
+                  '<c r="A1"><v>nan</v></c><c r="B1" t="n"><v>inf</v></c><c r="C1"><v>-inf</v></c>'
+                  '<c r="D1"><v>NaN</v></c><c r="E1"><v>1e400</v></c><c r="F1"><v>-2.5</v></c>'
+                  '<c r="G1" t="s"><v>1</v></c>',
+                  shared=("甲", "乙"))
+    # Shared-string indexes that name no string of the table.
+    for name, index in (("nan", "NaN"), ("fraction", "0.99"), ("past_end", "2"), ("negative", "-1"),
+                        ("infinite", "inf")):
+        bare_workbook(f"shared_index_{name}.xlsx", f'<c r="B1" t="s"><v>{index}</v></c>', shared=("甲", "乙"))
+    # Markup that is no element: a DOCTYPE, a comment and a processing
+    # instruction before the rows, each holding the text "<sheetData".
+    # A comment among the rows holds rows and their end too.
+    bare_workbook("markup_before_rows.xlsx",
+                  '<c r="A1"><v>7.5</v></c><!-- <row r="9"><c r="A9"><v>1</v></c></row></sheetData> -->'
+                  '<c r="B1" t="str"><v><![CDATA[<row r="8">]]></v></c>',
+                  head='<?xml version="1.0"?><!DOCTYPE worksheet [<!-- <sheetData> -->]>'
+                       '<!-- <sheetData><row r="1"><c r="A1"><v>1</v></c></row></sheetData> -->'
+                       '<?note <sheetData>?>')
+
+
 def csv_files():
     text = "点号,X,Y,备注\r\nP1,100.5,200.25,\"K1+200 左,桥\"\r\nP2, 0.25 ,-0.6,\"说\"\"明\"\"\"\r\n"
     with open(os.path.join(HERE, "gbk.csv"), "wb") as f:
@@ -160,4 +207,5 @@ if __name__ == "__main__":
         libreoffice_workbooks(tmp)
     prefixed_workbook()
     damaged_files()
+    hostile_workbooks()
     csv_files()
