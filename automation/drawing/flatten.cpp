@@ -125,6 +125,7 @@ private:
     std::function<void(Primitive&&)> sink_;
     std::vector<SnapPoint>* snaps_;
     size_t emitted_ = 0;
+    size_t cells_ = 0;  // block cells visited, drawn or not
     size_t points_ = 0;
 
     int resolveLayer(const Entity& e, const Context& c) const {
@@ -140,7 +141,12 @@ private:
         return {std::abs(e.color), kNoTrueColor};
     }
     void snap(SnapPoint::Kind kind, const Vec3& p, int layer) {
-        if (snaps_) snaps_->push_back({kind, Flat(p), layer});
+        if (!snaps_) return;
+        if (snaps_->size() >= kMaxSnaps) {
+            truncated = true;
+            return;
+        }
+        snaps_->push_back({kind, Flat(p), layer});
     }
     bool emit(Primitive&& p) {
         if (emitted_ >= kMaxPrimitives || points_ + p.points.size() > kMaxPoints) {
@@ -417,12 +423,21 @@ private:
             truncated = true;
             return;
         }
+        if (b.entities.empty()) return;  // an array of nothing draws nothing, however large
         Context inner;
         inner.layer = layer;
         inner.byBlock = resolveColor(e, layer, c);
         inner.depth = c.depth + 1;
         for (int row = 0; row < rows; ++row) {
             for (int col = 0; col < cols; ++col) {
+                // Cells count toward the cap as well as what they draw:
+                // blocks that draw nothing, or only inserts of missing
+                // blocks, arrayed and nested, would otherwise run for hours.
+                if (++cells_ > kMaxBlockCells) {
+                    truncated = true;
+                    emitted_ = kMaxPrimitives;  // nothing more: the other loops stop too
+                    return;
+                }
                 Vec3 cell{col * colSpacing, row * rowSpacing, 0};
                 inner.toWorld = place * Affine::Translation(cell) * local;
                 for (const Entity& child : b.entities) {

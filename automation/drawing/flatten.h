@@ -70,9 +70,10 @@ struct Flattened {
     // insertion point only.
     Extents extents;
     // Block nesting deeper than kMaxBlockDepth (or a block that inserts
-    // itself) and expansions beyond kMaxPrimitives or kMaxPoints are cut
-    // off: a few blocks of circles inserted as large arrays would otherwise
-    // tessellate into gigabytes. The limits leave room for twenty times the
+    // itself) and expansions beyond kMaxPrimitives, kMaxPoints,
+    // kMaxBlockCells or kMaxSnaps are cut off: a few blocks of circles
+    // inserted as large arrays would otherwise tessellate into gigabytes,
+    // and arrays of blocks that draw nothing would run for hours. The limits leave room for twenty times the
     // entities of a large site plan, at about 150 MB.
     bool truncated = false;
 };
@@ -80,6 +81,10 @@ struct Flattened {
 constexpr int kMaxBlockDepth = 32;
 constexpr size_t kMaxPrimitives = 2'000'000;
 constexpr size_t kMaxPoints = 4'000'000;
+// Block cells (an INSERT, or one cell of an arrayed INSERT) expanded at most.
+constexpr size_t kMaxBlockCells = 4'000'000;
+// Snap points kept at most.
+constexpr size_t kMaxSnaps = 4'000'000;
 
 Flattened Flatten(const Drawing& drawing);
 

@@ -299,6 +299,36 @@ TEST(DxfBroken, RunawayBlocksEnd) {
     EXPECT_GE(x.max.x, 1000);  // the expansion went on after the self-insertion was cut
 }
 
+// Blocks that draw nothing end at once or at the cap, never after hours:
+// an empty block arrayed 65535 x 65535, a block that only inserts itself,
+// and arrays of arrays of inserts of a missing block (small files each).
+TEST(DxfBroken, BlocksThatDrawNothingEnd) {
+    const std::string head = "0\nSECTION\n2\nBLOCKS\n";
+    const std::string tail = "0\nENDSEC\n0\nEOF\n";
+    struct Case {
+        const char* what;
+        std::string blocks, entities;
+        bool truncated;
+    } cases[] = {
+        {"empty block arrayed", "0\nBLOCK\n2\nE\n0\nENDBLK\n",
+         "0\nINSERT\n2\nE\n70\n65535\n71\n65535\n44\n1\n45\n1\n", false},
+        {"block inserting itself, arrayed", "0\nBLOCK\n2\nS\n0\nINSERT\n2\nS\n70\n100\n71\n100\n0\nENDBLK\n",
+         "0\nINSERT\n2\nS\n", true},
+        {"arrays of a missing block", "0\nBLOCK\n2\nM\n0\nINSERT\n2\nNONE\n70\n1000\n71\n1000\n0\nENDBLK\n",
+         "0\nINSERT\n2\nM\n70\n65535\n71\n65535\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Drawing d = ParseDxf(head + c.blocks + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + c.entities + tail);
+        bool truncated = false;
+        DrawingExtents(d, &truncated);
+        EXPECT_EQ(truncated, c.truncated);
+        const Flattened f = Flatten(d);
+        EXPECT_EQ(f.truncated, c.truncated);
+        EXPECT_LE(f.snaps.size(), kMaxSnaps);
+    }
+}
+
 TEST(DxfBroken, EveryVertexCountsTowardTheExtentsWhateverItsBulge) {
     // Bulges whose arc cannot be computed are drawn straight; a bulge near
     // a whole turn is a vast arc that still ends on the vertices.
