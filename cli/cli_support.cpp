@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 
 #include "chainage.h"
 #include "errors.h"
@@ -40,9 +41,14 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-void RefuseOutputOverInputs(const std::string& out, std::initializer_list<std::string> inputs) {
-    for (const std::string& input : inputs)
-        if (!input.empty() && SameFile(out, input)) Fail(1, "输出文件不能是输入文件“" + input + "”");
+void RefuseOutputsOverInputs(std::initializer_list<std::string> outputs, std::initializer_list<std::string> inputs) {
+    for (auto out = outputs.begin(); out != outputs.end(); ++out) {
+        if (out->empty()) continue;
+        for (const std::string& input : inputs)
+            if (!input.empty() && SameFile(*out, input)) Fail(1, "输出文件不能是输入文件“" + input + "”");
+        for (auto other = std::next(out); other != outputs.end(); ++other)
+            if (!other->empty() && SameFile(*out, *other)) Fail(1, "两个输出文件不能是同一个文件“" + *other + "”");
+    }
 }
 
 double ParseArgument(const std::string& text, const std::string& failure) {

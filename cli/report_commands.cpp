@@ -70,7 +70,7 @@ void WriteSvg(const std::string& path, const std::string& svg) {
 }
 
 Json RunReport(const ReportArgs& a) {
-    if (!a.out.empty()) RefuseOutputOverInputs(a.out, {a.alignment, a.profile, a.points});
+    RefuseOutputsOverInputs({a.out}, {a.alignment, a.profile, a.points});
     TextGrid alignment = LoadTableOrSample(a.alignment, SampleAlignment());
     TextGrid profile = LoadTableOrSample(a.profile, SampleProfile());
     PointFile file = LoadPoints(a.points);
@@ -115,8 +115,7 @@ Json Figures(const BreakFigures& f) {
 }
 
 Json RunTunnelReport(const TunnelReportArgs& a) {
-    for (const std::string* out : {&a.out, &a.plot})
-        if (!out->empty()) RefuseOutputOverInputs(*out, {a.alignment, a.profile, a.section, a.points});
+    RefuseOutputsOverInputs({a.out, a.plot}, {a.alignment, a.profile, a.section, a.points});
     const double tolerance = ParseArgument(a.tolerance, msg::kDataInputError);
     if (!(tolerance >= 0)) Fail(1, msg::kDataInputError);
     TextGrid road = LoadTableOrSample(a.alignment, SampleAlignment());
@@ -176,7 +175,7 @@ Json RunTunnelReport(const TunnelReportArgs& a) {
 }
 
 Json RunProfilePlot(const ProfilePlotArgs& a) {
-    RefuseOutputOverInputs(a.out, {a.profile});
+    RefuseOutputsOverInputs({a.out}, {a.profile});
     TextGrid profile = LoadTableOrSample(a.profile, SampleProfile());
     std::optional<double> mark;
     if (!a.station.empty()) mark = ParseStationArgument(a.station, msg::kInputDataError);

@@ -1,0 +1,94 @@
+// What every setout-cli command does with the files it is told to write:
+// never over one of its inputs, never two outputs into one file.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "grid_file.h"
+#include "intersection_table.h"
+#include "run_cli.h"
+#include "samples.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class WorkDir {
+public:
+    WorkDir() : dir_(fs::temp_directory_path() / ("setout-cli-outputs-" + std::to_string(::getpid()))) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    ~WorkDir() { fs::remove_all(dir_); }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+private:
+    fs::path dir_;
+};
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+const char* const kLandXml = R"(<?xml version="1.0"?>
+<LandXML version="1.2"><Alignments><Alignment name="主线"><CoordGeom>
+  <Line><Start>0 0</Start><End>100 0</End></Line>
+</CoordGeom>
+<Profile><ProfAlign name="设计"><PVI>0 300</PVI><PVI>100 301</PVI></ProfAlign></Profile>
+</Alignment></Alignments></LandXML>
+)";
+
+}  // namespace
+
+TEST(CliOutputs, AnOutputOverAnInputOrAnotherOutputIsRefused) {
+    WorkDir dir;
+    std::ofstream(dir.path("s.xml")) << kLandXml;
+    setout::SaveGridFile(setout::SampleAlignment(), dir.path("A.csv"));
+    setout::SaveGridFile(setout::SampleProfile(), dir.path("P.csv"));
+    setout::TextGrid jd = setout::EmptyIntersectionTable(3);
+    jd.setRow(1, {"BP", "0", "0", "", "", "", "K1+000"});
+    jd.setRow(2, {"JD1", "500", "0", "300", "60", "80", ""});
+    jd.setRow(3, {"EP", "800", "400", "", "", "", ""});
+    setout::SaveGridFile(jd, dir.path("j.csv"));
+    fs::create_symlink(dir.path("j.csv"), dir.path("link.csv"));
+    std::ofstream(dir.path("pts.txt")) << "P1,0,0,0\n";
+    auto q = [&](const std::string& name) { return "'" + dir.path(name) + "'"; };
+
+    struct Case {
+        std::string args, error;
+    };
+    const std::string overInput = "输出文件不能是输入文件";
+    const std::string twoInOne = "两个输出文件不能是同一个文件";
+    const Case cases[] = {
+        {"landxml-import --file " + q("s.xml") + " --out-alignment " + q("s.xml"), overInput},
+        {"landxml-import --file " + q("s.xml") + " --out-alignment " + q("new.csv") + " --out-profile " + q("s.xml"),
+         overInput},
+        {"landxml-import --file " + q("s.xml") + " --out-alignment " + q("A.csv") + " --out-profile " + q("A.csv"),
+         twoInOne},
+        {"landxml-import --file " + q("s.xml") + " --out-alignment " + q("new.csv") + " --out-profile " +
+             q("./new.csv"),
+         twoInOne},
+        {"landxml-export --alignment " + q("A.csv") + " --out " + q("A.csv"), overInput},
+        {"landxml-export --alignment " + q("A.csv") + " --profile " + q("P.csv") + " --out " + q("P.csv"), overInput},
+        {"jd --file " + q("j.csv") + " --out-alignment " + q("j.csv"), overInput},
+        {"jd --file " + q("j.csv") + " --out-alignment " + q("link.csv"), overInput},
+        {"jd --file " + q("link.csv") + " --out-alignment " + q("j.csv"), overInput},
+        {"tunnel-report --points " + q("pts.txt") + " --out " + q("r.csv") + " --plot " + q("r.csv"), twoInOne},
+    };
+    const std::string files[] = {"s.xml", "A.csv", "P.csv", "j.csv"};
+    std::map<std::string, std::string> before;
+    for (const std::string& f : files) before[f] = Bytes(dir.path(f));
+    for (const Case& c : cases) {
+        CliRun r = RunCli(c.args);
+        EXPECT_EQ(r.status, 1) << c.args;
+        EXPECT_NE(r.out.find(c.error), std::string::npos) << c.args << "\n" << r.out;
+        for (const std::string& f : files) EXPECT_EQ(Bytes(dir.path(f)), before[f]) << f << " after " << c.args;
+        EXPECT_FALSE(fs::exists(dir.path("new.csv"))) << c.args;
+        EXPECT_FALSE(fs::exists(dir.path("r.csv"))) << c.args;
+    }
+    EXPECT_TRUE(fs::is_symlink(dir.path("link.csv")));
+}
