@@ -57,8 +57,14 @@ Json BadLines(const std::vector<BadPointLine>& lines) {
 void WriteOut(Json& answer, const std::string& out, const ReportTable& table, const char* done) {
     if (out.empty()) return;
     FileSheet file(out);
-    RunOutcome outcome = WriteReportTable(table, file.sheet, done);
-    answer["out"] = Answer(file.sheet, outcome, msg::kDataInputError)["out"];
+    RunOutcome outcome;
+    try {
+        outcome = WriteReportTable(table, file.sheet, done);
+    } catch (const SpreadsheetError&) {
+        if (!file.openFailure.empty()) Fail(2, file.openFailure);
+        throw;
+    }
+    answer["out"] = Answer(file, outcome, msg::kDataInputError)["out"];
 }
 
 void WriteSvg(const std::string& path, const std::string& svg) {

@@ -45,7 +45,7 @@ Json RunBatch(BatchArgs a) {
         PrintNotice(e.what());
         outcome = {false, msg::kDataInputError, 0, {}, {}};
     }
-    return Answer(file.sheet, outcome, msg::kDataInputError);
+    return Answer(file, outcome, msg::kDataInputError);
 }
 
 // The profile window's station fields take numbers; chainage text is handed
@@ -65,7 +65,7 @@ Json RunElevations(ElevationsArgs a) {
     RunHooks hooks;
     hooks.notify = PrintNotice;
     RunOutcome outcome = RunProfileBatchOutput(profile, a.fields, file.sheet, hooks);
-    return Answer(file.sheet, outcome, msg::kInputDataError);
+    return Answer(file, outcome, msg::kInputDataError);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "grid_file.h"
 #include "intersection_table.h"
@@ -91,4 +92,42 @@ TEST(CliOutputs, AnOutputOverAnInputOrAnotherOutputIsRefused) {
         EXPECT_FALSE(fs::exists(dir.path("r.csv"))) << c.args;
     }
     EXPECT_TRUE(fs::is_symlink(dir.path("link.csv")));
+}
+
+TEST(CliOutputs, AWorkbookThatCannotBeWrittenIsAFileFault) {
+    WorkDir dir;
+    std::ofstream(dir.path("pts.txt")) << "P1,0,0\n";
+    std::ofstream(dir.path("plain.txt")) << "x";
+    fs::create_directories(dir.path("folder.csv"));
+    const std::string commands[] = {
+        "batch --spacing 0.01",
+        "elevations --start 0 --end 3000 --step 0.01",
+        "report --points '" + dir.path("pts.txt") + "'",
+    };
+    // Where each is told to write, and whether the file may grow no
+    // larger than one block (a full disk).
+    struct Target {
+        std::string out;
+        bool full;
+    };
+    const Target targets[] = {
+        {dir.path("folder.csv"), false},
+        {dir.path("missing/out.csv"), false},
+        {dir.path("plain.txt/out.xlsx"), false},
+        {dir.path("full.csv"), true},
+    };
+    for (const std::string& command : commands)
+        for (const Target& t : targets) {
+            if (t.full && command.rfind("report", 0) == 0) continue;  // one point fits in a block
+            const std::string line = std::string(SETOUT_CLI_PATH) + " " + command + " --out '" + t.out + "'";
+            CliRun r = t.full ? RunShell("(trap '' XFSZ; ulimit -f 1; exec " + line + ") 2>/dev/null")
+                              : RunShell(line + " 2>/dev/null");
+            EXPECT_EQ(r.status, 2) << line << "\n" << r.out;
+            EXPECT_NE(r.out.find(t.out), std::string::npos) << line << "\n" << r.out;
+        }
+    EXPECT_TRUE(fs::is_directory(dir.path("folder.csv")));
+    // Nothing left behind: no output, no temporary file.
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir.path(""))) left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"folder.csv", "plain.txt", "pts.txt"}));
 }
