@@ -31,6 +31,9 @@ TextGrid LoadTableOrSample(const std::string& path, const TextGrid& sample);
 // inputs, or two outputs are one file (the same file under another name,
 // through a link or with dots, included): writing would replace the input,
 // or one output the other. Empty names (options not given) are skipped.
+// Then ends it with status 2 when an output that exists is not a regular
+// file (a folder, a FIFO, a device) or is read-only (no write bit for
+// anyone counts as read-only even for root).
 void RefuseOutputsOverInputs(std::initializer_list<std::string> outputs, std::initializer_list<std::string> inputs);
 
 // Parses a number argument; a text that is not a number ends the command

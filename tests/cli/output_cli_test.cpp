@@ -1,6 +1,7 @@
 // What every setout-cli command does with the files it is told to write:
 // never over one of its inputs, never two outputs into one file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -130,4 +131,49 @@ TEST(CliOutputs, AWorkbookThatCannotBeWrittenIsAFileFault) {
     std::set<std::string> left;
     for (const auto& entry : fs::directory_iterator(dir.path(""))) left.insert(entry.path().filename().string());
     EXPECT_EQ(left, (std::set<std::string>{"folder.csv", "plain.txt", "pts.txt"}));
+}
+
+TEST(CliOutputs, OnlyAWritableRegularFileIsReplacedAndKeepsItsMode) {
+    WorkDir dir;
+    setout::SaveGridFile(setout::SampleAlignment(), dir.path("A.csv"));
+    // Each command, and the extension its output takes.
+    struct Command {
+        std::string args, ext;
+    };
+    const Command commands[] = {
+        {"batch --spacing 10", ".csv"},
+        {"batch --spacing 10", ".xlsx"},
+        {"profile-plot", ".svg"},
+        {"landxml-export --alignment '" + dir.path("A.csv") + "'", ".xml"},
+    };
+    int n = 0;
+    for (const Command& c : commands) {
+        const std::string base = dir.path(std::to_string(++n));
+        const std::string fifo = base + "fifo" + c.ext, folder = base + "folder" + c.ext;
+        const std::string device = base + "null" + c.ext, readOnly = base + "ro" + c.ext;
+        const std::string kept = base + "kept" + c.ext;
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+        fs::create_directory(folder);
+        fs::create_symlink("/dev/null", device);
+        std::ofstream(readOnly) << "typed";
+        fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        for (const std::string& out : {fifo, folder, device, readOnly}) {
+            CliRun r = RunCli(c.args + " --out '" + out + "'");
+            EXPECT_EQ(r.status, 2) << c.args << " --out " << out << "\n" << r.out;
+            EXPECT_NE(r.out.find("“" + out + "”"), std::string::npos) << r.out;
+        }
+        struct stat st {};
+        EXPECT_TRUE(::stat(fifo.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) << fifo;
+        EXPECT_TRUE(fs::is_directory(folder));
+        EXPECT_EQ(Bytes(readOnly), "typed");
+
+        // A file the user may write is replaced, with the mode it had.
+        std::ofstream(kept) << "old";
+        ASSERT_EQ(::chmod(kept.c_str(), 0640), 0);
+        CliRun r = RunCli(c.args + " --out '" + kept + "'");
+        EXPECT_EQ(r.status, 0) << c.args << "\n" << r.out;
+        EXPECT_NE(Bytes(kept), "old") << kept;
+        ASSERT_EQ(::stat(kept.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u) << kept;
+    }
 }
