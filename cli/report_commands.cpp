@@ -166,7 +166,9 @@ Json RunTunnelReport(const TunnelReportArgs& a) {
                   {"beyond_tolerance", s.beyondTolerance},
                   {"not_found", s.notFound},
                   {"bad_lines", BadLines(bad)}}}};
-    WriteOut(answer, a.out, TunnelTable(rows, tolerance), kTunnelReportDone);
+    // The picture is written before the table and moved into place after
+    // it, so that neither file is replaced when the other cannot be written.
+    StagedFiles picture;
     if (!a.plot.empty()) {
         std::string svg;
         try {
@@ -174,7 +176,19 @@ Json RunTunnelReport(const TunnelReportArgs& a) {
         } catch (const std::exception&) {
             Fail(1, msg::kInputDataError);
         }
-        WriteSvg(a.plot, svg);
+        try {
+            picture.Stage(a.plot, svg);
+        } catch (const FileError& e) {
+            Fail(2, e.what());
+        }
+    }
+    WriteOut(answer, a.out, TunnelTable(rows, tolerance), kTunnelReportDone);
+    if (!a.plot.empty()) {
+        try {
+            picture.Commit();
+        } catch (const FileError& e) {
+            Fail(2, e.what());
+        }
         answer["plot"] = a.plot;
     }
     return answer;

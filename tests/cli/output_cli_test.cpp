@@ -177,3 +177,35 @@ TEST(CliOutputs, OnlyAWritableRegularFileIsReplacedAndKeepsItsMode) {
         EXPECT_EQ(st.st_mode & 07777, 0640u) << kept;
     }
 }
+
+TEST(CliOutputs, AnOutputThatCannotBeWrittenLeavesTheOthersAsTheyWere) {
+    WorkDir dir;
+    std::ofstream(dir.path("s.xml")) << kLandXml;
+    std::ofstream(dir.path("tunnel.txt")) << "T1,404481.28,598092.984,289.575\n";
+    const std::string missing = dir.path("missing/x");
+    // The first output exists and must stay as it was when the second
+    // cannot be written.
+    struct Case {
+        std::string args, first;
+    };
+    const Case cases[] = {
+        {"landxml-import --file '" + dir.path("s.xml") + "' --out-alignment '" + dir.path("a.csv") +
+             "' --out-profile '" + missing + ".csv'",
+         "a.csv"},
+        {"tunnel-report --points '" + dir.path("tunnel.txt") + "' --out '" + dir.path("t.csv") + "' --plot '" +
+             missing + ".svg'",
+         "t.csv"},
+        {"tunnel-report --points '" + dir.path("tunnel.txt") + "' --out '" + missing + ".csv' --plot '" +
+             dir.path("t.svg") + "'",
+         "t.svg"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(dir.path(c.first)) << "old";
+        CliRun r = RunCli(c.args);
+        EXPECT_EQ(r.status, 2) << c.args << "\n" << r.out;
+        EXPECT_EQ(Bytes(dir.path(c.first)), "old") << c.args;
+    }
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir.path(""))) left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"s.xml", "tunnel.txt", "a.csv", "t.csv", "t.svg"}));
+}
