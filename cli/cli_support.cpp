@@ -56,7 +56,7 @@ void RefuseUnwritableOutput(const std::string& out) {
 
 }  // namespace
 
-void RefuseOutputsOverInputs(std::initializer_list<std::string> outputs, std::initializer_list<std::string> inputs) {
+void CheckOutputFiles(std::initializer_list<std::string> outputs, std::initializer_list<std::string> inputs) {
     for (auto out = outputs.begin(); out != outputs.end(); ++out) {
         if (out->empty()) continue;
         for (const std::string& input : inputs)

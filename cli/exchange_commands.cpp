@@ -54,7 +54,7 @@ auto Guarded(Step step) {
 }
 
 Json RunImport(const ImportArgs& a) {
-    RefuseOutputsOverInputs({a.outAlignment, a.outProfile}, {a.file});
+    CheckOutputFiles({a.outAlignment, a.outProfile}, {a.file});
     LandXmlImport in = Guarded([&] { return ReadLandXmlFile(a.file, a.name); });
     if (!a.outProfile.empty() && in.profileRows == 0 && !in.profileRefused) in.warnings.push_back("路线没有可用的纵断面（ProfAlign），竖曲线表为空");
     // Both tables are written before either replaces its file, so that a
@@ -76,7 +76,7 @@ Json RunImport(const ImportArgs& a) {
 }
 
 Json RunExport(const ExportArgs& a) {
-    RefuseOutputsOverInputs({a.out}, {a.alignment, a.profile});
+    CheckOutputFiles({a.out}, {a.alignment, a.profile});
     TextGrid alignment = LoadTableOrSample(a.alignment, SampleAlignment());
     std::unique_ptr<TextGrid> profile;
     if (!a.profile.empty()) profile = std::make_unique<TextGrid>(LoadTableOrSample(a.profile, SampleProfile()));
@@ -89,7 +89,7 @@ Json RunExport(const ExportArgs& a) {
 }
 
 Json RunJd(const JdArgs& a) {
-    RefuseOutputsOverInputs({a.outAlignment}, {a.file});
+    CheckOutputFiles({a.outAlignment}, {a.file});
     TextGrid table = LoadTableOrSample(a.file, EmptyIntersectionTable(0));
     IntersectionConversion c = Guarded([&] { return ConvertIntersectionTable(table); });
     Save(c.elements, a.outAlignment);

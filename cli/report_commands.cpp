@@ -76,7 +76,7 @@ void WriteSvg(const std::string& path, const std::string& svg) {
 }
 
 Json RunReport(const ReportArgs& a) {
-    RefuseOutputsOverInputs({a.out}, {a.alignment, a.profile, a.points});
+    CheckOutputFiles({a.out}, {a.alignment, a.profile, a.points});
     TextGrid alignment = LoadTableOrSample(a.alignment, SampleAlignment());
     TextGrid profile = LoadTableOrSample(a.profile, SampleProfile());
     PointFile file = LoadPoints(a.points);
@@ -121,7 +121,7 @@ Json Figures(const BreakFigures& f) {
 }
 
 Json RunTunnelReport(const TunnelReportArgs& a) {
-    RefuseOutputsOverInputs({a.out, a.plot}, {a.alignment, a.profile, a.section, a.points});
+    CheckOutputFiles({a.out, a.plot}, {a.alignment, a.profile, a.section, a.points});
     const double tolerance = ParseArgument(a.tolerance, msg::kDataInputError);
     if (!(tolerance >= 0)) Fail(1, msg::kDataInputError);
     TextGrid road = LoadTableOrSample(a.alignment, SampleAlignment());
@@ -195,7 +195,7 @@ Json RunTunnelReport(const TunnelReportArgs& a) {
 }
 
 Json RunProfilePlot(const ProfilePlotArgs& a) {
-    RefuseOutputsOverInputs({a.out}, {a.profile});
+    CheckOutputFiles({a.out}, {a.profile});
     TextGrid profile = LoadTableOrSample(a.profile, SampleProfile());
     std::optional<double> mark;
     if (!a.station.empty()) mark = ParseStationArgument(a.station, msg::kInputDataError);

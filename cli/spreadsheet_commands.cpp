@@ -30,7 +30,7 @@ struct ElevationsArgs {
 };
 
 Json RunBatch(BatchArgs a) {
-    RefuseOutputsOverInputs({a.out}, {a.alignment, a.profile});
+    CheckOutputFiles({a.out}, {a.alignment, a.profile});
     TextGrid alignment = LoadTableOrSample(a.alignment, SampleAlignment());
     TextGrid profile = LoadTableOrSample(a.profile, SampleProfile());
     FileSheet file(a.out);
@@ -57,7 +57,7 @@ std::string StationField(const std::string& text) {
 }
 
 Json RunElevations(ElevationsArgs a) {
-    RefuseOutputsOverInputs({a.out}, {a.profile});
+    CheckOutputFiles({a.out}, {a.profile});
     a.fields.start = StationField(a.fields.start);
     a.fields.end = StationField(a.fields.end);
     TextGrid profile = LoadTableOrSample(a.profile, SampleProfile());
