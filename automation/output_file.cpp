@@ -43,10 +43,13 @@ OutputFile::OutputFile(std::string target, bool reserved) : target_(std::move(ta
     std::string pattern = (dir / TemporaryName(dir, path.filename().string())).string();
     int fd = ::mkstemp(pattern.data());
     if (fd < 0) Fail(target_, errno);
-    // The usual permissions of a new file rather than mkstemp's 0600.
+    // A file replaced keeps its permissions; a new one has the usual
+    // permissions of a new file rather than mkstemp's 0600.
     mode_t mask = ::umask(0);
     ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    struct stat old {};
+    const bool replacing = !reserved_ && ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    ::fchmod(fd, replacing ? (old.st_mode & 07777) : (0666 & ~mask));
     ::close(fd);
     temporary_ = pattern;
 }

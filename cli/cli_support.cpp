@@ -1,8 +1,12 @@
 #include "cli_support.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 
 #include "chainage.h"
 #include "errors.h"
@@ -38,11 +42,30 @@ bool SameFile(const std::string& a, const std::string& b) {
     return !ec && pa == pb;
 }
 
+// Ends the command with status 2 when an existing `out` cannot be replaced:
+// not a regular file (a folder, a FIFO, a device), or read-only. Running as
+// root, access() says every file is writable; a file without a write bit
+// for anyone is taken as read-only all the same.
+void RefuseUnwritableOutput(const std::string& out) {
+    struct stat st {};
+    if (::stat(out.c_str(), &st) != 0) return;  // a new file
+    if (!S_ISREG(st.st_mode)) Fail(2, "无法写入文件“" + out + "”：不是普通文件");
+    if (::access(out.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0)
+        Fail(2, "无法写入文件“" + out + "”：文件只读");
+}
+
 }  // namespace
 
-void RefuseOutputOverInputs(const std::string& out, std::initializer_list<std::string> inputs) {
-    for (const std::string& input : inputs)
-        if (!input.empty() && SameFile(out, input)) Fail(1, "输出文件不能是输入文件“" + input + "”");
+void CheckOutputFiles(std::initializer_list<std::string> outputs, std::initializer_list<std::string> inputs) {
+    for (auto out = outputs.begin(); out != outputs.end(); ++out) {
+        if (out->empty()) continue;
+        for (const std::string& input : inputs)
+            if (!input.empty() && SameFile(*out, input)) Fail(1, "输出文件不能是输入文件“" + input + "”");
+        for (auto other = std::next(out); other != outputs.end(); ++other)
+            if (!other->empty() && SameFile(*out, *other)) Fail(1, "两个输出文件不能是同一个文件“" + *other + "”");
+    }
+    for (const std::string& out : outputs)
+        if (!out.empty()) RefuseUnwritableOutput(out);
 }
 
 double ParseArgument(const std::string& text, const std::string& failure) {

@@ -26,10 +26,15 @@ struct CliExit {
 // that cannot be read ends the command with status 2 and the system's reason.
 TextGrid LoadTableOrSample(const std::string& path, const TextGrid& sample);
 
-// Ends the command with status 1 when the output file `out` is one of its
-// input files (the same file under another name included): writing it would
-// replace the input.
-void RefuseOutputOverInputs(const std::string& out, std::initializer_list<std::string> inputs);
+// The check every command with output files makes before it reads or writes
+// anything: ends the command with status 1 when an output is one of its
+// inputs, or two outputs are one file (the same file under another name,
+// through a link or with dots, included): writing would replace the input,
+// or one output the other. Empty names (options not given) are skipped.
+// Then ends it with status 2 when an output that exists is not a regular
+// file (a folder, a FIFO, a device) or is read-only (no write bit for
+// anyone counts as read-only even for root).
+void CheckOutputFiles(std::initializer_list<std::string> outputs, std::initializer_list<std::string> inputs);
 
 // Parses a number argument; a text that is not a number ends the command
 // with status 1 and the given message.

@@ -9,6 +9,7 @@
 #include "cli_support.h"
 #include "commands.h"
 #include "errors.h"
+#include "gbk.h"
 #include "grid_file.h"
 #include "intersection_table.h"
 #include "landxml.h"
@@ -53,12 +54,21 @@ auto Guarded(Step step) {
 }
 
 Json RunImport(const ImportArgs& a) {
+    CheckOutputFiles({a.outAlignment, a.outProfile}, {a.file});
     LandXmlImport in = Guarded([&] { return ReadLandXmlFile(a.file, a.name); });
     if (!a.outProfile.empty() && in.profileRows == 0 && !in.profileRefused) in.warnings.push_back("路线没有可用的纵断面（ProfAlign），竖曲线表为空");
-    Save(in.elements, a.outAlignment);
-    // A refused profile writes no table: a file already there stays as it was.
+    // Both tables are written before either replaces its file, so that a
+    // table that cannot be written leaves the other file as it was too. A
+    // refused profile writes no table: a file already there stays as it was.
     if (!a.outProfile.empty() && in.profileRefused) in.warnings.push_back("竖曲线表文件未写入：" + a.outProfile);
-    if (!a.outProfile.empty() && !in.profileRefused) Save(in.profile, a.outProfile);
+    try {
+        StagedFiles files;
+        files.Stage(a.outAlignment, Utf8ToGbk(FormatGridText(in.elements)));
+        if (!a.outProfile.empty() && !in.profileRefused) files.Stage(a.outProfile, Utf8ToGbk(FormatGridText(in.profile)));
+        files.Commit();
+    } catch (const FileError& e) {
+        Fail(2, e.what());
+    }
     return Json{{"alignment", in.name},
                 {"elements", in.elements.rowCount() - 1},
                 {"pvis", in.profileRows},
@@ -66,6 +76,7 @@ Json RunImport(const ImportArgs& a) {
 }
 
 Json RunExport(const ExportArgs& a) {
+    CheckOutputFiles({a.out}, {a.alignment, a.profile});
     TextGrid alignment = LoadTableOrSample(a.alignment, SampleAlignment());
     std::unique_ptr<TextGrid> profile;
     if (!a.profile.empty()) profile = std::make_unique<TextGrid>(LoadTableOrSample(a.profile, SampleProfile()));
@@ -78,6 +89,7 @@ Json RunExport(const ExportArgs& a) {
 }
 
 Json RunJd(const JdArgs& a) {
+    CheckOutputFiles({a.outAlignment}, {a.file});
     TextGrid table = LoadTableOrSample(a.file, EmptyIntersectionTable(0));
     IntersectionConversion c = Guarded([&] { return ConvertIntersectionTable(table); });
     Save(c.elements, a.outAlignment);

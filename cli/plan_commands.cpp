@@ -40,7 +40,7 @@ void WriteDrawing(const drawing::Drawing& d, const std::string& out) {
 }
 
 Json RunPlan(const PlanArgs& a) {
-    RefuseOutputOverInputs(a.out, {a.alignment});
+    CheckOutputFiles({a.out}, {a.alignment});
     TextGrid table = LoadTableOrSample(a.alignment, SampleAlignment());
     drawing::Drawing d;
     drawing::PlanSummary summary = drawing::AddPlan(d, table, {a.tick, a.label});
@@ -49,7 +49,7 @@ Json RunPlan(const PlanArgs& a) {
 }
 
 Json RunDraw(const DrawArgs& a) {
-    RefuseOutputOverInputs(a.out, {a.sheet});
+    CheckOutputFiles({a.out}, {a.sheet});
     MemorySheetSource sheets;
     try {
         sheets.sheet = ReadWorkbookFile(a.sheet);

@@ -57,8 +57,14 @@ Json BadLines(const std::vector<BadPointLine>& lines) {
 void WriteOut(Json& answer, const std::string& out, const ReportTable& table, const char* done) {
     if (out.empty()) return;
     FileSheet file(out);
-    RunOutcome outcome = WriteReportTable(table, file.sheet, done);
-    answer["out"] = Answer(file.sheet, outcome, msg::kDataInputError)["out"];
+    RunOutcome outcome;
+    try {
+        outcome = WriteReportTable(table, file.sheet, done);
+    } catch (const SpreadsheetError&) {
+        if (!file.openFailure.empty()) Fail(2, file.openFailure);
+        throw;
+    }
+    answer["out"] = Answer(file, outcome, msg::kDataInputError)["out"];
 }
 
 void WriteSvg(const std::string& path, const std::string& svg) {
@@ -70,7 +76,7 @@ void WriteSvg(const std::string& path, const std::string& svg) {
 }
 
 Json RunReport(const ReportArgs& a) {
-    if (!a.out.empty()) RefuseOutputOverInputs(a.out, {a.alignment, a.profile, a.points});
+    CheckOutputFiles({a.out}, {a.alignment, a.profile, a.points});
     TextGrid alignment = LoadTableOrSample(a.alignment, SampleAlignment());
     TextGrid profile = LoadTableOrSample(a.profile, SampleProfile());
     PointFile file = LoadPoints(a.points);
@@ -115,8 +121,7 @@ Json Figures(const BreakFigures& f) {
 }
 
 Json RunTunnelReport(const TunnelReportArgs& a) {
-    for (const std::string* out : {&a.out, &a.plot})
-        if (!out->empty()) RefuseOutputOverInputs(*out, {a.alignment, a.profile, a.section, a.points});
+    CheckOutputFiles({a.out, a.plot}, {a.alignment, a.profile, a.section, a.points});
     const double tolerance = ParseArgument(a.tolerance, msg::kDataInputError);
     if (!(tolerance >= 0)) Fail(1, msg::kDataInputError);
     TextGrid road = LoadTableOrSample(a.alignment, SampleAlignment());
@@ -161,7 +166,9 @@ Json RunTunnelReport(const TunnelReportArgs& a) {
                   {"beyond_tolerance", s.beyondTolerance},
                   {"not_found", s.notFound},
                   {"bad_lines", BadLines(bad)}}}};
-    WriteOut(answer, a.out, TunnelTable(rows, tolerance), kTunnelReportDone);
+    // The picture is written before the table and moved into place after
+    // it, so that neither file is replaced when the other cannot be written.
+    StagedFiles picture;
     if (!a.plot.empty()) {
         std::string svg;
         try {
@@ -169,14 +176,26 @@ Json RunTunnelReport(const TunnelReportArgs& a) {
         } catch (const std::exception&) {
             Fail(1, msg::kInputDataError);
         }
-        WriteSvg(a.plot, svg);
+        try {
+            picture.Stage(a.plot, svg);
+        } catch (const FileError& e) {
+            Fail(2, e.what());
+        }
+    }
+    WriteOut(answer, a.out, TunnelTable(rows, tolerance), kTunnelReportDone);
+    if (!a.plot.empty()) {
+        try {
+            picture.Commit();
+        } catch (const FileError& e) {
+            Fail(2, e.what());
+        }
         answer["plot"] = a.plot;
     }
     return answer;
 }
 
 Json RunProfilePlot(const ProfilePlotArgs& a) {
-    RefuseOutputOverInputs(a.out, {a.profile});
+    CheckOutputFiles({a.out}, {a.profile});
     TextGrid profile = LoadTableOrSample(a.profile, SampleProfile());
     std::optional<double> mark;
     if (!a.station.empty()) mark = ParseStationArgument(a.station, msg::kInputDataError);

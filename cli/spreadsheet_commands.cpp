@@ -30,7 +30,7 @@ struct ElevationsArgs {
 };
 
 Json RunBatch(BatchArgs a) {
-    RefuseOutputOverInputs(a.out, {a.alignment, a.profile});
+    CheckOutputFiles({a.out}, {a.alignment, a.profile});
     TextGrid alignment = LoadTableOrSample(a.alignment, SampleAlignment());
     TextGrid profile = LoadTableOrSample(a.profile, SampleProfile());
     FileSheet file(a.out);
@@ -45,7 +45,7 @@ Json RunBatch(BatchArgs a) {
         PrintNotice(e.what());
         outcome = {false, msg::kDataInputError, 0, {}, {}};
     }
-    return Answer(file.sheet, outcome, msg::kDataInputError);
+    return Answer(file, outcome, msg::kDataInputError);
 }
 
 // The profile window's station fields take numbers; chainage text is handed
@@ -57,7 +57,7 @@ std::string StationField(const std::string& text) {
 }
 
 Json RunElevations(ElevationsArgs a) {
-    RefuseOutputOverInputs(a.out, {a.profile});
+    CheckOutputFiles({a.out}, {a.profile});
     a.fields.start = StationField(a.fields.start);
     a.fields.end = StationField(a.fields.end);
     TextGrid profile = LoadTableOrSample(a.profile, SampleProfile());
@@ -65,7 +65,7 @@ Json RunElevations(ElevationsArgs a) {
     RunHooks hooks;
     hooks.notify = PrintNotice;
     RunOutcome outcome = RunProfileBatchOutput(profile, a.fields, file.sheet, hooks);
-    return Answer(file.sheet, outcome, msg::kInputDataError);
+    return Answer(file, outcome, msg::kInputDataError);
 }
 
 }  // namespace

@@ -10,24 +10,33 @@ namespace setout::cli {
 void PrintNotice(const std::string& message) { std::cerr << message << '\n'; }
 
 FileSheet::FileSheet(const std::string& out)
-    : sheet(
-          [out] {
+    : out(out),
+      sheet(
+          [this, out] {
               try {
                   return OpenWorkbookFile(out);
               } catch (const std::exception& e) {
                   PrintNotice(e.what());
+                  // A name that is not a workbook's is the command's fault,
+                  // not the file's.
+                  const std::string ext = LowerExtension(out);
+                  if (ext == ".xlsx" || ext == ".csv") openFailure = e.what();
                   throw;
               }
           },
           SpreadsheetHooks{PrintNotice, PrintNotice}) {}
 
-Json Answer(const Spreadsheet& sheet, const RunOutcome& outcome, const std::string& failure) {
-    if (!outcome.saveFailure.empty()) PrintNotice(outcome.saveFailure);
-    if (!outcome.completed) {
-        if (outcome.message != failure) PrintNotice(outcome.message);
-        Fail(1, failure);
+Json Answer(const FileSheet& file, const RunOutcome& outcome, const std::string& failure) {
+    const Spreadsheet& sheet = file.sheet;
+    if (!file.openFailure.empty()) Fail(2, file.openFailure);
+    if (!outcome.completed && outcome.message != failure) PrintNotice(outcome.message);
+    if (!outcome.saveFailure.empty()) {
+        if (!outcome.completed) PrintNotice(failure);
+        // A temporary file of the run that failed does not name the output.
+        const bool named = outcome.saveFailure.find("“" + file.out + "”") != std::string::npos;
+        Fail(2, named ? outcome.saveFailure : "无法写入文件“" + file.out + "”：" + outcome.saveFailure);
     }
-    if (!outcome.saveFailure.empty()) Fail(1, failure);
+    if (!outcome.completed) Fail(1, failure);
     if (!sheet.writeFailure().empty())
         throw CliExit{1, Json{{"error", std::string(msg::kWriteCellFailed) + "：" + sheet.writeFailure()},
                               {"rows", outcome.rows},

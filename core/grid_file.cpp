@@ -160,7 +160,7 @@ void LoadGridFile(TextGrid& grid, const std::string& path) {
     grid = std::move(loaded);
 }
 
-void WriteFileAtomically(const std::string& path, const std::string& bytes) {
+void StagedFiles::Stage(const std::string& path, const std::string& bytes) {
     namespace fs = std::filesystem;
     fs::path target(path);
     fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
@@ -193,11 +193,26 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes) {
         ::unlink(tmpl.c_str());
         throw FileError(SystemReason("无法写入文件", path, err));
     }
-    if (std::rename(tmpl.c_str(), path.c_str()) != 0) {
-        int err = errno;
-        ::unlink(tmpl.c_str());
-        throw FileError(SystemReason("无法写入文件", path, err));
+    staged_.push_back({path, tmpl});
+}
+
+void StagedFiles::Commit() {
+    while (!staged_.empty()) {
+        const auto& [path, temporary] = staged_.front();
+        if (std::rename(temporary.c_str(), path.c_str()) != 0)
+            throw FileError(SystemReason("无法写入文件", path, errno));
+        staged_.erase(staged_.begin());
     }
+}
+
+StagedFiles::~StagedFiles() {
+    for (const auto& staged : staged_) ::unlink(staged.second.c_str());
+}
+
+void WriteFileAtomically(const std::string& path, const std::string& bytes) {
+    StagedFiles file;
+    file.Stage(path, bytes);
+    file.Commit();
 }
 
 void SaveGridFile(const TextGrid& grid, const std::string& path) {

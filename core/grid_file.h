@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "text_grid.h"
@@ -45,5 +46,24 @@ void SaveGridFile(const TextGrid& grid, const std::string& path);
 std::string ReadFileBytes(const std::string& path);
 std::string ReadTextFile(const std::string& path);
 void WriteFileAtomically(const std::string& path, const std::string& bytes);
+
+// Files replaced together, as WriteFileAtomically replaces one: Stage
+// writes each whole to a temporary file beside it, the old file untouched;
+// Commit then moves them all into place. Temporary files not committed are
+// removed with the set, so a failure while staging leaves every old file as
+// it was. Both raise FileError.
+class StagedFiles {
+public:
+    StagedFiles() = default;
+    ~StagedFiles();
+    StagedFiles(const StagedFiles&) = delete;
+    StagedFiles& operator=(const StagedFiles&) = delete;
+
+    void Stage(const std::string& path, const std::string& bytes);
+    void Commit();
+
+private:
+    std::vector<std::pair<std::string, std::string>> staged_;  // target, temporary file
+};
 
 }  // namespace setout

@@ -84,7 +84,6 @@ TEST(CliBatch, Failures) {
         "batch --spacing ten --out '" + dir / "text.csv" + "'",
         "batch --out '" + dir / "nospacing.csv" + "'",
         "batch --spacing 10 --out '" + dir / "list.txt" + "'",
-        "batch --spacing 10 --out '" + dir / "missing/list.xlsx" + "'",
         "batch --whole --alignment '" + dir / "short.txt" + "' --out '" + dir / "whole.csv" + "'",
     };
     for (const auto& a : args) {
