@@ -15,22 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class WorkDir {
-public:
-    WorkDir() : dir_(fs::temp_directory_path() / ("setout-cli-exchange-" + std::to_string(::getpid()))) {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~WorkDir() { fs::remove_all(dir_); }
-    // The path quoted for the shell.
-    std::string operator()(const std::string& name) const { return "'" + (dir_ / name).string() + "'"; }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-    void Write(const std::string& name, const std::string& text) const { std::ofstream(dir_ / name) << text; }
-
-private:
-    fs::path dir_;
-};
-
 setout::TextGrid Load(const std::string& path, int cols) {
     setout::TextGrid g(cols, 1);
     setout::LoadGridFile(g, path);
@@ -52,7 +36,7 @@ const char* const kTwoAlignments = R"(<?xml version="1.0"?>
 }  // namespace
 
 TEST(CliLandXml, ImportWritesTablesAsTheWindowsSaveThem) {
-    WorkDir dir;
+    WorkDir dir{"exchange"};
     dir.Write("两条.xml", kTwoAlignments);
     CliRun r = RunCli("landxml-import --file " + dir("两条.xml") + " --name 主线 --out-alignment " + dir("平.csv") +
                       " --out-profile " + dir("竖.ini"));
@@ -84,7 +68,7 @@ TEST(CliLandXml, ImportWritesTablesAsTheWindowsSaveThem) {
 }
 
 TEST(CliLandXml, ImportFailures) {
-    WorkDir dir;
+    WorkDir dir{"exchange"};
     dir.Write("坏.xml", "<LandXML><Alignments>");
     dir.Write("好.xml", kTwoAlignments);
     dir.Write("弧度.xml", R"(<LandXML><Alignments><Alignment name="R"><CoordGeom>
@@ -117,7 +101,7 @@ TEST(CliLandXml, ImportFailures) {
 // A profile that cannot be read writes no vertical-curve table (a table
 // already there stays); the alignment is written all the same.
 TEST(CliLandXml, RefusedProfileLeavesTheTableFileAlone) {
-    WorkDir dir;
+    WorkDir dir{"exchange"};
     dir.Write("重复.xml", R"(<LandXML><Units><Metric/></Units><Alignments><Alignment name="A"><CoordGeom>
         <Line><Start>0 0</Start><End>0 100</End></Line></CoordGeom>
         <Profile><ProfAlign><PVI>0 100</PVI><PVI>50 101</PVI><PVI>50 102</PVI><PVI>100 100</PVI></ProfAlign></Profile>
@@ -137,7 +121,7 @@ TEST(CliLandXml, RefusedProfileLeavesTheTableFileAlone) {
 }
 
 TEST(CliLandXml, ExportThenImportGivesTheTablesBack) {
-    WorkDir dir;
+    WorkDir dir{"exchange"};
     setout::SaveGridFile(setout::SampleAlignment(), dir.path("平曲线参数.txt"));
     setout::SaveGridFile(setout::SampleProfile(), dir.path("竖曲线参数.ini"));
     CliRun r = RunCli("landxml-export --alignment " + dir("平曲线参数.txt") + " --profile " + dir("竖曲线参数.ini") +
@@ -164,7 +148,7 @@ TEST(CliLandXml, ExportThenImportGivesTheTablesBack) {
 }
 
 TEST(CliJd, ConvertsTheTableAndListsTheMainPoints) {
-    WorkDir dir;
+    WorkDir dir{"exchange"};
     setout::TextGrid jd = setout::EmptyIntersectionTable(3);
     jd.setRow(1, {"BP", "0", "0", "", "", "", "K1+000"});
     jd.setRow(2, {"JD1", "500", "0", "300", "60", "80", ""});

@@ -18,19 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class WorkDir {
-public:
-    WorkDir() : dir_(fs::temp_directory_path() / ("setout-cli-outputs-" + std::to_string(::getpid()))) {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~WorkDir() { fs::remove_all(dir_); }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-private:
-    fs::path dir_;
-};
-
 std::string Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -47,7 +34,7 @@ const char* const kLandXml = R"(<?xml version="1.0"?>
 }  // namespace
 
 TEST(CliOutputs, AnOutputOverAnInputOrAnotherOutputIsRefused) {
-    WorkDir dir;
+    WorkDir dir{"outputs"};
     std::ofstream(dir.path("s.xml")) << kLandXml;
     setout::SaveGridFile(setout::SampleAlignment(), dir.path("A.csv"));
     setout::SaveGridFile(setout::SampleProfile(), dir.path("P.csv"));
@@ -96,7 +83,7 @@ TEST(CliOutputs, AnOutputOverAnInputOrAnotherOutputIsRefused) {
 }
 
 TEST(CliOutputs, AWorkbookThatCannotBeWrittenIsAFileFault) {
-    WorkDir dir;
+    WorkDir dir{"outputs"};
     std::ofstream(dir.path("pts.txt")) << "P1,0,0\n";
     std::ofstream(dir.path("plain.txt")) << "x";
     fs::create_directories(dir.path("folder.csv"));
@@ -134,7 +121,7 @@ TEST(CliOutputs, AWorkbookThatCannotBeWrittenIsAFileFault) {
 }
 
 TEST(CliOutputs, OnlyAWritableRegularFileIsReplacedAndKeepsItsMode) {
-    WorkDir dir;
+    WorkDir dir{"outputs"};
     setout::SaveGridFile(setout::SampleAlignment(), dir.path("A.csv"));
     // Each command, and the extension its output takes.
     struct Command {
@@ -179,7 +166,7 @@ TEST(CliOutputs, OnlyAWritableRegularFileIsReplacedAndKeepsItsMode) {
 }
 
 TEST(CliOutputs, AnOutputThatCannotBeWrittenLeavesTheOthersAsTheyWere) {
-    WorkDir dir;
+    WorkDir dir{"outputs"};
     std::ofstream(dir.path("s.xml")) << kLandXml;
     std::ofstream(dir.path("tunnel.txt")) << "T1,404481.28,598092.984,289.575\n";
     const std::string missing = dir.path("missing/x");

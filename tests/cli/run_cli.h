@@ -2,8 +2,11 @@
 #pragma once
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -31,3 +34,25 @@ inline CliRun RunShell(const std::string& command) {
 inline CliRun RunCli(const std::string& args) {
     return RunShell(std::string(SETOUT_CLI_PATH) + " " + args + " 2>/dev/null");
 }
+
+// A folder of one test file's own for the files its runs read and write,
+// empty at the start and removed at the end.
+class WorkDir {
+public:
+    explicit WorkDir(const std::string& what)
+        : dir_(std::filesystem::temp_directory_path() / ("setout-cli-" + what + "-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    ~WorkDir() { std::filesystem::remove_all(dir_); }
+    WorkDir(const WorkDir&) = delete;
+    WorkDir& operator=(const WorkDir&) = delete;
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    // The path quoted for the shell.
+    std::string operator()(const std::string& name) const { return "'" + path(name) + "'"; }
+    void Write(const std::string& name, const std::string& text) const { std::ofstream(dir_ / name) << text; }
+
+private:
+    std::filesystem::path dir_;
+};
