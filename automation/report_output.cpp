@@ -1,8 +1,10 @@
 #include "report_output.h"
 
 #include <cstdio>
+#include <string>
 
 #include "chainage.h"
+#include "errors.h"
 #include "messages.h"
 #include "numbers.h"
 
@@ -87,6 +89,10 @@ std::string TunnelSummaryText(const TunnelSummary& s, double tolerance, int badL
 
 RunOutcome WriteReportTable(const ReportTable& table, Spreadsheet& sheet, const std::string& doneMessage) {
     RunOutcome outcome;
+    // Checked before anything is written: past the sheet's end every cell
+    // would fail on its own and leave a workbook cut short.
+    if (table.size() > static_cast<size_t>(kMaxSheetRows))
+        throw ArithmeticError("报告的行数超出工作表的行数：一个工作表最多" + std::to_string(kMaxSheetRows - 1) + "个点");
     sheet.AttachSpreadsheet();
     for (size_t r = 0; r < table.size(); ++r)
         for (size_t c = 0; c < table[r].size(); ++c)
