@@ -21,7 +21,8 @@ Json Describe(const Drawing& d) {
     Json texts = Json::array();
     for (const Entity& e : d.entities)
         if (e.kind == EntityKind::Text || e.kind == EntityKind::MText) texts.push_back(e.text);
-    Extents x = DrawingExtents(d);
+    bool truncated = false;
+    Extents x = DrawingExtents(d, &truncated);
     Json extents = x.empty ? Json(nullptr)
                            : Json{{"min", Json::array({x.min.x, x.min.y})}, {"max", Json::array({x.max.x, x.max.y})}};
     return Json{{"version", d.version},
@@ -30,6 +31,7 @@ Json Describe(const Drawing& d) {
                 {"counts", d.counts()},
                 {"skipped", d.skipped},
                 {"extents", extents},
+                {"truncated", truncated},
                 {"texts", texts},
                 {"ucs", {{"origin", Triple(d.ucs.origin)}, {"xaxis", Triple(d.ucs.xAxis)}, {"yaxis", Triple(d.ucs.yAxis)}}}};
 }

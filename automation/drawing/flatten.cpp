@@ -152,6 +152,16 @@ private:
         if (emitted_ >= kMaxPrimitives || points_ + p.points.size() > kMaxPoints) {
             truncated = true;
             emitted_ = kMaxPrimitives;  // nothing more: the block loops stop too
+            // What fits of the last primitive is kept, so that a polyline of
+            // millions of vertices shows, and counts toward the extents, as
+            // far as it was read.
+            const size_t room = kMaxPoints > points_ ? kMaxPoints - points_ : 0;
+            if (p.kind == Primitive::Kind::Polyline && room >= 2 && room < p.points.size()) {
+                p.points.resize(room);
+                p.closed = false;
+                points_ = kMaxPoints;
+                sink_(std::move(p));
+            }
             return false;
         }
         ++emitted_;

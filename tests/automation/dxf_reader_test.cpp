@@ -329,6 +329,25 @@ TEST(DxfBroken, BlocksThatDrawNothingEnd) {
     }
 }
 
+// A polyline of more vertices than the point budget is drawn, and counts
+// toward the extents, as far as the budget goes: dropped whole, it left a
+// drawing without extents and nothing said it was cut.
+TEST(DxfBroken, APolylinePastThePointBudgetIsCutNotDropped) {
+    Drawing d;
+    Entity e;
+    e.kind = EntityKind::LwPolyline;
+    const size_t n = kMaxPoints + 1000;
+    e.vertices.resize(n);
+    for (size_t i = 0; i < n; ++i) e.vertices[i].p = {static_cast<double>(i), 1, 0};
+    d.entities.push_back(std::move(e));
+    bool truncated = false;
+    const Extents x = DrawingExtents(d, &truncated);
+    EXPECT_TRUE(truncated);
+    ASSERT_FALSE(x.empty);
+    EXPECT_EQ(x.min.x, 0);
+    EXPECT_EQ(x.max.x, static_cast<double>(kMaxPoints - 1));
+}
+
 TEST(DxfBroken, EveryVertexCountsTowardTheExtentsWhateverItsBulge) {
     // Bulges whose arc cannot be computed are drawn straight; a bulge near
     // a whole turn is a vast arc that still ends on the vertices.
