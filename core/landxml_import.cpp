@@ -337,6 +337,12 @@ std::vector<Tinput> AlignmentReader::ReadGeometry(const pugi::xml_node& alignmen
             Fail(error.what());
         }
         PlaneVector computed{end.x, end.y};
+        // Beyond this a double holds no millimetres: the element could not
+        // be staked, nor written out and read back as the same line.
+        constexpr double kFarthest = 1e9;
+        for (const PlaneVector& p : {start, computed})
+            if (!(std::fabs(p.x) <= kFarthest && std::fabs(p.y) <= kFarthest))
+                Fail("坐标超出范围（" + NumberText(p.x) + ", " + NumberText(p.y) + "），坐标的绝对值不能超过1e9 m");
         if (fileEnd && gap(computed, *fileEnd) > kGapTolerance)
             Fail("按起点、切线、半径和长度算出的终点与文件中的End相差" + metres(gap(computed, *fileEnd)) + "，路线未导入");
         previousEnd = computed;

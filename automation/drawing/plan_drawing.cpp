@@ -8,6 +8,7 @@
 #include "chainage.h"
 #include "errors.h"
 #include "inverse_station.h"
+#include "numbers.h"
 
 namespace setout::drawing {
 
@@ -73,6 +74,32 @@ Vec3 Offset(const Vec3& p, const Vec3& direction, double distance) {
     return {p.x + direction.x * distance, p.y + direction.y * distance, 0};
 }
 
+// The chords of a transition curve's polyline: a chord of length c on
+// radius R stands c²/8R off the curve.
+double TransitionSteps(const Tinput& e) {
+    const double tightest = std::min(std::abs(e.startRadius == 0 ? INFINITE_RADIUS : e.startRadius),
+                                     std::abs(e.endRadius == 0 ? INFINITE_RADIUS : e.endRadius));
+    const double chord = std::min(std::sqrt(8 * tightest * kChordError) * 0.9, 10.0);
+    return std::max(1.0, std::ceil((e.endStation - e.startStation) / chord));
+}
+
+// Refuses, with the count, a plan larger than a drawing window can show:
+// a tiny tick spacing or an absurdly long element would otherwise fill the
+// memory before anything is drawn.
+void CheckPlanSize(const std::vector<Tinput>& elements, const PlanOptions& o) {
+    const double ticks =
+        std::floor(elements.back().endStation / o.tick) - std::ceil(elements.front().startStation / o.tick) + 1;
+    if (ticks > kMaxPlanTicks)
+        throw DataError("桩号刻度过多（" + NumberText(ticks) + "个，最多" + NumberText(kMaxPlanTicks) +
+                        "个），请加大桩号间距");
+    double vertices = 0;
+    for (const Tinput& e : elements)
+        if (ElementKind(e) != kKindStraight && ElementKind(e) != kKindArc) vertices += TransitionSteps(e) + 1;
+    if (vertices > kMaxPlanVertices)
+        throw DataError("缓和曲线的折线点过多（" + NumberText(vertices) + "个，最多" + NumberText(kMaxPlanVertices) +
+                        "个），线元过长");
+}
+
 void AddCentreLine(PlanBuilder& b, const Tinput& e) {
     const std::string kind = ElementKind(e);
     const StationPoint start = PointOnElement(e, e.startStation);
@@ -92,12 +119,8 @@ void AddCentreLine(PlanBuilder& b, const Tinput& e) {
         arc.start = left ? a0 : a1;
         arc.end = left ? a1 : a0;
     } else {
-        // A chord of length c on radius R stands c²/8R off the curve.
-        const double tightest = std::min(std::abs(e.startRadius == 0 ? INFINITE_RADIUS : e.startRadius),
-                                         std::abs(e.endRadius == 0 ? INFINITE_RADIUS : e.endRadius));
-        const double chord = std::min(std::sqrt(8 * tightest * kChordError) * 0.9, 10.0);
         const double length = e.endStation - e.startStation;
-        const int steps = std::max(1, static_cast<int>(std::ceil(length / chord)));
+        const int steps = static_cast<int>(TransitionSteps(e));
         Entity& line = b.Add(EntityKind::LwPolyline, kCentreLineLayer, {});
         for (int i = 0; i <= steps; ++i) {
             double station = i == steps ? e.endStation : e.startStation + length * i / steps;
@@ -158,6 +181,7 @@ PlanSummary AddPlan(Drawing& d, const TextGrid& table, const PlanOptions& option
         if (e.endStation > e.startStation) elements.push_back(std::move(e));
     }
     if (elements.empty()) throw DataError("线元表中没有线元");
+    CheckPlanSize(elements, options);
     PlanBuilder b(d);
     PlanSummary summary;
     for (const Tinput& e : elements) {

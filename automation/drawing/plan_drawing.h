@@ -16,6 +16,10 @@ inline constexpr const char* kCentreLineLayer = "中线";
 inline constexpr const char* kStationLayer = "桩号";
 inline constexpr const char* kMainPointLayer = "主点";
 
+// The most station ticks and transition-curve vertices a plan is drawn with.
+inline constexpr double kMaxPlanTicks = 1'000'000;
+inline constexpr double kMaxPlanVertices = 4'000'000;
+
 struct PlanOptions {
     double tick = 20;    // a tick across the line at every multiple of this, m
     double label = 100;  // a station label at every multiple of this, m
@@ -34,7 +38,9 @@ inline Vec3 PlanPoint(double x, double y) { return {y, x, 0}; }
 // "中线"; ticks and "K1+200" labels on "桩号"; a mark at each element's start
 // with its station and kind (直线/圆/缓和) on "主点". Raises ConversionError
 // for a table cell that is no number, DataError for a table without
-// elements or non-positive spacings, ArithmeticError as the integration does.
+// elements, non-positive spacings or a plan past kMaxPlanTicks or
+// kMaxPlanVertices (naming the count), ArithmeticError as the integration
+// does.
 PlanSummary AddPlan(Drawing& d, const TextGrid& elements, const PlanOptions& options = {});
 
 }  // namespace setout::drawing

@@ -75,3 +75,30 @@ TEST(PlanDrawing, RefusesWhatCannotBeDrawn) {
     EXPECT_EQ(s.entities, 1 + 2 + 6 + 2);
     EXPECT_DOUBLE_EQ(s.length, 100);
 }
+
+// Plans larger than a drawing can hold are refused with their count before
+// anything is added: a tick spacing of 1e-9 m, a straight of 1e9 m with the
+// default ticks, a transition curve of 1e15 m.
+TEST(PlanDrawing, RefusesPlansTooLargeToDraw) {
+    struct Case {
+        const char* what;
+        TextGrid table;
+        PlanOptions options;
+        const char* count;
+    } cases[] = {
+        {"tiny ticks", OneElement({"直线", "0", "100", "0", "0", "45", "无", "0", "0"}), {1e-9, 100}, "100000000001个"},
+        {"long straight", OneElement({"直线", "0", "1e9", "0", "0", "45", "无", "0", "0"}), {}, "50000001个"},
+        {"long transition", OneElement({"缓和", "0", "1e15", "0", "0", "45", "左", "0", "100"}), {1e15, 1e15}, "个"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Drawing d;
+        try {
+            AddPlan(d, c.table, c.options);
+            ADD_FAILURE() << "drawn";
+        } catch (const DataError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.count), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(d.entities.empty());
+    }
+}

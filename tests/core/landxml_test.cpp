@@ -181,7 +181,8 @@ TEST(LandXmlImport, GapsBetweenElementsAreReportedNotFixed) {
 }
 
 // An element whose computed end misses its own End, or without End the
-// next element's Start, was read wrong: the alignment is refused.
+// next element's Start, was read wrong: the alignment is refused, and so is
+// one with coordinates beyond any survey grid.
 TEST(LandXmlImport, ElementsThatDoNotJoinRefuseTheAlignment) {
     struct Case {
         const char* what;
@@ -198,6 +199,12 @@ TEST(LandXmlImport, ElementsThatDoNotJoinRefuseTheAlignment) {
          R"(<Spiral name="S1" rot="cw" radiusStart="INF" radiusEnd="100" length="30" dirStart="1.5707963"><Start>0 0</Start></Spiral>
             <Line><Start>-0.735 29.973</Start><End>-10 60</End></Line>)",
          "第1个几何元素（Spiral “S1”）的终点与第2个几何元素（Line）的起点相差"},
+        // No millimetre is held so far out: written out, the line would not
+        // read back as itself.
+        {"a curve far beyond any survey grid",
+         R"(<Line><Start>0 0</Start><End>0 100</End></Line>
+            <Curve rot="ccw" radius="300" length="50"><Start>33333333333333333333333333333330 100</Start></Curve>)",
+         "第2个几何元素（Curve）：坐标超出范围"},
     };
     for (const auto& c : cases) {
         try {
