@@ -17,13 +17,14 @@ struct RecordHead {
     std::uint32_t size;
 };
 
-[[noreturn]] void Fail(const char* what) {
-    throw SpreadsheetError(std::string(what) + "：" + std::strerror(errno));
-}
-
 }  // namespace
 
-CellSpool::CellSpool() : buffer_(1 << 20) {
+void CellSpool::Fail(const char* what) const {
+    const std::string reason = std::string(what) + "：" + std::strerror(errno);
+    throw SpreadsheetError(target_.empty() ? reason : "无法写入文件“" + target_ + "”：" + reason);
+}
+
+CellSpool::CellSpool(std::string target) : buffer_(1 << 20), target_(std::move(target)) {
     file_ = std::tmpfile();
     if (!file_) Fail("无法创建临时文件");
     std::setvbuf(file_, buffer_.data(), _IOFBF, buffer_.size());
@@ -46,7 +47,8 @@ void CellSpool::Add(int row, int col, std::string_view payload) {
 }
 
 void CellSpool::Replay(const CellSink& sink) {
-    if (std::fflush(file_) != 0 || std::fseek(file_, 0, SEEK_SET) != 0) Fail("无法读取临时文件");
+    if (std::fflush(file_) != 0) Fail("无法写入临时文件");
+    if (std::fseek(file_, 0, SEEK_SET) != 0) Fail("无法读取临时文件");
     auto lateRowsBefore = [&](int row) {
         while (!late_.empty() && late_.begin()->first < row) {
             for (const auto& [col, payload] : late_.begin()->second) sink(late_.begin()->first, col, payload);

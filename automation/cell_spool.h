@@ -15,8 +15,9 @@ namespace setout {
 
 class CellSpool {
 public:
-    // Raises SpreadsheetError when no temporary file can be made.
-    CellSpool();
+    // Raises SpreadsheetError when no temporary file can be made; its
+    // errors name `target`, the file the cells are for, when given.
+    explicit CellSpool(std::string target = {});
     ~CellSpool();
     CellSpool(const CellSpool&) = delete;
     CellSpool& operator=(const CellSpool&) = delete;
@@ -33,10 +34,13 @@ public:
     void Replay(const CellSink& sink);
 
 private:
+    [[noreturn]] void Fail(const char* what) const;
+
     std::FILE* file_ = nullptr;
     std::vector<char> buffer_;
     int lastRow_ = 0;
     std::map<int, std::vector<std::pair<int, std::string>>> late_;
+    std::string target_;
 };
 
 }  // namespace setout

@@ -19,7 +19,7 @@ namespace {
 
 class CsvWorkbook : public Workbook {
 public:
-    explicit CsvWorkbook(const std::string& path) : file_(path) {}
+    explicit CsvWorkbook(const std::string& path) : file_(path), spool_(path) {}
 
     // Cells are spooled as GBK, so that a character without a GBK form
     // fails at its own cell.

@@ -10,8 +10,9 @@
 namespace setout {
 
 // An .xlsx workbook, written at `path` when closed. The sheet is streamed
-// row by row in libxlsxwriter's constant-memory mode; formulas carry no
-// cached result, so the spreadsheet program computes them on opening.
+// row by row into the package in constant memory; formulas carry the result
+// they were written with (none unless given), and the spreadsheet program
+// computes them again on opening.
 // `reserved`: `path` is an empty file that holds the name until then.
 std::unique_ptr<Workbook> OpenXlsxWorkbook(const std::string& path, bool reserved = false);
 

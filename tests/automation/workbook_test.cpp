@@ -1,10 +1,8 @@
 // The spreadsheet operations and the files behind them.
 #include <gtest/gtest.h>
-#include <dlfcn.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <zip.h>
-#include <zlib.h>
 
 #include <csignal>
 
@@ -206,10 +204,43 @@ TEST(WorkbookFiles, ChosenByExtensionAndRefusedWhereTheyCannotBeWritten) {
     EXPECT_EQ(dir.Files(), std::vector<std::string>{"List.XLSX"});
 }
 
-TEST(WorkbookFiles, XlsxWritingTakesTheFastPaths) {
-    // The hooks only work when they are the definitions the libraries see.
-    EXPECT_EQ(dlsym(RTLD_DEFAULT, "deflateInit2_"), reinterpret_cast<void*>(&deflateInit2_));
-    EXPECT_NE(dlsym(RTLD_DEFAULT, "_write_number_cell"), dlsym(RTLD_NEXT, "_write_number_cell"));
+// Our own package, read by openpyxl: numbers as the same doubles, texts
+// with their blanks and markup characters, a control character escaped, a
+// later write of a cell replacing the earlier one, cells of a row written
+// out of column order, and a formula with its saved result.
+TEST(WorkbookFiles, XlsxReadsInOpenpyxlAsWritten) {
+    if (std::system("/usr/bin/python3 -c 'import openpyxl' 2>/dev/null") != 0)
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    TempDir dir("workbook");
+    const fs::path file = dir / "cells.xlsx";
+    {
+        Spreadsheet sheet([&] { return OpenXlsxWorkbook(file.string()); });
+        sheet.AttachSpreadsheet();
+        sheet.WriteCell(1, 1, " 里程 ");
+        sheet.WriteCell(1, 2, "a<b&c\"d>");
+        sheet.WriteCell(1, 3, "\x01" "ctl");
+        sheet.WriteCell(2, 3, "404424.4261234");
+        sheet.WriteCell(2, 1, "0.1");
+        sheet.WriteCell(2, 2, "1");
+        sheet.WriteCell(2, 2, "2");
+        sheet.WriteCell(2, 2, "");  // an empty text writes nothing
+        sheet.WriteFormula(2, 4, "=A2*2", "0.2");
+        sheet.WriteCell(3, 1, "-5.5e-7");
+    }
+    const std::string script =
+        "import sys, zipfile, openpyxl\n"
+        "p = sys.argv[1]\n"
+        "assert zipfile.ZipFile(p).testzip() is None\n"
+        "ws = openpyxl.load_workbook(p).active\n"
+        "got = [ws['A1'].value, ws['B1'].value, ws['A2'].value, ws['B2'].value, ws['C2'].value, ws['A3'].value,"
+        " ws['D2'].value]\n"
+        "want = [' 里程 ', 'a<b&c\"d>', 0.1, 2, 404424.4261234, -5.5e-7, '=A2*2']\n"
+        "assert got == want, got\n"
+        "assert ws['C1'].value in ('\\x01ctl', '_x0001_ctl'), ws['C1'].value\n"
+        "assert openpyxl.load_workbook(p, data_only=True).active['D2'].value == '0.2'\n";
+    std::ofstream(dir / "check.py") << script;
+    const std::string command = "/usr/bin/python3 '" + (dir / "check.py").string() + "' '" + file.string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
 TEST(DesktopWorkbook, NewNameInTheDocumentsFolderNeverAnExistingFile) {
@@ -298,14 +329,19 @@ TEST(WorkbookFiles, AFullDiskKeepsTheOldFileAndLeavesNoTemporary) {
         TempDir dir("workbook");
         const fs::path file = dir / name;
         std::ofstream(file) << "old";
-        // A quote doubles in a .csv and "&" grows fivefold in the rows an
-        // .xlsx streams to its temporary file, so the cells held until
-        // closing fit under the limit and the file does not.
-        std::string text;
-        for (int i = 0; i < 500; ++i) text += "&\"";
+        // Letters that do not repeat, more than the limit: held in memory
+        // until closing, they pass it when they go to the disk.
+        uint32_t seed = 12345;
         Spreadsheet sheet([&] { return OpenWorkbookFile(file.string()); });
         sheet.AttachSpreadsheet();
-        for (int row = 1; row <= 180; ++row) sheet.WriteCell(row, 1, text);
+        for (int row = 1; row <= 180; ++row) {
+            std::string text;
+            for (int i = 0; i < 2000; ++i) {
+                seed = seed * 1103515245 + 12345;
+                text += static_cast<char>('A' + (seed >> 16) % 26 + ((seed >> 24) & 1) * 32);
+            }
+            sheet.WriteCell(row, 1, text);
+        }
         try {
             FileSizeLimit limit(200 * 1024);
             sheet.Close();
@@ -316,6 +352,27 @@ TEST(WorkbookFiles, AFullDiskKeepsTheOldFileAndLeavesNoTemporary) {
         EXPECT_TRUE(ReadBytes(file) == "old") << name;
         EXPECT_EQ(dir.Files(), std::vector<std::string>{name});
     }
+}
+
+// A few cells fit in memory and on the disk, but the packed workbook,
+// written last, does not: the old file stays and the error names it.
+TEST(WorkbookFiles, AWorkbookThatCannotBePackedKeepsTheOldFile) {
+    TempDir dir("workbook");
+    const fs::path file = dir / "list.xlsx";
+    std::ofstream(file) << "old";
+    Spreadsheet sheet([&] { return OpenWorkbookFile(file.string()); });
+    sheet.AttachSpreadsheet();
+    sheet.WriteCell(1, 1, "里程");
+    sheet.WriteCell(2, 1, "120");
+    try {
+        FileSizeLimit limit(1024);
+        sheet.Close();
+        ADD_FAILURE() << "the write went through";
+    } catch (const SpreadsheetError& e) {
+        EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(ReadBytes(file) == "old");
+    EXPECT_EQ(dir.Files(), std::vector<std::string>{"list.xlsx"});
 }
 
 TEST(WorkbookFiles, NamesUpToTheLongestTheFolderTakes) {
