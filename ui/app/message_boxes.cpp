@@ -134,7 +134,9 @@ int TitleBarWidth(const QWidget& box, const QString& title) {
     return QFontMetrics(font).horizontalAdvance(title) + 4 * std::max(bar, 20);
 }
 
-void ShowMessage(const QString& text) { Messages().Show(nullptr, MessageKind::Plain, ApplicationTitle(), text); }
+void ShowMessage(const QString& text, QWidget* owner) {
+    Messages().Show(owner, MessageKind::Plain, ApplicationTitle(), text);
+}
 
 void ShowTitledMessage(QWidget* owner, const QString& title, const QString& text) {
     Messages().Show(owner, MessageKind::Titled, title, text);

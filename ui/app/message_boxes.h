@@ -60,7 +60,9 @@ void MakeCompactDialog(QWidget& box, const QString& title, int leastWidth = 0);
 // The least width of a dialog whose title bar shows `title` whole.
 int TitleBarWidth(const QWidget& box, const QString& title);
 
-void ShowMessage(const QString& text);
+// A plain message; `owner`, when given, is the window the box belongs to
+// (else the active window, or the main window).
+void ShowMessage(const QString& text, QWidget* owner = nullptr);
 void ShowTitledMessage(QWidget* owner, const QString& title, const QString& text);
 void ReportError(const QString& text);
 bool AskYesNo(QWidget* owner, const QString& title, const QString& text);

@@ -18,7 +18,6 @@
 #include <QStatusBar>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include "app/file_chooser.h"
 #include "app/guard.h"
@@ -72,15 +71,6 @@ drawing::Flattened FlattenFrom(drawing::Drawing& d, size_t first) {
         restore();
         throw;
     }
-}
-
-// Hands the stay-on-top flag to the window system in place: set through the
-// widget it would make a new native window and hide the window meanwhile.
-void SetStaysOnTop(QWidget* window, bool onTop) {
-    const Qt::WindowFlags flags = window->windowFlags().setFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (flags == window->windowFlags()) return;
-    window->overrideWindowFlags(flags);
-    if (QWindow* native = window->windowHandle()) native->setFlags(flags);
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ void TFormshiqu::Button1Click() {
         const std::string prompt = "Varnel请你拾取第" + std::to_string(n) + "点:";
         PickedPoint p = PickForWindow(app_, prompt);
         if (!p.ok) {
-            ShowPickMessage(this, PickFailedMessage("拾取点失败,请检查是否打开AutoCAD或者你已取消拾取点"));
+            ShowMessage(PickFailedMessage("拾取点失败,请检查是否打开AutoCAD或者你已取消拾取点"), this);
             return;
         }
         if (CheckBox1->isChecked()) std::swap(p.x, p.y);

@@ -21,10 +21,6 @@ PickedPoint PickForWindow(SetoutApp& app, const std::string& prompt) {
 
 QString PickFailedMessage(const char* failed) { return Text(failed) + QStringLiteral("\n请在图形窗口中打开DXF图形"); }
 
-void ShowPickMessage(QWidget* window, const QString& text) {
-    Messages().Show(window, MessageKind::Plain, ApplicationTitle(), text);
-}
-
 void WindowCad::attach(CadAttach mode) {
     if (window_.hasDrawing()) return;
     if (mode == CadAttach::PickOnly) throw CadError("没有打开的图形");

@@ -8,8 +8,6 @@
 
 #include "cad_operations.h"
 
-class QWidget;
-
 namespace setout::ui {
 
 class DrawingWindow;
@@ -22,13 +20,11 @@ class SetoutApp;
 PickedPoint PickForWindow(SetoutApp& app, const std::string& prompt);
 
 // The message of a failed pick: `failed` and a line saying where a drawing
-// to pick in is opened in this program.
+// to pick in is opened in this program. Messages after a pick are owned by
+// the window that asked for it: the drawing window is still the active one
+// then, and no longer stays on top, so a box of its own could be hidden
+// under a main window that does.
 QString PickFailedMessage(const char* failed);
-
-// A plain message after a pick, owned by `window`, the window that asked for
-// it: the drawing window is still the active one then, and no longer stays
-// on top, so a box of its own could be hidden under a main window that does.
-void ShowPickMessage(QWidget* window, const QString& text);
 
 class WindowCad : public CadOperations {
 public:

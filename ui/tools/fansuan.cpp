@@ -106,10 +106,10 @@ void TFormfansuan::Button2Click() {
 void TFormfansuan::PickInto(QLineEdit* x, QLineEdit* y, const char* prompt, const char* picked, const char* failed) {
     const PickedPoint p = PickForWindow(app_, prompt);
     if (!p.ok) {
-        ShowPickMessage(this, PickFailedMessage(failed));
+        ShowMessage(PickFailedMessage(failed), this);
         return;
     }
-    ShowPickMessage(this, Text(picked));
+    ShowMessage(Text(picked), this);
     ShowNumber(x, RoundHalfEven(p.x, 3));
     ShowNumber(y, RoundHalfEven(p.y, 3));
     if (CheckBox1->isChecked()) {

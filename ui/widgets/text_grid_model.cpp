@@ -143,9 +143,11 @@ QVariant TextGridModel::data(const QModelIndex& index, int role) const {
 
 bool TextGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::EditRole) return false;
-    TextGrid changed = grid_;
-    changed.setCell(index.column(), index.row() + 1, StdText(value.toString()));
-    record(changed, QStringLiteral("修改"));
+    const int col = index.column(), row = index.row() + 1, rows = grid_.rowCount();
+    std::string text = StdText(value.toString());
+    if (text == grid_.cell(col, row)) return true;
+    std::vector<GridEdit::Cell> cell{{col, row, grid_.cell(col, row), std::move(text)}};
+    history_->push(new GridEdit(*this, rows, rows, std::move(cell), QStringLiteral("修改")));
     return true;
 }
 

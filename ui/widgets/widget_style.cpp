@@ -94,12 +94,14 @@ void CentreOver(QWidget* window, const QWidget* over) {
     window->move(frame.topLeft());
 }
 
-void KeepOnTop(QWidget* window) {
-    const Qt::WindowFlags flags = window->windowFlags() | Qt::WindowStaysOnTopHint;
+void SetStaysOnTop(QWidget* window, bool onTop) {
+    const Qt::WindowFlags flags = window->windowFlags().setFlag(Qt::WindowStaysOnTopHint, onTop);
     if (flags == window->windowFlags()) return;
     window->overrideWindowFlags(flags);
     if (QWindow* native = window->windowHandle()) native->setFlags(flags);
 }
+
+void KeepOnTop(QWidget* window) { SetStaysOnTop(window, true); }
 
 void MakeToolWindow(QWidget* window, bool onTop) {
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -66,8 +66,11 @@ QAction* AddMenuItem(QMenu* menu, const QString& name, const QString& text);
 void CentreOnScreen(QWidget* window);
 // Centres a window over another one (its frame over the other's frame).
 void CentreOver(QWidget* window, const QWidget* over);
-// Keeps a shown window above all others from now on, without making a new
-// native window.
+// Keeps a window above all others, or no longer, handing the flag to the
+// window system in place: set through the widget, it would make a new
+// native window and hide the window meanwhile.
+void SetStaysOnTop(QWidget* window, bool onTop);
+// Keeps a shown window above all others from now on.
 void KeepOnTop(QWidget* window);
 
 // A window that holds one picture and nothing else: sized to the picture,
