@@ -53,7 +53,7 @@ Json RunPoint(const PointArgs& a) {
                       {"right_x", NumberText(Round3(s.rightX))},
                       {"right_y", NumberText(Round3(s.rightY))},
                       {"elevation", NumberText(Round3(elevation))}}}};
-    } catch (const CliExit&) {
+    } catch (const CliFailure&) {
         throw;
     } catch (const std::exception&) {
         Fail(1, bad);
@@ -71,7 +71,7 @@ Json RunElevation(const ElevationArgs& a) {
 
 }  // namespace
 
-void AddAlignmentCommands(CLI::App& app) {
+void AddAlignmentCommands(CLI::App& app, CommandRuns& runs) {
     auto point = std::make_shared<PointArgs>();
     CLI::App* p = app.add_subcommand("point", "Centre-line point, side stakes, azimuth and elevation at a station");
     p->add_option("--station", point->station, "station: metres or chainage text (K0+120)")->required();
@@ -80,13 +80,13 @@ void AddAlignmentCommands(CLI::App& app) {
     p->add_option("--angle", point->angle, "skew angle in degrees (default 90)");
     p->add_option("--alignment", point->alignment, "line-element table file (GBK)");
     p->add_option("--profile", point->profile, "vertical-curve table file (GBK)");
-    p->callback([point] { throw CliExit{0, RunPoint(*point)}; });
+    runs[p] = [point] { return RunPoint(*point); };
 
     auto elev = std::make_shared<ElevationArgs>();
     CLI::App* e = app.add_subcommand("elevation", "Design elevation at a station");
     e->add_option("--station", elev->station, "station: metres or chainage text (K0+120)")->required();
     e->add_option("--profile", elev->profile, "vertical-curve table file (GBK)");
-    e->callback([elev] { throw CliExit{0, RunElevation(*elev)}; });
+    runs[e] = [elev] { return RunElevation(*elev); };
 }
 
 }  // namespace setout::cli

@@ -16,7 +16,7 @@
 
 namespace setout::cli {
 
-void Fail(int status, const std::string& message) { throw CliExit{status, Json{{"error", message}}}; }
+void Fail(int status, const std::string& message) { throw CliFailure{status, Json{{"error", message}}}; }
 
 TextGrid LoadTableOrSample(const std::string& path, const TextGrid& sample) {
     if (path.empty()) return sample;
@@ -93,15 +93,15 @@ bool AllFinite(const Json& body) {
     return true;
 }
 
-int RunCommand(CLI::App& app, int argc, char** argv) {
-    CliExit answer{0, Json::object()};
+int RunCommand(CLI::App& app, const CommandRuns& runs, int argc, char** argv) {
+    CliFailure answer{0, Json::object()};
     try {
         app.parse(argc, argv);
-        return 0;
+        for (const CLI::App* command : app.get_subcommands()) answer.body = runs.at(command)();
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
-    } catch (const CliExit& done) {
-        answer = done;
+    } catch (const CliFailure& failed) {
+        answer = failed;
     } catch (const std::exception& e) {
         answer = {1, Json{{"error", e.what()}}};
     } catch (...) {

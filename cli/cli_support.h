@@ -5,7 +5,9 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <initializer_list>
+#include <map>
 #include <string>
 
 #include "text_grid.h"
@@ -14,11 +16,16 @@ namespace setout::cli {
 
 using Json = nlohmann::ordered_json;
 
-// Ends a command with a status and a JSON object on stdout.
-struct CliExit {
+// Ends a command that failed: its exit status and the JSON object printed
+// for it.
+struct CliFailure {
     int status;
     Json body;
 };
+
+// What each sub-command does once its options are parsed: returns its
+// answer (exit status 0), or raises CliFailure or another exception.
+using CommandRuns = std::map<const CLI::App*, std::function<Json()>>;
 
 [[noreturn]] void Fail(int status, const std::string& message);
 
@@ -53,10 +60,11 @@ std::string JsonText(const Json& body);
 // others).
 bool AllFinite(const Json& body);
 
-// Runs the parsed command line and prints its one answer; returns the exit
-// status. Any exception is an {"error": …} answer with status 1, and an
-// answer holding a number that is not finite is the error "输入数据错误".
-int RunCommand(CLI::App& app, int argc, char** argv);
+// Parses the command line, runs the sub-command given (its entry in RUNS)
+// and prints its one answer; returns the exit status. Any exception but
+// CliFailure is an {"error": …} answer with status 1, and an answer holding
+// a number that is not finite is the error "输入数据错误".
+int RunCommand(CLI::App& app, const CommandRuns& runs, int argc, char** argv);
 
 // Prints an elevation failure the way a window would show it, on stderr.
 void PrintElevationFailure(const std::string& message);

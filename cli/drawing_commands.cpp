@@ -38,19 +38,19 @@ Json Describe(const Drawing& d) {
 
 }  // namespace
 
-void AddDrawingCommands(CLI::App& app) {
+void AddDrawingCommands(CLI::App& app, CommandRuns& runs) {
     auto file = std::make_shared<std::string>();
     CLI::App* c = app.add_subcommand("dxf-info", "Version, layers, entity counts, extents and texts of a DXF drawing");
     c->add_option("--file", *file, "ASCII DXF file")->required();
-    c->callback([file] {
+    runs[c] = [file] {
         Drawing d;
         try {
             d = ReadDxfFile(*file);
         } catch (const DxfError& e) {
             Fail(2, e.what());
         }
-        throw CliExit{0, Describe(d)};
-    });
+        return Describe(d);
+    };
 }
 
 }  // namespace setout::cli

@@ -106,14 +106,14 @@ Json RunJd(const JdArgs& a) {
 
 }  // namespace
 
-void AddExchangeCommands(CLI::App& app) {
+void AddExchangeCommands(CLI::App& app, CommandRuns& runs) {
     auto imp = std::make_shared<ImportArgs>();
     CLI::App* i = app.add_subcommand("landxml-import", "Line-element and vertical-curve tables from a LandXML 1.2 file");
     i->add_option("--file", imp->file, "LandXML file")->required();
     i->add_option("--name", imp->name, "alignment name (needed when the file holds several)");
     i->add_option("--out-alignment", imp->outAlignment, "line-element table file to write (GBK)")->required();
     i->add_option("--out-profile", imp->outProfile, "vertical-curve table file to write (GBK)");
-    i->callback([imp] { throw CliExit{0, RunImport(*imp)}; });
+    runs[i] = [imp] { return RunImport(*imp); };
 
     auto exp = std::make_shared<ExportArgs>();
     CLI::App* e = app.add_subcommand("landxml-export", "A line-element table (and vertical-curve table) as LandXML 1.2");
@@ -121,13 +121,13 @@ void AddExchangeCommands(CLI::App& app) {
     e->add_option("--profile", exp->profile, "vertical-curve table file (GBK)");
     e->add_option("--name", exp->name, "alignment name (default: the table file's name)");
     e->add_option("--out", exp->out, "LandXML file to write")->required();
-    e->callback([exp] { throw CliExit{0, RunExport(*exp)}; });
+    runs[e] = [exp] { return RunExport(*exp); };
 
     auto jd = std::make_shared<JdArgs>();
     CLI::App* j = app.add_subcommand("jd", "Intersection-point table (交点法) to a line-element table");
     j->add_option("--file", jd->file, "intersection-point table file (GBK)")->required();
     j->add_option("--out-alignment", jd->outAlignment, "line-element table file to write (GBK)")->required();
-    j->callback([jd] { throw CliExit{0, RunJd(*jd)}; });
+    runs[j] = [jd] { return RunJd(*jd); };
 }
 
 }  // namespace setout::cli

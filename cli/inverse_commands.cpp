@@ -114,14 +114,14 @@ Json RunTunnel(const TunnelArgs& a) {
 
 }  // namespace
 
-void AddInverseCommands(CLI::App& app) {
+void AddInverseCommands(CLI::App& app, CommandRuns& runs) {
     auto inv = std::make_shared<InverseArgs>();
     CLI::App* i = app.add_subcommand("inverse", "Station, side and offset of a plane point (inverse station)");
     i->add_option("--x", inv->x, "X (northing) of the point")->required();
     i->add_option("--y", inv->y, "Y (easting) of the point")->required();
     i->add_option("--alignment", inv->alignment, "line-element table file (GBK)");
     i->add_option("--profile", inv->profile, "vertical-curve table file (GBK)");
-    i->callback([inv] { throw CliExit{0, RunInverse(*inv)}; });
+    runs[i] = [inv] { return RunInverse(*inv); };
 
     auto sec = std::make_shared<SectionArgs>();
     CLI::App* s = app.add_subcommand("section", "Section coordinates Xn, Yn of a measured point");
@@ -134,7 +134,7 @@ void AddInverseCommands(CLI::App& app) {
     s->add_option("--side", sec->side, "side of the road centre line")
         ->required()
         ->check(CLI::IsMember({"left", "right"}));
-    s->callback([sec] { throw CliExit{0, RunSection(*sec)}; });
+    runs[s] = [sec] { return RunSection(*sec); };
 
     auto tun = std::make_shared<TunnelArgs>();
     CLI::App* t = app.add_subcommand("tunnel", "One-key tunnel over/under-break check of a measured point");
@@ -144,7 +144,7 @@ void AddInverseCommands(CLI::App& app) {
     t->add_option("--alignment", tun->alignment, "road line-element table file (GBK)");
     t->add_option("--profile", tun->profile, "vertical-curve table file (GBK)");
     t->add_option("--section", tun->section, "tunnel section table file (GBK)");
-    t->callback([tun] { throw CliExit{0, RunTunnel(*tun)}; });
+    runs[t] = [tun] { return RunTunnel(*tun); };
 }
 
 }  // namespace setout::cli

@@ -7,12 +7,13 @@
 int main(int argc, char** argv) {
     CLI::App app{"Setout: road and tunnel setting-out calculations"};
     app.require_subcommand(1);
-    setout::cli::AddAlignmentCommands(app);
-    setout::cli::AddSpreadsheetCommands(app);
-    setout::cli::AddInverseCommands(app);
-    setout::cli::AddExchangeCommands(app);
-    setout::cli::AddDrawingCommands(app);
-    setout::cli::AddPlanCommands(app);
-    setout::cli::AddReportCommands(app);
-    return setout::cli::RunCommand(app, argc, argv);
+    setout::cli::CommandRuns runs;
+    setout::cli::AddAlignmentCommands(app, runs);
+    setout::cli::AddSpreadsheetCommands(app, runs);
+    setout::cli::AddInverseCommands(app, runs);
+    setout::cli::AddExchangeCommands(app, runs);
+    setout::cli::AddDrawingCommands(app, runs);
+    setout::cli::AddPlanCommands(app, runs);
+    setout::cli::AddReportCommands(app, runs);
+    return setout::cli::RunCommand(app, runs, argc, argv);
 }

@@ -90,14 +90,14 @@ Json RunDraw(const DrawArgs& a) {
 
 }  // namespace
 
-void AddPlanCommands(CLI::App& app) {
+void AddPlanCommands(CLI::App& app, CommandRuns& runs) {
     auto plan = std::make_shared<PlanArgs>();
     CLI::App* p = app.add_subcommand("plan", "The road's plan as a DXF drawing: centre line, stations, main points");
     p->add_option("--alignment", plan->alignment, "line-element table file (GBK); the sample road when omitted");
     p->add_option("--out", plan->out, "DXF file to write")->required();
     p->add_option("--tick", plan->tick, "metres between station ticks (20)");
     p->add_option("--label", plan->label, "metres between station labels (100)");
-    p->callback([plan] { throw CliExit{0, RunPlan(*plan)}; });
+    runs[p] = [plan] { return RunPlan(*plan); };
 
     auto draw = std::make_shared<DrawArgs>();
     CLI::App* d = app.add_subcommand("draw", "A workbook's run of X, Y pairs drawn as a chain of lines into a DXF");
@@ -115,10 +115,10 @@ void AddPlanCommands(CLI::App& app) {
     remarksCol->needs(remarksRow);
     d->add_option("--text-height", draw->textHeight, "height of the remark texts (5)");
     d->add_option("--out", draw->out, "DXF file to write")->required();
-    d->callback([draw, count, automatic] {
+    runs[d] = [draw, count, automatic] {
         if (count->count() == 0 && automatic->count() == 0) Fail(1, "--count 或 --auto 必须给出一个");
-        throw CliExit{0, RunDraw(*draw)};
-    });
+        return RunDraw(*draw);
+    };
 }
 
 }  // namespace setout::cli

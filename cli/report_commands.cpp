@@ -207,14 +207,14 @@ Json RunProfilePlot(const ProfilePlotArgs& a) {
 
 }  // namespace
 
-void AddReportCommands(CLI::App& app) {
+void AddReportCommands(CLI::App& app, CommandRuns& runs) {
     auto rep = std::make_shared<ReportArgs>();
     CLI::App* r = app.add_subcommand("report", "Station and offset of every point of a point file");
     r->add_option("--alignment", rep->alignment, "line-element table file (GBK)");
     r->add_option("--profile", rep->profile, "vertical-curve table file (GBK)");
     r->add_option("--points", rep->points, "point file: name, X, Y[, Z] per line")->required();
     r->add_option("--out", rep->out, "output file, .xlsx or .csv");
-    r->callback([rep] { throw CliExit{0, RunReport(*rep)}; });
+    runs[r] = [rep] { return RunReport(*rep); };
 
     auto tun = std::make_shared<TunnelReportArgs>();
     CLI::App* t = app.add_subcommand("tunnel-report", "One-key tunnel check of every point of a point file");
@@ -225,14 +225,14 @@ void AddReportCommands(CLI::App& app) {
     t->add_option("--tolerance", tun->tolerance, "over/under-break tolerance in metres (default 0.1)");
     t->add_option("--out", tun->out, "output file, .xlsx or .csv");
     t->add_option("--plot", tun->plot, "section picture, .svg");
-    t->callback([tun] { throw CliExit{0, RunTunnelReport(*tun)}; });
+    runs[t] = [tun] { return RunTunnelReport(*tun); };
 
     auto plot = std::make_shared<ProfilePlotArgs>();
     CLI::App* p = app.add_subcommand("profile-plot", "Picture of the vertical-curve table's design line (SVG)");
     p->add_option("--profile", plot->profile, "vertical-curve table file (GBK)");
     p->add_option("--station", plot->station, "a station marked on the line (metres or chainage text)");
     p->add_option("--out", plot->out, "picture file, .svg")->required();
-    p->callback([plot] { throw CliExit{0, RunProfilePlot(*plot)}; });
+    runs[p] = [plot] { return RunProfilePlot(*plot); };
 }
 
 }  // namespace setout::cli

@@ -70,7 +70,7 @@ Json RunElevations(ElevationsArgs a) {
 
 }  // namespace
 
-void AddSpreadsheetCommands(CLI::App& app) {
+void AddSpreadsheetCommands(CLI::App& app, CommandRuns& runs) {
     auto batch = std::make_shared<BatchArgs>();
     CLI::App* b = app.add_subcommand("batch", "Coordinates of stations at a spacing (or every whole metre) to a workbook");
     b->add_option("--spacing", batch->fields.spacing, "spacing in metres (ignored with --whole)");
@@ -81,7 +81,7 @@ void AddSpreadsheetCommands(CLI::App& app) {
     b->add_option("--alignment", batch->alignment, "line-element table file (GBK)");
     b->add_option("--profile", batch->profile, "vertical-curve table file (GBK)");
     b->add_option("--out", batch->out, "output file, .xlsx or .csv")->required();
-    b->callback([batch] { throw CliExit{0, RunBatch(*batch)}; });
+    runs[b] = [batch] { return RunBatch(*batch); };
 
     auto elev = std::make_shared<ElevationsArgs>();
     CLI::App* e = app.add_subcommand("elevations", "Design elevations of stations from start to end to a workbook");
@@ -90,7 +90,7 @@ void AddSpreadsheetCommands(CLI::App& app) {
     e->add_option("--step", elev->fields.step, "step between stations")->required();
     e->add_option("--profile", elev->profile, "vertical-curve table file (GBK)");
     e->add_option("--out", elev->out, "output file, .xlsx or .csv")->required();
-    e->callback([elev] { throw CliExit{0, RunElevations(*elev)}; });
+    runs[e] = [elev] { return RunElevations(*elev); };
 }
 
 }  // namespace setout::cli

@@ -38,7 +38,7 @@ Json Answer(const FileSheet& file, const RunOutcome& outcome, const std::string&
     }
     if (!outcome.completed) Fail(1, failure);
     if (!sheet.writeFailure().empty())
-        throw CliExit{1, Json{{"error", std::string(msg::kWriteCellFailed) + "：" + sheet.writeFailure()},
+        throw CliFailure{1, Json{{"error", std::string(msg::kWriteCellFailed) + "：" + sheet.writeFailure()},
                               {"rows", outcome.rows},
                               {"out", outcome.saved}}};
     return Json{{"rows", outcome.rows}, {"out", outcome.saved}};
