@@ -147,7 +147,7 @@ Tcandidate Straight(const Table& table, const Tinput& e, double x, double y) {
 template <class Table>
 Tcandidate Arc(const Table& table, const Tinput& e, double x, double y) {
     double R = e.startRadius;
-    double theta = (e.turn == "左" ? e.startAzimuth - 90 : e.startAzimuth + 90) * kPi / 180;
+    double theta = (e.startAzimuth + TurnSign(e) * 90) * kPi / 180;
     double cx = e.startX + R * std::cos(theta), cy = e.startY + R * std::sin(theta);
     if (Distance(cx, cy, x, y) < 0.001) return {e.startStation, true};
     double dx = x - cx, dy = y - cy;

@@ -92,7 +92,7 @@ int main() {
         for (const Point& p : points) sum += once.Find(p.x, p.y, none).station;
     });
     // The time a point takes by the kind of row its foot lies on.
-    const char* kinds[] = {kKindStraight, kKindArc, kKindTransition};
+    const ElementShape kinds[] = {ElementShape::Straight, ElementShape::Arc, ElementShape::Transition};
     double byKind[3] = {0, 0, 0};
     int perKind[3] = {0, 0, 0};
     {
@@ -103,7 +103,7 @@ int main() {
             double t = Seconds([&] { found = once.Find(points[i].x, points[i].y, none); });
             int k = 0;
             if (found.found) {
-                std::string kind = ElementKind(table.row(table.Find(found.station)));
+                ElementShape kind = ShapeOf(table.row(table.Find(found.station)));
                 while (k < 2 && kind != kinds[k]) ++k;
             }
             byKind[k] += t, ++perKind[k];
@@ -119,7 +119,7 @@ int main() {
     std::printf("indexed report        %8.3f s  %7.2f us/point  ratio %.2f\n", indexed, indexed / kCount * 1e6,
                 indexed / forward);
     for (int k = 0; k < 3; ++k)
-        std::printf("  on %-6s %6d points  %7.2f us/point\n", kinds[k], perKind[k], byKind[k] / perKind[k] * 1e6);
+        std::printf("  on %-6s %6d points  %7.2f us/point\n", ShapeName(kinds[k]), perKind[k], byKind[k] / perKind[k] * 1e6);
     std::printf("index of the rows     %8.3f s  (within the report's time)\n", build);
     std::printf("single InverseStation %8.3f s  %7.2f us/point (%d points)\n", single, single / singles * 1e6, singles);
     return 0;

@@ -99,6 +99,22 @@ int CountElementRows(const TextGrid& grid) {
     return count;
 }
 
+ElementShape ShapeOf(const Tinput& e) {
+    if (e.startRadius == e.endRadius) return e.startRadius == 0 ? ElementShape::Straight : ElementShape::Arc;
+    return ElementShape::Transition;
+}
+
+const char* ShapeName(ElementShape shape) {
+    switch (shape) {
+        case ElementShape::Straight: return "直线";
+        case ElementShape::Arc: return "圆";
+        case ElementShape::Transition: break;
+    }
+    return "缓和";
+}
+
+int TurnSign(const Tinput& e) { return e.turn == "左" ? -1 : 1; }
+
 Tinput ReadElementRow(const TextGrid& grid, int row) {
     Tinput t;
     t.description = grid.cell(0, row);
@@ -185,7 +201,7 @@ ElementOffset IntegrateStep(double startAzimuth, double from, double to, double 
 SignedRadii ElementRadii(const Tinput& e) {
     SignedRadii r{e.startRadius == 0 ? INFINITE_RADIUS : e.startRadius,
                   e.endRadius == 0 ? INFINITE_RADIUS : e.endRadius};
-    if (e.turn == "左") {
+    if (TurnSign(e) < 0) {
         r.r1 = -r.r1;
         r.r2 = -r.r2;
     }

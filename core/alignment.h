@@ -24,10 +24,19 @@ struct Tinput {
     double startX = 0;
     double startY = 0;
     double startAzimuth = 0;
-    std::string turn;  // only "左" turns left
+    std::string turn;  // the table's text: only "左" turns left (TurnSign)
     double startRadius = 0;  // 0 = infinite
     double endRadius = 0;
 };
+
+// What a line element is, from its two radii compared exactly as stored:
+// both 0 a straight, equal an arc, different a transition.
+enum class ElementShape { Straight, Arc, Transition };
+ElementShape ShapeOf(const Tinput& element);
+// "直线", "圆" or "缓和": the shape as the tables and labels name it.
+const char* ShapeName(ElementShape shape);
+// −1 for a row that turns left (its turn cell "左"), +1 for any other.
+int TurnSign(const Tinput& element);
 
 struct StationPoint {
     double x = 0;

@@ -262,7 +262,7 @@ InverseSearch::InverseSearch(const TextGrid& alignment, const TextGrid& profile)
         for (int r = 1; r <= n; ++r) {
             try {
                 index_->lines[static_cast<size_t>(r)] = MakePolyline(rows, r);
-                if (ElementKind(rows.row(r)) == kKindTransition)
+                if (ShapeOf(rows.row(r)) == ElementShape::Transition)
                     index_->steps[static_cast<size_t>(r)] = detail::TransitionFirstPass(rows, r);
             } catch (const std::exception&) {
                 // A row whose points cannot be computed keeps the sector bound

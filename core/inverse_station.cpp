@@ -78,7 +78,7 @@ Tcandidate Straight(ElementRows& rows, int r, double x, double y) {
 Tcandidate Arc(ElementRows& rows, int r, double x, double y) {
     const Tinput e = rows.row(r);
     const double R = e.startRadius;
-    double theta = Rad(e.turn == "左" ? e.startAzimuth - kRightAngle : e.startAzimuth + kRightAngle);
+    double theta = Rad(e.startAzimuth + TurnSign(e) * kRightAngle);
     double cx = e.startX + R * std::cos(theta);
     double cy = e.startY + R * std::sin(theta);
     if (PointDistance(cx, cy, x, y) < kTolerance) return {e.startStation, true};
@@ -252,13 +252,6 @@ double PointAzimuth(double x1, double y1, double x2, double y2) {
     return a < 360 ? a : 0;
 }
 
-std::string ElementKind(const Tinput& e) {
-    if (e.startRadius == e.endRadius) return e.startRadius == 0 ? kKindStraight : kKindArc;
-    return kKindTransition;
-}
-
-std::string ElementKind(const TextGrid& grid, int row) { return ElementKind(ReadElementRow(grid, row)); }
-
 Tcandidate SearchStraight(const TextGrid& grid, int row, double x, double y) {
     ElementRows rows(grid);
     return Straight(rows, row, x, y);
@@ -294,9 +287,9 @@ void SearchInto(ElementRows& rows, std::vector<RowOutcome>& outcome, int r, doub
     if (hooks.cancelled && hooks.cancelled()) throw Cancelled();
     RowOutcome& o = outcome[static_cast<size_t>(r)];
     o.searched = true;
-    std::string kind = ElementKind(rows.row(r));
-    if (kind == kKindStraight) o.candidate = Straight(rows, r, x, y);
-    else if (kind == kKindArc) o.candidate = Arc(rows, r, x, y);
+    const ElementShape shape = ShapeOf(rows.row(r));
+    if (shape == ElementShape::Straight) o.candidate = Straight(rows, r, x, y);
+    else if (shape == ElementShape::Arc) o.candidate = Arc(rows, r, x, y);
     else o.candidate = Transition(rows, r, x, y, hooks);
     if (o.candidate.found) o.distance = DistanceTo(rows.At(o.candidate.station, r), x, y);
 }
@@ -347,7 +340,7 @@ int InverseProgressMaximum(const TextGrid& alignment) {
     double maximum = n;
     for (int r = 1; r <= n; ++r) {
         Tinput e = ReadElementRow(alignment, r);
-        if (ElementKind(e) == kKindTransition) maximum += std::floor(e.endStation - e.startStation) + 110;
+        if (ShapeOf(e) == ElementShape::Transition) maximum += std::floor(e.endStation - e.startStation) + 110;
     }
     maximum += 110;
     if (!(maximum < std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();

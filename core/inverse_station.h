@@ -48,15 +48,6 @@ double PointDistance(double x1, double y1, double x2, double y2);
 // Azimuth in degrees (0 ≤ result < 360) from (x1, y1) to (x2, y2).
 double PointAzimuth(double x1, double y1, double x2, double y2);
 
-inline constexpr const char* kKindStraight = "直线";
-inline constexpr const char* kKindArc = "圆";
-inline constexpr const char* kKindTransition = "缓和";
-
-// "直线", "圆" or "缓和", from the two radii compared exactly as stored.
-std::string ElementKind(const Tinput& element);
-// The kind of a table row (read with ReadElementRow; raises ConversionError).
-std::string ElementKind(const TextGrid& grid, int row);
-
 // The result of one per-row search.
 struct Tcandidate {
     double station = 0;

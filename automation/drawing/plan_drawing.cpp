@@ -94,20 +94,20 @@ void CheckPlanSize(const std::vector<Tinput>& elements, const PlanOptions& o) {
                         "个），请加大桩号间距");
     double vertices = 0;
     for (const Tinput& e : elements)
-        if (ElementKind(e) != kKindStraight && ElementKind(e) != kKindArc) vertices += TransitionSteps(e) + 1;
+        if (ShapeOf(e) == ElementShape::Transition) vertices += TransitionSteps(e) + 1;
     if (vertices > kMaxPlanVertices)
         throw DataError("缓和曲线的折线点过多（" + NumberText(vertices) + "个，最多" + NumberText(kMaxPlanVertices) +
                         "个），线元过长");
 }
 
 void AddCentreLine(PlanBuilder& b, const Tinput& e) {
-    const std::string kind = ElementKind(e);
+    const ElementShape shape = ShapeOf(e);
     const StationPoint start = PointOnElement(e, e.startStation);
     const StationPoint end = PointOnElement(e, e.endStation);
-    if (kind == kKindStraight) {
+    if (shape == ElementShape::Straight) {
         b.Add(EntityKind::Line, kCentreLineLayer, At(start)).p1 = At(end);
-    } else if (kind == kKindArc) {
-        const bool left = e.turn == "左";
+    } else if (shape == ElementShape::Arc) {
+        const bool left = TurnSign(e) < 0;
         const double r = std::abs(e.startRadius);
         Vec3 centre = Offset(At(start), Direction(start.azimuth, left ? -90 : 90), r);
         double a0 = DrawingAngle({At(start).x - centre.x, At(start).y - centre.y, 0});
@@ -134,7 +134,7 @@ void AddMainPoint(PlanBuilder& b, const Tinput& e) {
     b.Add(EntityKind::Circle, kMainPointLayer, At(p)).size = kMarkRadius;
     // Written on the left of the line, along it.
     Vec3 at = Offset(At(p), Direction(p.azimuth, -90), 2 * kMarkRadius);
-    b.Text(kMainPointLayer, ChainageText(e.startStation) + " " + ElementKind(e), at, kMarkTextHeight,
+    b.Text(kMainPointLayer, ChainageText(e.startStation) + " " + ShapeName(ShapeOf(e)), at, kMarkTextHeight,
            DrawingAngle(Direction(p.azimuth)));
 }
 

@@ -184,7 +184,7 @@ TEST(InverseSearch, TransitionsAsTheEveryRowSearch) {
         InverseSearch search(g, SampleProfile());
         for (int r = 1; r <= CountElementRows(g); ++r) {
             const Tinput e = ReadElementRow(g, r);
-            if (ElementKind(e) != kKindTransition) continue;
+            if (ShapeOf(e) != ElementShape::Transition) continue;
             for (const auto& [anchor, delta] : stations) {
                 const double at[] = {e.startStation, (e.startStation + e.endStation) / 2, e.endStation};
                 const double station = at[anchor] + delta;

@@ -63,17 +63,24 @@ TEST(InverseGeometry, DistanceAndAzimuth) {
     EXPECT_NEAR(PointAzimuth(10, 10, 9, 11), 135, 1e-12);
 }
 
-TEST(InverseGeometry, ElementKindFromTheStoredRadii) {
+TEST(InverseGeometry, ElementShapeFromTheStoredRadii) {
     TextGrid s = SampleAlignment();
     std::vector<std::string> kinds;
-    for (int r = 1; r <= 5; ++r) kinds.push_back(ElementKind(s, r));
+    for (int r = 1; r <= 5; ++r) kinds.push_back(ShapeName(ShapeOf(ReadElementRow(s, r))));
     EXPECT_EQ(kinds, (std::vector<std::string>{"直线", "缓和", "圆", "缓和", "缓和"}));
     // Compared exactly as stored: a negative radius equal on both ends is an arc.
     Tinput t;
     t.startRadius = t.endRadius = -50;
-    EXPECT_EQ(ElementKind(t), "圆");
+    EXPECT_EQ(ShapeOf(t), ElementShape::Arc);
     t.endRadius = 0;
-    EXPECT_EQ(ElementKind(t), "缓和");
+    EXPECT_EQ(ShapeOf(t), ElementShape::Transition);
+    // Only the text "左" turns left.
+    for (const char* turn : {"右", "无", "", "左转"}) {
+        t.turn = turn;
+        EXPECT_EQ(TurnSign(t), 1) << turn;
+    }
+    t.turn = "左";
+    EXPECT_EQ(TurnSign(t), -1);
 }
 
 TEST(InverseStation, SamplePointOfTheWindow) {
