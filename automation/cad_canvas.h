@@ -11,7 +11,7 @@
 
 namespace setout {
 
-class CadCanvas : public DrawingCanvas {
+class CadCanvas : public DrawingTarget {
 public:
     explicit CadCanvas(CadOperations& cad) : cad_(cad) {}
 

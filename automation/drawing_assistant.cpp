@@ -64,7 +64,7 @@ std::optional<CellAddress> PickActiveCell(SheetSource& sheets, const AssistantHo
     }
 }
 
-DrawResult DrawCoordinateRun(SheetSource& sheets, const AssistantSettings& s, DrawingCanvas& canvas,
+DrawResult DrawCoordinateRun(SheetSource& sheets, const AssistantSettings& s, DrawingTarget& canvas,
                              const AssistantHooks& hooks) {
     DrawResult result;
     auto stop = [&](const char* text, const char* title) {

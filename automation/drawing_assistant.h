@@ -1,7 +1,7 @@
 // The drawing assistant's work without its window: a run of X, Y pairs read
 // from the open workbook's active sheet is drawn as a chain of lines, with
 // a remark text at every point when asked. The window and the command line
-// both call DrawCoordinateRun; what it draws goes to a DrawingCanvas (the
+// both call DrawCoordinateRun; what it draws goes to a DrawingTarget (the
 // drawing window, or a recording that a DXF writer or a test takes).
 #pragma once
 
@@ -53,9 +53,9 @@ using CadPoint = drawing::Vec3;
 
 // The drawing the assistant adds to. Every operation raises an exception
 // when the drawing refuses it.
-class DrawingCanvas {
+class DrawingTarget {
 public:
-    virtual ~DrawingCanvas() = default;
+    virtual ~DrawingTarget() = default;
     // Attaches to the open drawing, or opens a new one, and shows it.
     virtual void Open() = 0;
     // Points are in user coordinates; the canvas takes them to world
@@ -78,7 +78,7 @@ struct DrawnText {
 
 // A canvas that keeps what was drawn as plain records, for a file writer
 // and for tests; `failAfter` entities, the next one is refused.
-class RecordingCanvas : public DrawingCanvas {
+class RecordingCanvas : public DrawingTarget {
 public:
     std::vector<DrawnLine> lines;
     std::vector<DrawnText> texts;
@@ -128,7 +128,7 @@ struct DrawResult {
 // of remark row + i at point i, then zooms to the extents. A count above
 // the count search, or below 2, draws nothing; a failure from attaching to
 // the sheet on stops the drawing with "意外错误:…" and leaves what was drawn.
-DrawResult DrawCoordinateRun(SheetSource& sheets, const AssistantSettings& settings, DrawingCanvas& canvas,
+DrawResult DrawCoordinateRun(SheetSource& sheets, const AssistantSettings& settings, DrawingTarget& canvas,
                              const AssistantHooks& hooks = {});
 
 }  // namespace setout

@@ -146,7 +146,7 @@ TEST_F(BatchWindowTest, WholeStationShowsRowOneMovedAndPutsItBack) {
             EXPECT_EQ(form.Edit4->text(), "1");
             for (QWidget* w : std::initializer_list<QWidget*>{form.Button2, form.StringGrid1, form.CheckBox1,
                                                                form.Button1, form.Button4,
-                                                               app.intersectionTable()->Button3})
+                                                               app.intersectionTable()->convertButton})
                 EXPECT_FALSE(w->isEnabled()) << w->objectName();
             for (QAction* a : {form.N2, form.N5, form.N6, form.NLandXmlImport})
                 EXPECT_FALSE(a->isEnabled()) << a->objectName();
@@ -159,7 +159,7 @@ TEST_F(BatchWindowTest, WholeStationShowsRowOneMovedAndPutsItBack) {
     EXPECT_TRUE(form.StringGrid1->isEnabled());
     EXPECT_TRUE(form.N2->isEnabled());
     EXPECT_TRUE(form.NLandXmlImport->isEnabled());
-    EXPECT_TRUE(app.intersectionTable()->Button3->isEnabled());
+    EXPECT_TRUE(app.intersectionTable()->convertButton->isEnabled());
 }
 
 TEST_F(BatchWindowTest, WholeStationPutsBackRowOneWhenTheListFails) {

@@ -128,8 +128,8 @@ TEST_F(UnsavedDrawingTest, CancelKeepsTheDrawingAndStopsWhatAsked) {
         std::function<void()> ask;
     };
     const Case cases[] = {
-        {"open another", [&] { window.N2->trigger(); }},
-        {"close the drawing", [&] { window.N4->trigger(); }},
+        {"open another", [&] { window.openAction->trigger(); }},
+        {"close the drawing", [&] { window.closeAction->trigger(); }},
         {"quit", [&] { app.form1()->close(); }},
     };
     window.newDrawing();

@@ -43,7 +43,7 @@ protected:
     // the window.
     PickedPoint PickWhile(const std::function<void()>& user) {
         QTimer::singleShot(0, &window, [&] {
-            prompt = window.PromptLine->text();
+            prompt = window.promptLine->text();
             user();
         });
         return PickCadPoint(app.cad(), "Varnel请你拾取第1点:");
@@ -68,12 +68,12 @@ TEST_F(DrawingWindowTest, ClickNearALineEndGivesTheEnd) {
     EXPECT_EQ(p.x, 100);
     EXPECT_EQ(p.y, 50);
     EXPECT_EQ(prompt, "Varnel请你拾取第1点:");
-    EXPECT_TRUE(window.PromptLine->text().isEmpty());
+    EXPECT_TRUE(window.promptLine->text().isEmpty());
 }
 
 TEST_F(DrawingWindowTest, WithoutSnapTheCursorPointCounts) {
     QTest::keyClick(&window, Qt::Key_F3);
-    EXPECT_FALSE(window.SnapBox->isChecked());
+    EXPECT_FALSE(window.snapBox->isChecked());
     const PickedPoint p = PickWhile([&] { QTest::mouseClick(&canvas, Qt::LeftButton, {}, NearEnd()); });
     EXPECT_TRUE(p.ok);
     EXPECT_NE(p.x, 100);
@@ -123,7 +123,7 @@ TEST_F(DrawingWindowTest, EscOrClosingFails) {
     EXPECT_FALSE(PickWhile([&] { window.close(); }).ok);
     EXPECT_TRUE(window.hasDrawing());  // closing the window keeps the drawing
 
-    window.N4->trigger();
+    window.closeAction->trigger();
     EXPECT_EQ(window.windowTitle(), "图形");
     EXPECT_FALSE(PickCadPoint(app.cad(), "Varnel请你拾取第1点:").ok);  // no drawing: no wait
     EXPECT_TRUE(messages.log.empty());
@@ -155,21 +155,21 @@ TEST_F(DrawingWindowTest, OpenSaveAndClose) {
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.windowTitle(), "图形 - 新图形");
     QStringList items;
-    for (QAction* a : window.N1->actions()) items << a->text();
+    for (QAction* a : window.fileMenu->actions()) items << a->text();
     EXPECT_EQ(items, QStringList({"打开图形(*.dxf)...", "保存图形(*.dxf)...", "关闭图形", "用CAD程序打开"}));
-    EXPECT_EQ(window.N7->text(), "全图");
+    EXPECT_EQ(window.zoomExtentsAction->text(), "全图");
 
     files.answer = QString(SETOUT_DXF_FIXTURES "/drawn_kinds_r2000.dxf");
-    window.N2->trigger();
+    window.openAction->trigger();
     EXPECT_EQ(window.windowTitle(), "图形 - drawn_kinds_r2000.dxf");
-    EXPECT_EQ(window.LayerList->count(), static_cast<int>(window.drawing().layers.size()));
+    EXPECT_EQ(window.layerList->count(), static_cast<int>(window.drawing().layers.size()));
     EXPECT_EQ(files.asked.back().options.filters, QStringList{"*.dxf"});
 
     // The reader skips RAY and XLINE; saving says they are not kept.
     QTemporaryDir dir;
     const QString saved = dir.filePath("saved.dxf");
     files.answer = saved;
-    window.N3->trigger();
+    window.saveAction->trigger();
     EXPECT_EQ(window.windowTitle(), "图形 - saved.dxf");
     ASSERT_EQ(messages.log.size(), 1u);
     EXPECT_TRUE(messages.texts().front().contains("RAY 1个"));
@@ -179,7 +179,7 @@ TEST_F(DrawingWindowTest, OpenSaveAndClose) {
     messages.clear();
     app.cad().addLine({0, 0, 0}, {1, 1, 0});
     EXPECT_TRUE(window.modified());
-    window.N4->trigger();
+    window.closeAction->trigger();
     EXPECT_EQ(messages.log.size(), 1u);
     EXPECT_EQ(messages.log[0].kind, MessageKind::Question);
     EXPECT_FALSE(window.hasDrawing());
@@ -197,7 +197,7 @@ TEST_F(DrawingWindowTest, QuittingAsksAboutAdditions) {
 
 TEST_F(DrawingWindowTest, AFileThatIsNotADrawingChangesNothing) {
     files.answer = QString(SETOUT_DXF_FIXTURES "/binary.dxf");
-    window.N2->trigger();
+    window.openAction->trigger();
     EXPECT_EQ(messages.log.size(), 1u);
     EXPECT_EQ(window.windowTitle(), "图形 - 新图形");
     EXPECT_EQ(window.drawing().entities.size(), 1u);

@@ -35,7 +35,7 @@ const Rows kRoad = {{"BP", "0", "0", "", "", "", "K1+000"},
 class IntersectionTableWindowTest : public AppTest {
 protected:
     IntersectionTableWindow& form = *app.intersectionTable();
-    TextGridModel& table = form.StringGrid1->table();
+    TextGridModel& table = form.intersectionGrid->table();
 };
 
 TEST_F(IntersectionTableWindowTest, ToolsMenuShowsItEmptyAndEditable) {
@@ -47,15 +47,15 @@ TEST_F(IntersectionTableWindowTest, ToolsMenuShowsItEmptyAndEditable) {
     EXPECT_EQ(table.grid().row(0), std::vector<std::string>({"交点号", "X", "Y", "半径R", "前缓和曲线长Ls1",
                                                              "后缓和曲线长Ls2", "桩号"}));
     EXPECT_EQ(CountIntersectionRows(table.grid()), 0);
-    EXPECT_TRUE(form.CheckBox1->isChecked());
-    EXPECT_TRUE(form.StringGrid1->editMode());
-    EXPECT_EQ(form.StringGrid2->table().grid().row(0), std::vector<std::string>({"交点号", "主点", "里程", "X", "Y"}));
+    EXPECT_TRUE(form.editModeBox->isChecked());
+    EXPECT_TRUE(form.intersectionGrid->editMode());
+    EXPECT_EQ(form.mainPointGrid->table().grid().row(0), std::vector<std::string>({"交点号", "主点", "里程", "X", "Y"}));
 }
 
 TEST_F(IntersectionTableWindowTest, ConvertsIntoTheMainTableAfterAsking) {
     table.setGrid(Table(kRoad));
     messages.answerYes = true;
-    form.Button3->click();
+    form.convertButton->click();
     const IntersectionConversion expected = ConvertIntersectionTable(Table(kRoad));
     EXPECT_EQ(app.mainTable().grid(), expected.elements);
     EXPECT_EQ(CountElementRows(app.mainTable().grid()), 7);  // straight, spiral, arc, spiral, straight, arc, straight
@@ -63,7 +63,7 @@ TEST_F(IntersectionTableWindowTest, ConvertsIntoTheMainTableAfterAsking) {
     EXPECT_EQ(table.grid(), expected.intersections);
     EXPECT_FALSE(Cell(table, kJdStation, 2).empty());  // JD1's station filled in
 
-    const TextGrid& points = form.StringGrid2->table().grid();
+    const TextGrid& points = form.mainPointGrid->table().grid();
     ASSERT_EQ(points.rowCount(), 1 + 5 + 3);
     EXPECT_EQ(points.row(1)[0], "JD1");
     EXPECT_EQ(points.row(1)[1], "ZH");
@@ -77,13 +77,13 @@ TEST_F(IntersectionTableWindowTest, ConvertsIntoTheMainTableAfterAsking) {
 
 TEST_F(IntersectionTableWindowTest, AnsweringNoOrAnEmptyMainTable) {
     table.setGrid(Table(kRoad));
-    form.Button3->click();  // the recorder answers No
+    form.convertButton->click();  // the recorder answers No
     EXPECT_EQ(app.mainTable().grid(), SampleAlignment());
-    EXPECT_EQ(form.StringGrid2->table().grid().rowCount(), 9);  // the main points are shown all the same
+    EXPECT_EQ(form.mainPointGrid->table().grid().rowCount(), 9);  // the main points are shown all the same
 
     messages.clear();
     app.mainTable().clearTable();
-    form.Button3->click();
+    form.convertButton->click();
     EXPECT_EQ(CountElementRows(app.mainTable().grid()), 7);
     EXPECT_EQ(messages.texts(), QStringList({"交点法转线元完成，共7个线元"}));  // nothing to ask about
 }
@@ -108,18 +108,18 @@ TEST_F(IntersectionTableWindowTest, ErrorsNameTheIntersectionPoint) {
         SCOPED_TRACE(c.what);
         messages.answerYes = false;  // a good run whose main table is kept
         table.setGrid(Table(kRoad));
-        form.Button3->click();
-        ASSERT_EQ(form.StringGrid2->table().grid().rowCount(), 9);
+        form.convertButton->click();
+        ASSERT_EQ(form.mainPointGrid->table().grid().rowCount(), 9);
         messages.clear();
         messages.answerYes = true;
         table.setGrid(Table(c.rows));
-        form.Button3->click();
+        form.convertButton->click();
         ASSERT_EQ(messages.log.size(), 1u);
         EXPECT_EQ(messages.log[0].kind, MessageKind::ErrorReport);
         EXPECT_TRUE(messages.log[0].text.contains(c.names)) << messages.log[0].text;
         EXPECT_EQ(app.mainTable().grid(), SampleAlignment());
         EXPECT_EQ(table.grid(), Table(c.rows));
-        EXPECT_EQ(form.StringGrid2->table().grid().rowCount(), 1);
+        EXPECT_EQ(form.mainPointGrid->table().grid().rowCount(), 1);
     }
 }
 
@@ -127,16 +127,16 @@ TEST_F(IntersectionTableWindowTest, OwnTableFilesWithTheirHeaderLine) {
     QTemporaryDir dir;
     table.setGrid(Table(kRoad));
     files.answer = dir.filePath("交点.csv");
-    form.N3->trigger();
+    form.saveAction->trigger();
     const std::string text = ReadTextFile(FilePath(*files.answer));
     EXPECT_EQ(text.substr(0, text.find('\n') + 1), "交点号,X,Y,半径R,前缓和曲线长Ls1,后缓和曲线长Ls2,桩号\r\n");
     EXPECT_EQ(files.asked.back().options.filters, QStringList({"*.csv", "*.txt"}));
 
     table.setGrid(EmptyIntersectionTable(3));
-    form.N2->trigger();
+    form.openAction->trigger();
     EXPECT_EQ(CountIntersectionRows(table.grid()), 4);
     EXPECT_EQ(ConvertIntersectionTable(table.grid()).elements, ConvertIntersectionTable(Table(kRoad)).elements);
-    EXPECT_EQ(form.Label1->text(), "当前打开文件:交点.csv");
+    EXPECT_EQ(form.fileLabel->text(), "当前打开文件:交点.csv");
     EXPECT_TRUE(messages.log.empty());
 }
 

@@ -193,12 +193,12 @@ TEST_F(OneKeyTunnelTest, NothingElseRunsDuringACheck) {
     QTimer::singleShot(0, [&] {
         for (QWidget* w : std::initializer_list<QWidget*>{app.form1()->StringGrid1, app.form1()->CheckBox1,
                                                           app.form3()->Edit1, app.suidao()->Button3, form.Button3,
-                                                          app.intersectionTable()->Button3})
+                                                          app.intersectionTable()->convertButton})
             enabled.push_back(w->isEnabled());
     });
     form.Button3->click();
     EXPECT_EQ(enabled, std::vector<bool>(6, false));
-    EXPECT_TRUE(app.intersectionTable()->Button3->isEnabled());
+    EXPECT_TRUE(app.intersectionTable()->convertButton->isEnabled());
     EXPECT_TRUE(app.form1()->StringGrid1->isEnabled());
     EXPECT_TRUE(app.form1()->CheckBox1->isEnabled());
     EXPECT_FALSE(app.form1()->Button1->isEnabled());  // off until "修改" is ticked

@@ -70,7 +70,7 @@ void TForm1::N4Click() {
 // row 1 back never writes into a table opened or edited during the run.
 void TForm1::N6Click() {
     CommandLock busy({Button2, StringGrid1, CheckBox1, Button1, Button4, app_.form6()->Button3,
-                      app_.intersectionTable()->Button3},
+                      app_.intersectionTable()->convertButton},
                      {N2, N5, N6, NLandXmlImport});
     TextGridModel& table = StringGrid1->table();
     TextGrid grid = table.grid();

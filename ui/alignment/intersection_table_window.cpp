@@ -49,20 +49,20 @@ IntersectionTableWindow::IntersectionTableWindow(SetoutApp& app) : app_(app) {
     setWindowTitle(QStringLiteral("交点法转线元"));
     CreateControls();
     files_ = std::make_unique<TableFileCommands>(
-        this, StringGrid1->table(), *Label1,
+        this, intersectionGrid->table(), *fileLabel,
         TableFileKind{{QStringLiteral("*.csv"), QStringLiteral("*.txt")}, QStringLiteral("csv"),
                       QStringLiteral("交点参数")});
 
-    connect(CheckBox1, &QCheckBox::clicked, this, Guarded(this, &IntersectionTableWindow::CheckBox1Click));
-    connect(Button1, &QPushButton::clicked, this, Guarded(this, &IntersectionTableWindow::Button1Click));
-    connect(Button2, &QPushButton::clicked, this, Guarded(this, &IntersectionTableWindow::Button2Click));
-    connect(Button3, &QPushButton::clicked, this, Guarded(this, &IntersectionTableWindow::Button3Click));
-    connect(N2, &QAction::triggered, this, Guarded(this, &IntersectionTableWindow::N2Click));
-    connect(N3, &QAction::triggered, this, Guarded(this, &IntersectionTableWindow::N3Click));
-    connect(N4, &QAction::triggered, this, Guarded(this, &IntersectionTableWindow::N4Click));
+    connect(editModeBox, &QCheckBox::clicked, this, Guarded(this, &IntersectionTableWindow::editModeClicked));
+    connect(addRowButton, &QPushButton::clicked, this, Guarded(this, &IntersectionTableWindow::addRowClicked));
+    connect(clearButton, &QPushButton::clicked, this, Guarded(this, &IntersectionTableWindow::clearClicked));
+    connect(convertButton, &QPushButton::clicked, this, Guarded(this, &IntersectionTableWindow::convertClicked));
+    connect(openAction, &QAction::triggered, this, Guarded(this, &IntersectionTableWindow::openTriggered));
+    connect(saveAction, &QAction::triggered, this, Guarded(this, &IntersectionTableWindow::saveTriggered));
+    connect(exitAction, &QAction::triggered, this, Guarded(this, &IntersectionTableWindow::exitTriggered));
 
-    CheckBox1->setChecked(true);
-    CheckBox1Click();
+    editModeBox->setChecked(true);
+    editModeClicked();
     resize(sizeHint().width(), 380 + menuBar()->sizeHint().height());
     CentreOnScreen(this);
 }
@@ -70,65 +70,65 @@ IntersectionTableWindow::IntersectionTableWindow(SetoutApp& app) : app_(app) {
 IntersectionTableWindow::~IntersectionTableWindow() = default;
 
 void IntersectionTableWindow::CreateControls() {
-    N1 = AddMenu(this, "N1", QStringLiteral("文件"));
-    N2 = AddMenuItem(N1, "N2", QStringLiteral("打开交点参数(*.csv或*.txt)"));
-    N3 = AddMenuItem(N1, "N3", QStringLiteral("保存交点参数(*.csv或*.txt)"));
-    N4 = AddMenuItem(N1, "N4", QStringLiteral("退出"));
+    fileMenu = AddMenu(this, "fileMenu", QStringLiteral("文件"));
+    openAction = AddMenuItem(fileMenu, "openAction", QStringLiteral("打开交点参数(*.csv或*.txt)"));
+    saveAction = AddMenuItem(fileMenu, "saveAction", QStringLiteral("保存交点参数(*.csv或*.txt)"));
+    exitAction = AddMenuItem(fileMenu, "exitAction", QStringLiteral("退出"));
 
     QVBoxLayout* page = CentralPage(this);
     auto* columns = new QHBoxLayout;
     auto* left = new QVBoxLayout;
-    StringGrid1 = Named<TableGrid>("StringGrid1", EmptyIntersectionTable(kStartRows));
-    StringGrid1->setHeaderColor(kCaptionGradient);
-    StringGrid1->setColumnWidths({56, 90, 90, 64, 112, 112, 96});
-    StringGrid1->setMinimumWidth(StringGrid1->sizeFor(kStartRows).width());
-    left->addWidget(StringGrid1, 1);
-    TableControls controls = AddTableControls(left, {"Label1", "CheckBox1", "Button1", "Button2"},
+    intersectionGrid = Named<TableGrid>("intersectionGrid", EmptyIntersectionTable(kStartRows));
+    intersectionGrid->setHeaderColor(kCaptionGradient);
+    intersectionGrid->setColumnWidths({56, 90, 90, 64, 112, 112, 96});
+    intersectionGrid->setMinimumWidth(intersectionGrid->sizeFor(kStartRows).width());
+    left->addWidget(intersectionGrid, 1);
+    TableControls controls = AddTableControls(left, {"fileLabel", "editModeBox", "addRowButton", "clearButton"},
                                               QStringLiteral("选中则可以修改表中数据"));
-    Label1 = controls.fileLabel;
-    Label1->setText(QStringLiteral("当前打开文件：无"));
-    CheckBox1 = controls.editBox;
-    Button1 = controls.addRow;
-    Button2 = controls.clear;
-    Button3 = Named<QPushButton>("Button3", QStringLiteral("转换为线元并填入主界面"));
-    Button3->setToolTip(QStringLiteral("首行为起点，末行为终点，中间各行为交点"));
-    left->addWidget(Button3, 0, Qt::AlignRight);
+    fileLabel = controls.fileLabel;
+    fileLabel->setText(QStringLiteral("当前打开文件：无"));
+    editModeBox = controls.editBox;
+    addRowButton = controls.addRow;
+    clearButton = controls.clear;
+    convertButton = Named<QPushButton>("convertButton", QStringLiteral("转换为线元并填入主界面"));
+    convertButton->setToolTip(QStringLiteral("首行为起点，末行为终点，中间各行为交点"));
+    left->addWidget(convertButton, 0, Qt::AlignRight);
     columns->addLayout(left, 1);
 
-    GroupBox1 = Named<QGroupBox>("GroupBox1", QStringLiteral("曲线主点里程"));
-    auto* points = new QVBoxLayout(GroupBox1);
-    StringGrid2 = Named<TableGrid>("StringGrid2", MainPointGrid({}));
-    StringGrid2->setHeaderColor(kSkyBlue);
-    StringGrid2->setColumnWidths({50, 40, 92, 85, 85});
-    StringGrid2->setMinimumWidth(StringGrid2->sizeFor(kStartRows).width());
-    points->addWidget(StringGrid2);
-    columns->addWidget(GroupBox1, 0);
+    mainPointBox = Named<QGroupBox>("mainPointBox", QStringLiteral("曲线主点里程"));
+    auto* points = new QVBoxLayout(mainPointBox);
+    mainPointGrid = Named<TableGrid>("mainPointGrid", MainPointGrid({}));
+    mainPointGrid->setHeaderColor(kSkyBlue);
+    mainPointGrid->setColumnWidths({50, 40, 92, 85, 85});
+    mainPointGrid->setMinimumWidth(mainPointGrid->sizeFor(kStartRows).width());
+    points->addWidget(mainPointGrid);
+    columns->addWidget(mainPointBox, 0);
     page->addLayout(columns, 1);
 }
 
-void IntersectionTableWindow::ShowMainPoints(const std::vector<MainPoint>& points) {
-    StringGrid2->table().setGrid(MainPointGrid(points));
+void IntersectionTableWindow::showMainPoints(const std::vector<MainPoint>& points) {
+    mainPointGrid->table().setGrid(MainPointGrid(points));
 }
 
-void IntersectionTableWindow::CheckBox1Click() {
-    SetTableEditMode(StringGrid1, CheckBox1->isChecked(), Button1, Button2);
+void IntersectionTableWindow::editModeClicked() {
+    SetTableEditMode(intersectionGrid, editModeBox->isChecked(), addRowButton, clearButton);
 }
 
-void IntersectionTableWindow::Button1Click() { StringGrid1->table().addRow(); }
+void IntersectionTableWindow::addRowClicked() { intersectionGrid->table().addRow(); }
 
-void IntersectionTableWindow::Button2Click() { StringGrid1->table().clearTable(); }
+void IntersectionTableWindow::clearClicked() { intersectionGrid->table().clearTable(); }
 
-void IntersectionTableWindow::Button3Click() {
+void IntersectionTableWindow::convertClicked() {
     IntersectionConversion converted;
     try {
-        converted = ConvertIntersectionTable(StringGrid1->table().grid());
+        converted = ConvertIntersectionTable(intersectionGrid->table().grid());
     } catch (...) {
         // The main points of an earlier run no longer belong to the table.
-        ShowMainPoints({});
+        showMainPoints({});
         throw;
     }
-    StringGrid1->table().setGrid(std::move(converted.intersections));
-    ShowMainPoints(converted.mainPoints);
+    intersectionGrid->table().setGrid(std::move(converted.intersections));
+    showMainPoints(converted.mainPoints);
     if (!converted.warnings.empty()) {
         QStringList warnings;
         for (const std::string& w : converted.warnings) warnings << Text(w);
@@ -145,10 +145,10 @@ void IntersectionTableWindow::Button3Click() {
     ShowMessage(QStringLiteral("交点法转线元完成，共") + QString::number(elements) + QStringLiteral("个线元"));
 }
 
-void IntersectionTableWindow::N2Click() { files_->Open(); }
+void IntersectionTableWindow::openTriggered() { files_->Open(); }
 
-void IntersectionTableWindow::N3Click() { files_->Save(); }
+void IntersectionTableWindow::saveTriggered() { files_->Save(); }
 
-void IntersectionTableWindow::N4Click() { close(); }
+void IntersectionTableWindow::exitTriggered() { close(); }
 
 }  // namespace setout::ui

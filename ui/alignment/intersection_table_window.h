@@ -31,36 +31,36 @@ public:
     explicit IntersectionTableWindow(SetoutApp& app);
     ~IntersectionTableWindow() override;
 
-    TableGrid* StringGrid1;  // the intersection points
-    QLabel* Label1;          // current file
-    QCheckBox* CheckBox1;    // edit mode, ticked: the table starts empty
-    QPushButton* Button1;    // add a row
-    QPushButton* Button2;    // clear
-    QPushButton* Button3;    // convert into the main table
+    TableGrid* intersectionGrid;  // the intersection points
+    QLabel* fileLabel;          // current file
+    QCheckBox* editModeBox;    // edit mode, ticked: the table starts empty
+    QPushButton* addRowButton;    // add a row
+    QPushButton* clearButton;    // clear
+    QPushButton* convertButton;    // convert into the main table
 
-    QGroupBox* GroupBox1;
-    TableGrid* StringGrid2;  // main points: 交点号, 主点, 里程, X, Y
+    QGroupBox* mainPointBox;
+    TableGrid* mainPointGrid;  // main points: 交点号, 主点, 里程, X, Y
 
-    // 文件: N2 open, N3 save, N4 退出.
-    QMenu* N1;
-    QAction* N2;
-    QAction* N3;
-    QAction* N4;
+    // 文件: openAction open, saveAction save, exitAction 退出.
+    QMenu* fileMenu;
+    QAction* openAction;
+    QAction* saveAction;
+    QAction* exitAction;
 
-    void CheckBox1Click();
-    void Button1Click();
-    void Button2Click();
+    void editModeClicked();
+    void addRowClicked();
+    void clearClicked();
     // Converts the table. An error names the intersection point, leaves the
     // tables as they were and empties the main-point list of an earlier
     // run; otherwise the 桩号 column and the main points are filled, and the
     // main table is replaced (after asking, when it holds rows).
-    void Button3Click();
-    void N2Click();
-    void N3Click();
-    void N4Click();
+    void convertClicked();
+    void openTriggered();
+    void saveTriggered();
+    void exitTriggered();
 
     // Lists the main points beside the table.
-    void ShowMainPoints(const std::vector<MainPoint>& points);
+    void showMainPoints(const std::vector<MainPoint>& points);
 
 private:
     void CreateControls();

@@ -77,43 +77,43 @@ drawing::Flattened FlattenFrom(drawing::Drawing& d, size_t first) {
 
 DrawingWindow::DrawingWindow() {
     setObjectName(QStringLiteral("DrawingWindow"));
-    N1 = AddMenu(this, "N1", QStringLiteral("文件"));
-    N2 = AddMenuItem(N1, "N2", QStringLiteral("打开图形(*.dxf)..."));
-    N3 = AddMenuItem(N1, "N3", QStringLiteral("保存图形(*.dxf)..."));
-    N4 = AddMenuItem(N1, "N4", QStringLiteral("关闭图形"));
-    N5 = AddMenuItem(N1, "N5", QStringLiteral("用CAD程序打开"));
-    N6 = AddMenu(this, "N6", QStringLiteral("视图"));
-    N7 = AddMenuItem(N6, "N7", QStringLiteral("全图"));
+    fileMenu = AddMenu(this, "fileMenu", QStringLiteral("文件"));
+    openAction = AddMenuItem(fileMenu, "openAction", QStringLiteral("打开图形(*.dxf)..."));
+    saveAction = AddMenuItem(fileMenu, "saveAction", QStringLiteral("保存图形(*.dxf)..."));
+    closeAction = AddMenuItem(fileMenu, "closeAction", QStringLiteral("关闭图形"));
+    openInCadAction = AddMenuItem(fileMenu, "openInCadAction", QStringLiteral("用CAD程序打开"));
+    viewMenu = AddMenu(this, "viewMenu", QStringLiteral("视图"));
+    zoomExtentsAction = AddMenuItem(viewMenu, "zoomExtentsAction", QStringLiteral("全图"));
     addSnapMenu();
 
     canvas = new DrawingCanvas;
-    LayerList = Named<QListWidget>("LayerList");
-    LayerList->setFixedWidth(160);
-    PromptLine = Named<QLineEdit>("PromptLine");
-    PromptLine->setReadOnly(true);
-    PromptLine->setFocusPolicy(Qt::NoFocus);
+    layerList = Named<QListWidget>("layerList");
+    layerList->setFixedWidth(160);
+    promptLine = Named<QLineEdit>("promptLine");
+    promptLine->setReadOnly(true);
+    promptLine->setFocusPolicy(Qt::NoFocus);
     auto* middle = new QHBoxLayout;
-    middle->addWidget(LayerList);
+    middle->addWidget(layerList);
     middle->addWidget(canvas, 1);
     QVBoxLayout* page = CentralPage(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->addLayout(middle, 1);
-    page->addWidget(PromptLine);
+    page->addWidget(promptLine);
 
-    Coordinates = Named<QLabel>("Coordinates");
-    SnapBox = Named<QCheckBox>("SnapBox", QStringLiteral("对象捕捉"));
-    SnapBox->setChecked(true);
-    SnapBox->setFocusPolicy(Qt::NoFocus);
-    statusBar()->addWidget(Coordinates, 1);
-    statusBar()->addPermanentWidget(SnapBox);
+    coordinatesLabel = Named<QLabel>("coordinatesLabel");
+    snapBox = Named<QCheckBox>("snapBox", QStringLiteral("对象捕捉"));
+    snapBox->setChecked(true);
+    snapBox->setFocusPolicy(Qt::NoFocus);
+    statusBar()->addWidget(coordinatesLabel, 1);
+    statusBar()->addPermanentWidget(snapBox);
 
-    connect(N2, &QAction::triggered, this, Guarded(this, &DrawingWindow::N2Click));
-    connect(N3, &QAction::triggered, this, Guarded(this, &DrawingWindow::N3Click));
-    connect(N4, &QAction::triggered, this, Guarded(this, &DrawingWindow::N4Click));
-    connect(N5, &QAction::triggered, this, Guarded(this, &DrawingWindow::N5Click));
-    connect(N7, &QAction::triggered, this, Guarded(this, &DrawingWindow::N7Click));
-    connect(SnapBox, &QCheckBox::toggled, canvas, &DrawingCanvas::setSnapOn);
-    connect(LayerList, &QListWidget::itemChanged, this, [this] { layerChecked(); });
+    connect(openAction, &QAction::triggered, this, Guarded(this, &DrawingWindow::openTriggered));
+    connect(saveAction, &QAction::triggered, this, Guarded(this, &DrawingWindow::saveTriggered));
+    connect(closeAction, &QAction::triggered, this, Guarded(this, &DrawingWindow::closeTriggered));
+    connect(openInCadAction, &QAction::triggered, this, Guarded(this, &DrawingWindow::openInCadTriggered));
+    connect(zoomExtentsAction, &QAction::triggered, this, Guarded(this, &DrawingWindow::zoomExtentsTriggered));
+    connect(snapBox, &QCheckBox::toggled, canvas, &DrawingCanvas::setSnapOn);
+    connect(layerList, &QListWidget::itemChanged, this, [this] { layerChecked(); });
     connect(canvas, &DrawingCanvas::cursorMoved, this, &DrawingWindow::showCursor);
     connect(canvas, &DrawingCanvas::picked, this, [this](double x, double y) {
         if (!pickLoop_) return;
@@ -128,7 +128,7 @@ DrawingWindow::~DrawingWindow() { cancelPick(); }
 
 // F3 and the 对象捕捉 box switch snap as a whole; the menu picks its kinds.
 void DrawingWindow::addSnapMenu() {
-    SnapMenu = AddMenu(this, "SnapMenu", QStringLiteral("对象捕捉"));
+    snapMenu = AddMenu(this, "snapMenu", QStringLiteral("对象捕捉"));
     struct Item {
         Snap::Kind kind;
         const char* name;
@@ -147,7 +147,7 @@ void DrawingWindow::addSnapMenu() {
         {Snap::Kind::Nearest, "SnapNearest", "最近点"},
     };
     for (const Item& item : items) {
-        QAction* action = AddMenuItem(SnapMenu, QString::fromLatin1(item.name), QString::fromUtf8(item.text));
+        QAction* action = AddMenuItem(snapMenu, QString::fromLatin1(item.name), QString::fromUtf8(item.text));
         action->setCheckable(true);
         action->setChecked(true);
         connect(action, &QAction::toggled, this, &DrawingWindow::snapKindsChecked);
@@ -216,7 +216,7 @@ bool DrawingWindow::offerToSave() {
     case Answer::Cancel: return false;
     case Answer::Yes: break;
     }
-    N3Click();
+    saveTriggered();
     return !modified_;
 }
 
@@ -236,7 +236,7 @@ void DrawingWindow::noteAdditions() { modified_ = true; }
 
 void DrawingWindow::refresh() {
     const bool appendedOnly = drawing_ && scene_ && drawing_->entities.size() >= shownEntities_ &&
-                              static_cast<int>(drawing_->layers.size()) == LayerList->count();
+                              static_cast<int>(drawing_->layers.size()) == layerList->count();
     if (!appendedOnly) {
         showDrawing(false);
         return;
@@ -277,7 +277,7 @@ std::optional<drawing::Point2> DrawingWindow::pick(const QString& prompt) {
     QEventLoop loop;
     pickLoop_ = &loop;
     picked_.reset();
-    PromptLine->setText(prompt);
+    promptLine->setText(prompt);
     canvas->setPicking(true);
     canvas->setSnapFrom(lastPick_);
     // In front of every window while the pick waits, a main window that
@@ -291,7 +291,7 @@ std::optional<drawing::Point2> DrawingWindow::pick(const QString& prompt) {
     pickLoop_ = nullptr;
     canvas->setPicking(false);
     canvas->setSnapFrom(std::nullopt);
-    PromptLine->clear();
+    promptLine->clear();
     if (picked_) lastPick_ = picked_;
     return picked_;
 }
@@ -303,7 +303,7 @@ void DrawingWindow::cancelPick() {
 }
 
 // The open drawing stays until the new one has been read.
-void DrawingWindow::N2Click() {
+void DrawingWindow::openTriggered() {
     if (!offerToSave()) return;
     const std::optional<QString> path = Files().OpenFileName(this, [this] {
         FileDialogOptions o = DxfDialog(QStringLiteral("打开图形"));
@@ -314,7 +314,7 @@ void DrawingWindow::N2Click() {
     if (path) openFile(*path);
 }
 
-void DrawingWindow::N3Click() {
+void DrawingWindow::saveTriggered() {
     if (!drawing_) {
         ShowTitledMessage(this, QStringLiteral("提示"), QStringLiteral("没有打开的图形"));
         return;
@@ -326,9 +326,9 @@ void DrawingWindow::N3Click() {
     if (const std::optional<QString> path = Files().SaveFileName(this, o)) saveFile(*path);
 }
 
-void DrawingWindow::N4Click() { closeDrawing(); }
+void DrawingWindow::closeTriggered() { closeDrawing(); }
 
-void DrawingWindow::N5Click() {
+void DrawingWindow::openInCadTriggered() {
     const std::optional<QString> file = fileForCadProgram();
     if (!file) return;
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(*file)))
@@ -336,7 +336,7 @@ void DrawingWindow::N5Click() {
                           QStringLiteral("桌面没有打开.dxf文件的程序（xdg-open）：") + *file);
 }
 
-void DrawingWindow::N7Click() { zoomExtents(); }
+void DrawingWindow::zoomExtentsTriggered() { zoomExtents(); }
 
 std::optional<QString> DrawingWindow::fileForCadProgram() {
     if (!drawing_) {
@@ -365,7 +365,7 @@ void DrawingWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         cancelPick();
     } else if (event->key() == Qt::Key_F3) {
-        SnapBox->toggle();
+        snapBox->toggle();
     } else {
         QMainWindow::keyPressEvent(event);
     }
@@ -382,7 +382,7 @@ void DrawingWindow::showDrawing(bool fit) {
         scene_.reset();
         shownEntities_ = 0;
         canvas->setScene(nullptr, false);
-        LayerList->clear();
+        layerList->clear();
     }
     updateCaption();
 }
@@ -390,12 +390,12 @@ void DrawingWindow::showDrawing(bool fit) {
 void DrawingWindow::fillLayerList() {
     // Boxes the user unticked stay so for the layers still there.
     std::map<QString, bool> ticked;
-    for (int i = 0; i < LayerList->count(); ++i)
-        ticked[LayerList->item(i)->text()] = LayerList->item(i)->checkState() == Qt::Checked;
-    const QSignalBlocker quiet(LayerList);
-    LayerList->clear();
+    for (int i = 0; i < layerList->count(); ++i)
+        ticked[layerList->item(i)->text()] = layerList->item(i)->checkState() == Qt::Checked;
+    const QSignalBlocker quiet(layerList);
+    layerList->clear();
     for (const drawing::Layer& layer : drawing_->layers) {
-        auto* item = new QListWidgetItem(Text(layer.name), LayerList);
+        auto* item = new QListWidgetItem(Text(layer.name), layerList);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         const auto kept = ticked.find(item->text());
         const bool on = kept != ticked.end() ? kept->second : layer.visible();
@@ -410,7 +410,7 @@ void DrawingWindow::fillLayerList() {
 
 void DrawingWindow::layerChecked() {
     std::vector<bool> visible;
-    for (int i = 0; i < LayerList->count(); ++i) visible.push_back(LayerList->item(i)->checkState() == Qt::Checked);
+    for (int i = 0; i < layerList->count(); ++i) visible.push_back(layerList->item(i)->checkState() == Qt::Checked);
     canvas->setLayerVisible(std::move(visible));
 }
 
@@ -425,11 +425,11 @@ void DrawingWindow::updateCaption() {
 
 void DrawingWindow::showCursor(double x, double y) {
     if (!drawing_) {
-        Coordinates->clear();
+        coordinatesLabel->clear();
         return;
     }
     const drawing::Vec3 user = drawing::WorldToUser(drawing_->ucs, {x, y, 0});
-    Coordinates->setText(QStringLiteral("%1, %2").arg(user.x, 0, 'f', 3).arg(user.y, 0, 'f', 3));
+    coordinatesLabel->setText(QStringLiteral("%1, %2").arg(user.x, 0, 'f', 3).arg(user.y, 0, 'f', 3));
 }
 
 }  // namespace setout::ui

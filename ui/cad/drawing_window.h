@@ -33,19 +33,19 @@ public:
     DrawingWindow();
     ~DrawingWindow() override;
 
-    QMenu* N1;     // 文件
-    QAction* N2;   // open
-    QAction* N3;   // save
-    QAction* N4;   // close the drawing
-    QAction* N5;   // open in the desktop's CAD program
-    QMenu* N6;     // 视图
-    QAction* N7;   // zoom extents
-    QMenu* SnapMenu;  // 对象捕捉: a checkable action for each kind of snap
+    QMenu* fileMenu;     // 文件
+    QAction* openAction;   // open
+    QAction* saveAction;   // save
+    QAction* closeAction;   // close the drawing
+    QAction* openInCadAction;   // open in the desktop's CAD program
+    QMenu* viewMenu;     // 视图
+    QAction* zoomExtentsAction;   // zoom extents
+    QMenu* snapMenu;  // 对象捕捉: a checkable action for each kind of snap
     DrawingCanvas* canvas;
-    QListWidget* LayerList;  // one box per layer: shown or not
-    QLineEdit* PromptLine;   // the prompt of a waiting pick
-    QCheckBox* SnapBox;      // "对象捕捉"
-    QLabel* Coordinates;     // cursor x y in the user coordinate system
+    QListWidget* layerList;  // one box per layer: shown or not
+    QLineEdit* promptLine;   // the prompt of a waiting pick
+    QCheckBox* snapBox;      // "对象捕捉"
+    QLabel* coordinatesLabel;     // cursor x y in the user coordinate system
 
     bool hasDrawing() const { return drawing_.has_value(); }
     // Raises CadError when no drawing is open.
@@ -87,11 +87,11 @@ public:
     std::optional<drawing::Point2> lastPick() const { return lastPick_; }
     QAction* snapAction(Snap::Kind kind) const { return snapActions_[static_cast<size_t>(kind)]; }
 
-    void N2Click();
-    void N3Click();
-    void N4Click();
-    void N5Click();
-    void N7Click();
+    void openTriggered();
+    void saveTriggered();
+    void closeTriggered();
+    void openInCadTriggered();
+    void zoomExtentsTriggered();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -94,7 +94,7 @@ void TForm6::Button3Click() {
     Button3->setText(QStringLiteral("正在计算"));
     bool completed = false;
     try {
-        CommandLock refused({app_.form1(), app_.form3(), app_.suidao(), app_.intersectionTable()->Button3, Button3});
+        CommandLock refused({app_.form1(), app_.form3(), app_.suidao(), app_.intersectionTable()->convertButton, Button3});
         completed = OneKeyTunnelCheck();
     } catch (const std::exception&) {
         restore_->Stop();

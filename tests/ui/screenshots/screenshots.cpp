@@ -44,7 +44,7 @@ namespace {
 // off the drawing's first end point with its snap marker.
 void ShowAPick(setout::ui::DrawingWindow& window) {
     window.zoomExtents();  // at the window's shown size
-    window.PromptLine->setText(QStringLiteral("Varnel请你拾取第1点:"));
+    window.promptLine->setText(QStringLiteral("Varnel请你拾取第1点:"));
     setout::ui::DrawingCanvas& canvas = *window.canvas;
     if (!canvas.scene()) return;
     for (const auto& snap : canvas.scene()->flat().snaps) {
@@ -67,8 +67,8 @@ void ShowIntersectionExample(setout::ui::IntersectionTableWindow& window) {
     TextGrid table = setout::EmptyIntersectionTable(static_cast<int>(rows.size()) + 2);
     for (size_t r = 0; r < rows.size(); ++r) table.setRow(static_cast<int>(r) + 1, rows[r]);
     setout::IntersectionConversion converted = setout::ConvertIntersectionTable(table);
-    window.StringGrid1->table().setGrid(converted.intersections);
-    window.ShowMainPoints(converted.mainPoints);
+    window.intersectionGrid->table().setGrid(converted.intersections);
+    window.showMainPoints(converted.mainPoints);
 }
 
 }  // namespace
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
 
     // The sample road drawn by 绘制线路 into a new drawing.
     app.drawingWindow()->closeDrawing();
-    app.drawingWindow()->PromptLine->clear();
+    app.drawingWindow()->promptLine->clear();
     setout::ui::DrawRoadPlan(app);
     QApplication::processEvents();
     const QString road = QDir(folder).filePath(QStringLiteral("DrawingWindowRoad.png"));
