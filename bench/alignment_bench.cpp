@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "alignment.h"
+#include "core/alignment/alignment.h"
 #include "plain_integration.h"
-#include "samples.h"
+#include "core/formats/samples.h"
 
 using namespace setout;
 

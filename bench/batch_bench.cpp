@@ -26,13 +26,13 @@
 #include <memory>
 #include <vector>
 
-#include "alignment_output.h"
-#include "batch_rows.h"
+#include "automation/outputs/alignment_output.h"
+#include "core/reports/batch_rows.h"
 #include "generated_alignment.h"
-#include "myExcel.h"
+#include "automation/spreadsheet/myExcel.h"
 #include "plain_integration.h"
-#include "samples.h"
-#include "workbook_files.h"
+#include "core/formats/samples.h"
+#include "automation/spreadsheet/workbook_files.h"
 
 using namespace setout;
 

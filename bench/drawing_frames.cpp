@@ -20,9 +20,9 @@
 #include <cmath>
 #include <memory>
 
-#include "cad/drawing_canvas.h"
-#include "cad/drawing_scene.h"
-#include "drawing/flatten.h"
+#include "ui/cad/drawing_canvas.h"
+#include "ui/cad/drawing_scene.h"
+#include "automation/dxf/flatten.h"
 
 using namespace setout;
 using namespace setout::drawing;

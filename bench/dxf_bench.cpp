@@ -22,8 +22,8 @@
 #include <fstream>
 #include <string>
 
-#include "drawing/dxf_reader.h"
-#include "drawing/dxf_writer.h"
+#include "automation/dxf/dxf_reader.h"
+#include "automation/dxf/dxf_writer.h"
 
 using namespace setout::drawing;
 namespace fs = std::filesystem;

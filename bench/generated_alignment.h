@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "alignment.h"
-#include "numbers.h"
-#include "samples.h"
-#include "text_grid.h"
+#include "core/alignment/alignment.h"
+#include "core/alignment/numbers.h"
+#include "core/formats/samples.h"
+#include "core/formats/text_grid.h"
 
 namespace setout::bench {
 

@@ -24,12 +24,12 @@
 #include <optional>
 #include <vector>
 
-#include "alignment.h"
-#include "errors.h"
+#include "core/alignment/alignment.h"
+#include "core/errors.h"
 #include "generated_alignment.h"
-#include "inverse_station.h"
+#include "core/inverse/inverse_station.h"
 #include "plain_integration.h"
-#include "samples.h"
+#include "core/formats/samples.h"
 
 using namespace setout;
 

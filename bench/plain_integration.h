@@ -5,8 +5,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "alignment.h"
-#include "errors.h"
+#include "core/alignment/alignment.h"
+#include "core/errors.h"
 
 namespace setout::bench {
 

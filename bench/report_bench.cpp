@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "generated_alignment.h"
-#include "inverse_search.h"
-#include "inverse_station.h"
-#include "element_table.h"
+#include "core/inverse/inverse_search.h"
+#include "core/inverse/inverse_station.h"
+#include "core/alignment/element_table.h"
 #include "plain_integration.h"
-#include "samples.h"
+#include "core/formats/samples.h"
 
 using namespace setout;
 

@@ -15,9 +15,9 @@
 #include <filesystem>
 #include <map>
 
-#include "numbers.h"
-#include "sheet.h"
-#include "workbook_files.h"
+#include "core/alignment/numbers.h"
+#include "automation/spreadsheet/sheet.h"
+#include "automation/spreadsheet/workbook_files.h"
 
 using namespace setout;
 

@@ -2,15 +2,15 @@
 // profile window's single-point elevation.
 #include <string>
 
-#include "alignment.h"
-#include "chainage.h"
+#include "core/alignment/alignment.h"
+#include "core/alignment/chainage.h"
 #include "cli_support.h"
 #include "commands.h"
-#include "errors.h"
-#include "messages.h"
-#include "numbers.h"
-#include "profile.h"
-#include "samples.h"
+#include "core/errors.h"
+#include "core/messages.h"
+#include "core/alignment/numbers.h"
+#include "core/alignment/profile.h"
+#include "core/formats/samples.h"
 
 namespace setout::cli {
 

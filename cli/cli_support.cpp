@@ -8,11 +8,11 @@
 #include <iostream>
 #include <iterator>
 
-#include "chainage.h"
-#include "errors.h"
-#include "grid_file.h"
-#include "messages.h"
-#include "numbers.h"
+#include "core/alignment/chainage.h"
+#include "core/errors.h"
+#include "core/formats/grid_file.h"
+#include "core/messages.h"
+#include "core/alignment/numbers.h"
 
 namespace setout::cli {
 

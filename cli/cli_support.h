@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "text_grid.h"
+#include "core/formats/text_grid.h"
 
 namespace setout::cli {
 

@@ -4,8 +4,8 @@
 
 #include "cli_support.h"
 #include "commands.h"
-#include "drawing/dxf_reader.h"
-#include "drawing/flatten.h"
+#include "automation/dxf/dxf_reader.h"
+#include "automation/dxf/flatten.h"
 
 namespace setout::cli {
 

@@ -4,16 +4,16 @@
 #include <memory>
 #include <string>
 
-#include "alignment.h"
-#include "chainage.h"
+#include "core/alignment/alignment.h"
+#include "core/alignment/chainage.h"
 #include "cli_support.h"
 #include "commands.h"
-#include "errors.h"
-#include "gbk.h"
-#include "grid_file.h"
-#include "intersection_table.h"
-#include "landxml.h"
-#include "samples.h"
+#include "core/errors.h"
+#include "core/formats/gbk.h"
+#include "core/formats/grid_file.h"
+#include "core/tools/intersection_table.h"
+#include "core/formats/landxml.h"
+#include "core/formats/samples.h"
 
 namespace setout::cli {
 

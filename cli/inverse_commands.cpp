@@ -2,16 +2,16 @@
 // window's conversion and the one-key tunnel check.
 #include <string>
 
-#include "chainage.h"
+#include "core/alignment/chainage.h"
 #include "cli_support.h"
 #include "commands.h"
-#include "errors.h"
-#include "inverse_station.h"
-#include "messages.h"
-#include "numbers.h"
-#include "profile.h"
-#include "samples.h"
-#include "tunnel_section.h"
+#include "core/errors.h"
+#include "core/inverse/inverse_station.h"
+#include "core/messages.h"
+#include "core/alignment/numbers.h"
+#include "core/alignment/profile.h"
+#include "core/formats/samples.h"
+#include "core/tools/tunnel_section.h"
 
 namespace setout::cli {
 

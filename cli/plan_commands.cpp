@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "cad_canvas.h"
+#include "automation/cad/cad_canvas.h"
 #include "cli_support.h"
 #include "commands.h"
-#include "drawing/dxf_writer.h"
-#include "drawing/plan_drawing.h"
-#include "errors.h"
-#include "samples.h"
+#include "automation/dxf/dxf_writer.h"
+#include "automation/cad/plan_drawing.h"
+#include "core/errors.h"
+#include "core/formats/samples.h"
 
 namespace setout::cli {
 

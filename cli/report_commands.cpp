@@ -4,19 +4,19 @@
 #include <algorithm>
 #include <string>
 
-#include "chainage.h"
+#include "core/alignment/chainage.h"
 #include "cli_support.h"
 #include "commands.h"
-#include "errors.h"
-#include "field_report.h"
-#include "grid_file.h"
-#include "inverse_station.h"
-#include "messages.h"
-#include "numbers.h"
-#include "point_file.h"
-#include "report_output.h"
-#include "report_plots.h"
-#include "samples.h"
+#include "core/errors.h"
+#include "core/reports/field_report.h"
+#include "core/formats/grid_file.h"
+#include "core/inverse/inverse_station.h"
+#include "core/messages.h"
+#include "core/alignment/numbers.h"
+#include "core/formats/point_file.h"
+#include "automation/outputs/report_output.h"
+#include "automation/outputs/report_plots.h"
+#include "core/formats/samples.h"
 #include "workbook_output.h"
 
 namespace setout::cli {

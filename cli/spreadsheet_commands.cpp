@@ -3,15 +3,15 @@
 #include <memory>
 #include <string>
 
-#include "alignment_output.h"
-#include "chainage.h"
+#include "automation/outputs/alignment_output.h"
+#include "core/alignment/chainage.h"
 #include "cli_support.h"
 #include "commands.h"
-#include "messages.h"
-#include "numbers.h"
-#include "profile_output.h"
-#include "samples.h"
-#include "workbook_files.h"
+#include "core/messages.h"
+#include "core/alignment/numbers.h"
+#include "automation/outputs/profile_output.h"
+#include "core/formats/samples.h"
+#include "automation/spreadsheet/workbook_files.h"
 #include "workbook_output.h"
 
 namespace setout::cli {

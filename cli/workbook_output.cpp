@@ -2,8 +2,8 @@
 
 #include <iostream>
 
-#include "messages.h"
-#include "workbook_files.h"
+#include "core/messages.h"
+#include "automation/spreadsheet/workbook_files.h"
 
 namespace setout::cli {
 

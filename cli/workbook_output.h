@@ -5,8 +5,8 @@
 #include <string>
 
 #include "cli_support.h"
-#include "myExcel.h"
-#include "run_hooks.h"
+#include "automation/spreadsheet/myExcel.h"
+#include "automation/outputs/run_hooks.h"
 
 namespace setout::cli {
 

@@ -1,9 +1,9 @@
 // DXF drawings: the reader gives a whole drawing or a DxfError, the drawing
 // flattens for the window, and what the writer makes of it reads back with
 // the same model-space entities.
-#include "dxf_reader.h"
-#include "dxf_writer.h"
-#include "flatten.h"
+#include "automation/dxf/dxf_reader.h"
+#include "automation/dxf/dxf_writer.h"
+#include "automation/dxf/flatten.h"
 #include "fuzz_support.h"
 
 using namespace setout;

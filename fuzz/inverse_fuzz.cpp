@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "alignment.h"
-#include "errors.h"
+#include "core/alignment/alignment.h"
+#include "core/errors.h"
 #include "fuzz_support.h"
-#include "inverse_search.h"
-#include "inverse_station.h"
-#include "numbers.h"
-#include "samples.h"
+#include "core/inverse/inverse_search.h"
+#include "core/inverse/inverse_station.h"
+#include "core/alignment/numbers.h"
+#include "core/formats/samples.h"
 
 using namespace setout;
 using setout::fuzz::Check;

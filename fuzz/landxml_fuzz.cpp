@@ -1,10 +1,10 @@
 // LandXML files: the alignment names and the import of each give tables or a
 // DataError; an imported alignment is written as LandXML again and that
 // reads back with as many elements.
-#include "alignment.h"
-#include "errors.h"
+#include "core/alignment/alignment.h"
+#include "core/errors.h"
 #include "fuzz_support.h"
-#include "landxml.h"
+#include "core/formats/landxml.h"
 
 using namespace setout;
 

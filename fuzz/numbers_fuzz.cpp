@@ -3,10 +3,10 @@
 // station to the millimetre.
 #include <cmath>
 
-#include "chainage.h"
-#include "errors.h"
+#include "core/alignment/chainage.h"
+#include "core/errors.h"
 #include "fuzz_support.h"
-#include "numbers.h"
+#include "core/alignment/numbers.h"
 
 using namespace setout;
 using setout::fuzz::Check;

@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "errors.h"
-#include "field_report.h"
+#include "core/errors.h"
+#include "core/reports/field_report.h"
 #include "fuzz_support.h"
-#include "gbk.h"
-#include "grid_file.h"
-#include "numbers.h"
-#include "point_file.h"
-#include "samples.h"
+#include "core/formats/gbk.h"
+#include "core/formats/grid_file.h"
+#include "core/alignment/numbers.h"
+#include "core/formats/point_file.h"
+#include "core/formats/samples.h"
 
 using namespace setout;
 using setout::fuzz::Check;

@@ -2,7 +2,7 @@
 // by SHEET_EXTENSION: the active sheet or a SpreadsheetError, and every cell
 // of what was read answers as text.
 #include "fuzz_support.h"
-#include "sheet.h"
+#include "automation/spreadsheet/sheet.h"
 
 using namespace setout;
 

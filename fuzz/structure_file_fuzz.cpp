@@ -1,10 +1,10 @@
 // The structure parameter file: every value that is a number survives the
 // save -> load round trip as the same number.
-#include "errors.h"
+#include "core/errors.h"
 #include "fuzz_support.h"
-#include "gbk.h"
-#include "numbers.h"
-#include "structure_corners.h"
+#include "core/formats/gbk.h"
+#include "core/alignment/numbers.h"
+#include "core/tools/structure_corners.h"
 
 using namespace setout;
 

@@ -2,14 +2,14 @@
 // and the save -> load round trip, which must give the same grid back.
 #include <cmath>
 
-#include "alignment.h"
-#include "element_table.h"
-#include "errors.h"
+#include "core/alignment/alignment.h"
+#include "core/alignment/element_table.h"
+#include "core/errors.h"
 #include "fuzz_support.h"
-#include "gbk.h"
-#include "grid_file.h"
-#include "intersection_table.h"
-#include "profile.h"
+#include "core/formats/gbk.h"
+#include "core/formats/grid_file.h"
+#include "core/tools/intersection_table.h"
+#include "core/alignment/profile.h"
 
 using namespace setout;
 using setout::fuzz::Check;

@@ -2,16 +2,16 @@
 // written into a recording.
 #include <gtest/gtest.h>
 
-#include "alignment.h"
-#include "alignment_output.h"
-#include "batch_rows.h"
-#include "errors.h"
+#include "core/alignment/alignment.h"
+#include "automation/outputs/alignment_output.h"
+#include "core/reports/batch_rows.h"
+#include "core/errors.h"
 #include "hook_log.h"
-#include "messages.h"
-#include "numbers.h"
-#include "profile.h"
-#include "recording_workbook.h"
-#include "samples.h"
+#include "core/messages.h"
+#include "core/alignment/numbers.h"
+#include "core/alignment/profile.h"
+#include "automation/spreadsheet/recording_workbook.h"
+#include "core/formats/samples.h"
 
 using namespace setout;
 

@@ -3,7 +3,7 @@
 // drawing is started when none is open.
 #include <gtest/gtest.h>
 
-#include "cad_canvas.h"
+#include "automation/cad/cad_canvas.h"
 
 using namespace setout;
 

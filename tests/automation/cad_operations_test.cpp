@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "cad_operations.h"
+#include "automation/cad/cad_operations.h"
 
 using setout::CadAttach;
 using setout::CadError;

@@ -2,7 +2,7 @@
 // memory and a recording canvas.
 #include <gtest/gtest.h>
 
-#include "drawing_assistant.h"
+#include "automation/cad/drawing_assistant.h"
 
 using namespace setout;
 

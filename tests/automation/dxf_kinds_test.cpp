@@ -11,8 +11,8 @@
 #include <map>
 #include <string>
 
-#include "drawing/dxf_reader.h"
-#include "drawing/flatten.h"
+#include "automation/dxf/dxf_reader.h"
+#include "automation/dxf/flatten.h"
 
 using namespace setout::drawing;
 

@@ -9,9 +9,9 @@
 #include <numbers>
 #include <string>
 
-#include "drawing/dxf_reader.h"
-#include "drawing/dxf_text.h"
-#include "drawing/flatten.h"
+#include "automation/dxf/dxf_reader.h"
+#include "automation/dxf/dxf_text.h"
+#include "automation/dxf/flatten.h"
 
 using namespace setout::drawing;
 

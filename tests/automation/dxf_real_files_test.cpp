@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "drawing/dxf_reader.h"
-#include "drawing/dxf_writer.h"
-#include "drawing/flatten.h"
+#include "automation/dxf/dxf_reader.h"
+#include "automation/dxf/dxf_writer.h"
+#include "automation/dxf/flatten.h"
 
 using namespace setout::drawing;
 

@@ -10,10 +10,10 @@
 #include <fstream>
 #include <string>
 
-#include "drawing/dxf_reader.h"
-#include "drawing/dxf_writer.h"
-#include "drawing/flatten.h"
-#include "errors.h"
+#include "automation/dxf/dxf_reader.h"
+#include "automation/dxf/dxf_writer.h"
+#include "automation/dxf/flatten.h"
+#include "core/errors.h"
 
 using namespace setout::drawing;
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "run_hooks.h"
+#include "automation/outputs/run_hooks.h"
 
 struct HookLog {
     int eventsLet = 0;

@@ -9,10 +9,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "alignment_output.h"
-#include "recording_workbook.h"
-#include "samples.h"
-#include "workbook_files.h"
+#include "automation/outputs/alignment_output.h"
+#include "automation/spreadsheet/recording_workbook.h"
+#include "core/formats/samples.h"
+#include "automation/spreadsheet/workbook_files.h"
 
 using namespace setout;
 namespace fs = std::filesystem;

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "alignment.h"
-#include "drawing/plan_drawing.h"
-#include "errors.h"
+#include "core/alignment/alignment.h"
+#include "automation/cad/plan_drawing.h"
+#include "core/errors.h"
 
 using namespace setout;
 using namespace setout::drawing;

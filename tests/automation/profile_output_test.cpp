@@ -2,14 +2,14 @@
 // curve calculator, written into a recording.
 #include <gtest/gtest.h>
 
-#include "errors.h"
+#include "core/errors.h"
 #include "hook_log.h"
-#include "numbers.h"
-#include "profile.h"
-#include "profile_output.h"
-#include "recording_workbook.h"
-#include "samples.h"
-#include "single_curve_output.h"
+#include "core/alignment/numbers.h"
+#include "core/alignment/profile.h"
+#include "automation/outputs/profile_output.h"
+#include "automation/spreadsheet/recording_workbook.h"
+#include "core/formats/samples.h"
+#include "automation/outputs/single_curve_output.h"
 
 using namespace setout;
 

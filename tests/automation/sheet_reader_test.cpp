@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "alignment_output.h"
-#include "batch_rows.h"
-#include "recording_workbook.h"
-#include "samples.h"
-#include "sheet_source.h"
+#include "automation/outputs/alignment_output.h"
+#include "core/reports/batch_rows.h"
+#include "automation/spreadsheet/recording_workbook.h"
+#include "core/formats/samples.h"
+#include "automation/spreadsheet/sheet_source.h"
 #include "temp_dir.h"
-#include "workbook_files.h"
+#include "automation/spreadsheet/workbook_files.h"
 
 using namespace setout;
 

@@ -10,13 +10,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "cell_spool.h"
-#include "gbk.h"
-#include "messages.h"
-#include "myExcel.h"
-#include "recording_workbook.h"
+#include "automation/spreadsheet/cell_spool.h"
+#include "core/formats/gbk.h"
+#include "core/messages.h"
+#include "automation/spreadsheet/myExcel.h"
+#include "automation/spreadsheet/recording_workbook.h"
 #include "temp_dir.h"
-#include "workbook_files.h"
+#include "automation/spreadsheet/workbook_files.h"
 
 using namespace setout;
 namespace fs = std::filesystem;

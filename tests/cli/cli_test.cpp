@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "grid_file.h"
+#include "core/formats/grid_file.h"
 #include "run_cli.h"
-#include "samples.h"
+#include "core/formats/samples.h"
 
 using nlohmann::json;
 

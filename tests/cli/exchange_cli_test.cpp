@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "grid_file.h"
-#include "intersection_table.h"
+#include "core/formats/grid_file.h"
+#include "core/tools/intersection_table.h"
 #include "run_cli.h"
-#include "samples.h"
+#include "core/formats/samples.h"
 
 using nlohmann::json;
 namespace fs = std::filesystem;

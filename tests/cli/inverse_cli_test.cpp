@@ -8,9 +8,9 @@
 #include <numbers>
 #include <string>
 
-#include "grid_file.h"
+#include "core/formats/grid_file.h"
 #include "run_cli.h"
-#include "samples.h"
+#include "core/formats/samples.h"
 
 using nlohmann::json;
 

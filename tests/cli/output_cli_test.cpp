@@ -9,10 +9,10 @@
 #include <map>
 #include <set>
 
-#include "grid_file.h"
-#include "intersection_table.h"
+#include "core/formats/grid_file.h"
+#include "core/tools/intersection_table.h"
 #include "run_cli.h"
-#include "samples.h"
+#include "core/formats/samples.h"
 
 namespace fs = std::filesystem;
 

@@ -6,9 +6,9 @@
 #include <fstream>
 
 #include "../core/temp_dir.h"
-#include "grid_file.h"
+#include "core/formats/grid_file.h"
 #include "run_cli.h"
-#include "samples.h"
+#include "core/formats/samples.h"
 
 using nlohmann::json;
 namespace fs = std::filesystem;

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "alignment.h"
-#include "errors.h"
-#include "samples.h"
+#include "core/alignment/alignment.h"
+#include "core/errors.h"
+#include "core/formats/samples.h"
 
 using namespace setout;
 

@@ -4,8 +4,8 @@
 #include <limits>
 #include <string>
 
-#include "chainage.h"
-#include "errors.h"
+#include "core/alignment/chainage.h"
+#include "core/errors.h"
 
 using namespace setout;
 

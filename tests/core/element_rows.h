@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "alignment.h"
-#include "text_grid.h"
+#include "core/alignment/alignment.h"
+#include "core/formats/text_grid.h"
 
 namespace setout::test {
 

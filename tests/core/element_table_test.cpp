@@ -4,11 +4,11 @@
 #include <random>
 #include <string>
 
-#include "alignment.h"
-#include "element_table.h"
-#include "errors.h"
-#include "numbers.h"
-#include "samples.h"
+#include "core/alignment/alignment.h"
+#include "core/alignment/element_table.h"
+#include "core/errors.h"
+#include "core/alignment/numbers.h"
+#include "core/formats/samples.h"
 
 using namespace setout;
 

@@ -9,13 +9,13 @@
 
 #include "../../bench/generated_alignment.h"
 #include "element_rows.h"
-#include "errors.h"
-#include "field_report.h"
-#include "inverse_search.h"
-#include "messages.h"
-#include "numbers.h"
-#include "point_file.h"
-#include "samples.h"
+#include "core/errors.h"
+#include "core/reports/field_report.h"
+#include "core/inverse/inverse_search.h"
+#include "core/messages.h"
+#include "core/alignment/numbers.h"
+#include "core/formats/point_file.h"
+#include "core/formats/samples.h"
 
 using namespace setout;
 using setout::test::Beside;

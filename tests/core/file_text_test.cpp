@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <string>
 
-#include "errors.h"
-#include "gbk.h"
-#include "grid_file.h"
-#include "point_file.h"
-#include "samples.h"
-#include "structure_corners.h"
+#include "core/errors.h"
+#include "core/formats/gbk.h"
+#include "core/formats/grid_file.h"
+#include "core/formats/point_file.h"
+#include "core/formats/samples.h"
+#include "core/tools/structure_corners.h"
 #include "temp_dir.h"
 
 using namespace setout;

@@ -9,11 +9,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "errors.h"
+#include "core/errors.h"
 #include "temp_dir.h"
-#include "gbk.h"
-#include "grid_file.h"
-#include "samples.h"
+#include "core/formats/gbk.h"
+#include "core/formats/grid_file.h"
+#include "core/formats/samples.h"
 
 using namespace setout;
 namespace fs = std::filesystem;

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "alignment.h"
-#include "errors.h"
-#include "intersection_table.h"
-#include "plane_geometry.h"
-#include "samples.h"
+#include "core/alignment/alignment.h"
+#include "core/errors.h"
+#include "core/tools/intersection_table.h"
+#include "core/alignment/plane_geometry.h"
+#include "core/formats/samples.h"
 
 using namespace setout;
 

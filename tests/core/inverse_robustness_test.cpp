@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "alignment.h"
+#include "core/alignment/alignment.h"
 #include "element_rows.h"
-#include "errors.h"
-#include "inverse_station.h"
-#include "samples.h"
+#include "core/errors.h"
+#include "core/inverse/inverse_station.h"
+#include "core/formats/samples.h"
 
 using namespace setout;
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "alignment.h"
+#include "core/alignment/alignment.h"
 #include "element_rows.h"
-#include "errors.h"
-#include "inverse_station.h"
-#include "messages.h"
-#include "samples.h"
+#include "core/errors.h"
+#include "core/inverse/inverse_station.h"
+#include "core/messages.h"
+#include "core/formats/samples.h"
 
 using namespace setout;
 

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "alignment.h"
-#include "errors.h"
-#include "gbk.h"
-#include "intersection_table.h"
-#include "landxml.h"
-#include "numbers.h"
-#include "plane_geometry.h"
-#include "profile.h"
-#include "samples.h"
+#include "core/alignment/alignment.h"
+#include "core/errors.h"
+#include "core/formats/gbk.h"
+#include "core/tools/intersection_table.h"
+#include "core/formats/landxml.h"
+#include "core/alignment/numbers.h"
+#include "core/alignment/plane_geometry.h"
+#include "core/alignment/profile.h"
+#include "core/formats/samples.h"
 
 using namespace setout;
 

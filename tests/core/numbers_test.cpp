@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "errors.h"
-#include "numbers.h"
+#include "core/errors.h"
+#include "core/alignment/numbers.h"
 
 using namespace setout;
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "messages.h"
-#include "profile.h"
-#include "samples.h"
+#include "core/messages.h"
+#include "core/alignment/profile.h"
+#include "core/formats/samples.h"
 
 using namespace setout;
 

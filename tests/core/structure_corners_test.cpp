@@ -5,9 +5,9 @@
 #include <sstream>
 #include <string>
 
-#include "errors.h"
-#include "gbk.h"
-#include "survey_tools.h"
+#include "core/errors.h"
+#include "core/formats/gbk.h"
+#include "core/tools/survey_tools.h"
 
 using namespace setout;
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "errors.h"
-#include "messages.h"
-#include "survey_tools.h"
+#include "core/errors.h"
+#include "core/messages.h"
+#include "core/tools/survey_tools.h"
 
 using namespace setout;
 

@@ -1,7 +1,7 @@
 // Copying a range out of a table and pasting spreadsheet text into it.
 #include <gtest/gtest.h>
 
-#include "text_grid.h"
+#include "core/formats/text_grid.h"
 
 namespace setout {
 namespace {

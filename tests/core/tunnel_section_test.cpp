@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "alignment.h"
+#include "core/alignment/alignment.h"
 #include "element_rows.h"
-#include "errors.h"
-#include "inverse_station.h"
-#include "messages.h"
-#include "numbers.h"
-#include "samples.h"
-#include "tunnel_section.h"
+#include "core/errors.h"
+#include "core/inverse/inverse_station.h"
+#include "core/messages.h"
+#include "core/alignment/numbers.h"
+#include "core/formats/samples.h"
+#include "core/tools/tunnel_section.h"
 
 using namespace setout;
 

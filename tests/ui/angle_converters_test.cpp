@@ -2,9 +2,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "alignment/Unit1.h"
-#include "tools/Unit2.h"
-#include "tools/Unit5.h"
+#include "ui/alignment/Unit1.h"
+#include "ui/tools/Unit2.h"
+#include "ui/tools/Unit5.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {

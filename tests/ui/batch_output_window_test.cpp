@@ -13,11 +13,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "tunnel/Unit6.h"
-#include "alignment/Unit1.h"
-#include "alignment/intersection_table_window.h"
-#include "app/qt_text.h"
-#include "widgets/table_grid.h"
+#include "ui/tunnel/Unit6.h"
+#include "ui/alignment/Unit1.h"
+#include "ui/alignment/intersection_table_window.h"
+#include "ui/base/qt_text.h"
+#include "ui/widgets/table_grid.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {

@@ -14,16 +14,16 @@
 #include <QTest>
 #include <QTimer>
 
-#include "alignment/Unit1.h"
-#include "app/qt_text.h"
-#include "cad/drawing_canvas.h"
-#include "cad/drawing_window.h"
-#include "cad/shiqu.h"
-#include "cad_operations.h"
-#include "sheet.h"
-#include "tools/fansuan.h"
+#include "ui/alignment/Unit1.h"
+#include "ui/base/qt_text.h"
+#include "ui/cad/drawing_canvas.h"
+#include "ui/cad/drawing_window.h"
+#include "ui/cad/shiqu.h"
+#include "automation/cad/cad_operations.h"
+#include "automation/spreadsheet/sheet.h"
+#include "ui/tools/fansuan.h"
 #include "ui_test_support.h"
-#include "widgets/link_label.h"
+#include "ui/widgets/link_label.h"
 
 namespace setout::ui {
 namespace {

@@ -5,11 +5,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "alignment/Unit1.h"
-#include "app/qt_text.h"
-#include "profile/newshuqu.h"
-#include "profile/shuquxian.h"
-#include "tools/Unit10.h"
+#include "ui/alignment/Unit1.h"
+#include "ui/base/qt_text.h"
+#include "ui/profile/newshuqu.h"
+#include "ui/profile/shuquxian.h"
+#include "ui/tools/Unit10.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/command_lock.h"
+#include "ui/base/command_lock.h"
 
 using setout::ui::CommandLock;
 

@@ -4,9 +4,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "tools/fansuan.h"
+#include "ui/tools/fansuan.h"
 #include "ui_test_support.h"
-#include "tools/zhengsuan.h"
+#include "ui/tools/zhengsuan.h"
 
 namespace setout::ui {
 namespace {

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "tools/Unit7.h"
+#include "ui/tools/Unit7.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {

@@ -15,9 +15,9 @@
 
 #include <functional>
 
-#include "alignment/Unit1.h"
-#include "cad/drawing_window.h"
-#include "cad_operations.h"
+#include "ui/alignment/Unit1.h"
+#include "ui/cad/drawing_window.h"
+#include "automation/cad/cad_operations.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {

@@ -19,13 +19,13 @@
 
 #include <climits>
 
-#include "alignment/Unit1.h"
-#include "app/setout_app.h"
-#include "app/sheet_seam.h"
-#include "cad/Unit8.h"
-#include "cad/sheet_window.h"
-#include "cad_operations.h"
-#include "widgets/widget_style.h"
+#include "ui/alignment/Unit1.h"
+#include "ui/app/setout_app.h"
+#include "ui/base/sheet_seam.h"
+#include "ui/cad/Unit8.h"
+#include "ui/sheet/sheet_window.h"
+#include "automation/cad/cad_operations.h"
+#include "ui/widgets/widget_style.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {

@@ -8,7 +8,7 @@
 #include <numbers>
 #include <random>
 
-#include "cad/drawing_scene.h"
+#include "ui/cad/drawing_scene.h"
 
 namespace setout::ui {
 namespace {

@@ -13,13 +13,13 @@
 #include <cmath>
 #include <set>
 
-#include "alignment/Unit1.h"
-#include "app/qt_text.h"
-#include "cad/drawing_canvas.h"
-#include "cad/drawing_scene.h"
-#include "cad/drawing_window.h"
-#include "cad_operations.h"
-#include "drawing/dxf_reader.h"
+#include "ui/alignment/Unit1.h"
+#include "ui/base/qt_text.h"
+#include "ui/cad/drawing_canvas.h"
+#include "ui/cad/drawing_scene.h"
+#include "ui/cad/drawing_window.h"
+#include "automation/cad/cad_operations.h"
+#include "automation/dxf/dxf_reader.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {

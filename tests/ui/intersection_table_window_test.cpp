@@ -5,15 +5,15 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "alignment.h"
-#include "alignment/Unit1.h"
-#include "alignment/intersection_table_window.h"
-#include "app/qt_text.h"
-#include "grid_file.h"
-#include "intersection_table.h"
-#include "samples.h"
+#include "core/alignment/alignment.h"
+#include "ui/alignment/Unit1.h"
+#include "ui/alignment/intersection_table_window.h"
+#include "ui/base/qt_text.h"
+#include "core/formats/grid_file.h"
+#include "core/tools/intersection_table.h"
+#include "core/formats/samples.h"
 #include "ui_test_support.h"
-#include "widgets/table_grid.h"
+#include "ui/widgets/table_grid.h"
 
 namespace setout::ui {
 namespace {

@@ -5,10 +5,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "tools/Unit10.h"
-#include "tools/Unit11.h"
-#include "widgets/link_label.h"
-#include "widgets/tool_pictures.h"
+#include "ui/tools/Unit10.h"
+#include "ui/tools/Unit11.h"
+#include "ui/widgets/link_label.h"
+#include "ui/widgets/tool_pictures.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {

@@ -6,11 +6,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "alignment/Unit1.h"
-#include "alignment/Unit3.h"
-#include "tunnel/Unit6.h"
-#include "tunnel/chaoqianwa.h"
-#include "samples.h"
+#include "ui/alignment/Unit1.h"
+#include "ui/alignment/Unit3.h"
+#include "ui/tunnel/Unit6.h"
+#include "ui/tunnel/chaoqianwa.h"
+#include "core/formats/samples.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {

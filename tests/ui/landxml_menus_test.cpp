@@ -5,15 +5,15 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
-#include "alignment.h"
-#include "alignment/Unit1.h"
-#include "app/qt_text.h"
-#include "landxml.h"
-#include "profile.h"
-#include "profile/newshuqu.h"
-#include "samples.h"
+#include "core/alignment/alignment.h"
+#include "ui/alignment/Unit1.h"
+#include "ui/base/qt_text.h"
+#include "core/formats/landxml.h"
+#include "core/alignment/profile.h"
+#include "ui/profile/newshuqu.h"
+#include "core/formats/samples.h"
 #include "ui_test_support.h"
-#include "widgets/table_grid.h"
+#include "ui/widgets/table_grid.h"
 
 namespace setout::ui {
 namespace {

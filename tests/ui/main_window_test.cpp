@@ -9,14 +9,14 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "alignment/Unit1.h"
-#include "tools/Unit2.h"
-#include "tools/Unit5.h"
-#include "alignment.h"
-#include "widgets/link_label.h"
-#include "profile/newshuqu.h"
-#include "numbers.h"
-#include "widgets/table_grid.h"
+#include "ui/alignment/Unit1.h"
+#include "ui/tools/Unit2.h"
+#include "ui/tools/Unit5.h"
+#include "core/alignment/alignment.h"
+#include "ui/widgets/link_label.h"
+#include "ui/profile/newshuqu.h"
+#include "core/alignment/numbers.h"
+#include "ui/widgets/table_grid.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {

@@ -7,12 +7,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include "alignment/Unit1.h"
-#include "alignment/Unit3.h"
-#include "tunnel/chaoqianwa.h"
-#include "tunnel/chaoqianwafutu.h"
-#include "samples.h"
-#include "widgets/link_label.h"
+#include "ui/alignment/Unit1.h"
+#include "ui/alignment/Unit3.h"
+#include "ui/tunnel/chaoqianwa.h"
+#include "ui/tunnel/chaoqianwafutu.h"
+#include "core/formats/samples.h"
+#include "ui/widgets/link_label.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {

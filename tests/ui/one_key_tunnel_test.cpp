@@ -10,19 +10,19 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "alignment/Unit1.h"
-#include "alignment/intersection_table_window.h"
-#include "alignment/Unit3.h"
-#include "tunnel/Unit6.h"
-#include "alignment.h"
-#include "tunnel/chaoqianwa.h"
-#include "tunnel/chaoqianwafutu.h"
-#include "grid_file.h"
-#include "widgets/link_label.h"
-#include "app/qt_text.h"
-#include "samples.h"
-#include "widgets/table_grid.h"
-#include "tunnel_section.h"
+#include "ui/alignment/Unit1.h"
+#include "ui/alignment/intersection_table_window.h"
+#include "ui/alignment/Unit3.h"
+#include "ui/tunnel/Unit6.h"
+#include "core/alignment/alignment.h"
+#include "ui/tunnel/chaoqianwa.h"
+#include "ui/tunnel/chaoqianwafutu.h"
+#include "core/formats/grid_file.h"
+#include "ui/widgets/link_label.h"
+#include "ui/base/qt_text.h"
+#include "core/formats/samples.h"
+#include "ui/widgets/table_grid.h"
+#include "core/tools/tunnel_section.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {

@@ -11,14 +11,14 @@
 
 #include <filesystem>
 
-#include "grid_file.h"
-#include "profile.h"
-#include "report_plots.h"
-#include "samples.h"
-#include "profile/newshuqu.h"
-#include "profile/profile_picture_window.h"
+#include "core/formats/grid_file.h"
+#include "core/alignment/profile.h"
+#include "automation/outputs/report_plots.h"
+#include "core/formats/samples.h"
+#include "ui/profile/newshuqu.h"
+#include "ui/profile/profile_picture_window.h"
 #include "ui_test_support.h"
-#include "widgets/svg_picture.h"
+#include "ui/widgets/svg_picture.h"
 
 namespace setout::ui {
 

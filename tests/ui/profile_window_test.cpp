@@ -11,9 +11,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "profile/newshuqu.h"
-#include "profile.h"
-#include "widgets/table_grid.h"
+#include "ui/profile/newshuqu.h"
+#include "core/alignment/profile.h"
+#include "ui/widgets/table_grid.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {

@@ -4,11 +4,11 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "alignment/Unit1.h"
-#include "app/screen_fit.h"
-#include "cad/sheet_window.h"
+#include "ui/alignment/Unit1.h"
+#include "ui/base/screen_fit.h"
+#include "ui/sheet/sheet_window.h"
 #include "ui_test_support.h"
-#include "widgets/widget_style.h"
+#include "ui/widgets/widget_style.h"
 
 namespace setout::ui {
 namespace {

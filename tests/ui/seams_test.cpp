@@ -4,11 +4,11 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/caption_restore.h"
-#include "errors.h"
-#include "app/guard.h"
-#include "samples.h"
-#include "widgets/table_grid.h"
+#include "ui/base/caption_restore.h"
+#include "core/errors.h"
+#include "ui/base/guard.h"
+#include "core/formats/samples.h"
+#include "ui/widgets/table_grid.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {

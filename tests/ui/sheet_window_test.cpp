@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/qt_text.h"
-#include "app/sheet_seam.h"
-#include "cad/sheet_window.h"
-#include "widgets/table_grid.h"
+#include "ui/base/qt_text.h"
+#include "ui/base/sheet_seam.h"
+#include "ui/sheet/sheet_window.h"
+#include "ui/widgets/table_grid.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {

@@ -6,9 +6,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "alignment/Unit1.h"
-#include "widgets/link_label.h"
-#include "profile/shuquxian.h"
+#include "ui/alignment/Unit1.h"
+#include "ui/widgets/link_label.h"
+#include "ui/profile/shuquxian.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "alignment/Unit1.h"
-#include "alignment/station_report_window.h"
+#include "ui/alignment/Unit1.h"
+#include "ui/alignment/station_report_window.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {

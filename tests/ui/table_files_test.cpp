@@ -3,11 +3,11 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
-#include "alignment/Unit1.h"
-#include "grid_file.h"
-#include "profile/newshuqu.h"
-#include "samples.h"
-#include "widgets/table_grid.h"
+#include "ui/alignment/Unit1.h"
+#include "core/formats/grid_file.h"
+#include "ui/profile/newshuqu.h"
+#include "core/formats/samples.h"
+#include "ui/widgets/table_grid.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {

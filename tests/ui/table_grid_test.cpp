@@ -14,10 +14,10 @@
 
 #include <functional>
 
-#include "alignment/Unit1.h"
-#include "app/qt_text.h"
-#include "widgets/report_table.h"
-#include "widgets/table_grid.h"
+#include "ui/alignment/Unit1.h"
+#include "ui/base/qt_text.h"
+#include "ui/widgets/report_table.h"
+#include "ui/widgets/table_grid.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {

@@ -5,16 +5,16 @@
 #include <QMenu>
 #include <QScreen>
 
-#include "alignment/Unit1.h"
-#include "tools/Unit10.h"
-#include "tools/Unit12.h"
-#include "tools/Unit7.h"
-#include "tools/fansuan.h"
-#include "tools/huanheR.h"
-#include "widgets/labeled_edit.h"
+#include "ui/alignment/Unit1.h"
+#include "ui/tools/Unit10.h"
+#include "ui/tools/Unit12.h"
+#include "ui/tools/Unit7.h"
+#include "ui/tools/fansuan.h"
+#include "ui/tools/huanheR.h"
+#include "ui/widgets/labeled_edit.h"
 #include "ui_test_support.h"
-#include "tools/zhengsuan.h"
-#include "profile/newshuqu.h"
+#include "ui/tools/zhengsuan.h"
+#include "ui/profile/newshuqu.h"
 
 namespace setout::ui {
 namespace {

@@ -4,10 +4,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "tools/huanheR.h"
-#include "widgets/labeled_edit.h"
+#include "ui/tools/huanheR.h"
+#include "ui/widgets/labeled_edit.h"
 #include "ui_test_support.h"
-#include "widgets/widget_style.h"
+#include "ui/widgets/widget_style.h"
 
 namespace setout::ui {
 namespace {

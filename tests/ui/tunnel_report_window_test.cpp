@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "grid_file.h"
-#include "report_plots.h"
-#include "tunnel/Unit6.h"
-#include "tunnel/tunnel_report_window.h"
+#include "core/formats/grid_file.h"
+#include "automation/outputs/report_plots.h"
+#include "ui/tunnel/Unit6.h"
+#include "ui/tunnel/tunnel_report_window.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {

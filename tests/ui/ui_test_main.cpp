@@ -2,7 +2,7 @@
 // unless a platform was chosen.
 #include <gtest/gtest.h>
 
-#include "app/guard.h"
+#include "ui/base/guard.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

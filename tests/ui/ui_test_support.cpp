@@ -2,8 +2,8 @@
 
 #include <QTimer>
 
-#include "app/qt_text.h"
-#include "workbook_files.h"
+#include "ui/base/qt_text.h"
+#include "automation/spreadsheet/workbook_files.h"
 
 namespace setout::ui {
 

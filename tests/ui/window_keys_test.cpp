@@ -9,15 +9,15 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "alignment/Unit1.h"
-#include "alignment/Unit3.h"
-#include "tools/Unit10.h"
-#include "tools/Unit12.h"
-#include "tools/Unit7.h"
-#include "tools/huanheR.h"
-#include "tunnel/Unit6.h"
-#include "widgets/labeled_edit.h"
-#include "widgets/table_grid.h"
+#include "ui/alignment/Unit1.h"
+#include "ui/alignment/Unit3.h"
+#include "ui/tools/Unit10.h"
+#include "ui/tools/Unit12.h"
+#include "ui/tools/Unit7.h"
+#include "ui/tools/huanheR.h"
+#include "ui/tunnel/Unit6.h"
+#include "ui/widgets/labeled_edit.h"
+#include "ui/widgets/table_grid.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {

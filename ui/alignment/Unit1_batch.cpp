@@ -10,18 +10,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "alignment/Unit1.h"
-#include "alignment/intersection_table_window.h"
-#include "tunnel/Unit6.h"
-#include "app/command_lock.h"
-#include "alignment_output.h"
-#include "app/message_boxes.h"
-#include "app/qt_text.h"
-#include "app/setout_app.h"
-#include "widgets/table_grid.h"
-#include "widgets/widget_style.h"
-#include "app/window_spreadsheet.h"
-#include "workbook_files.h"
+#include "ui/alignment/Unit1.h"
+#include "ui/alignment/intersection_table_window.h"
+#include "ui/tunnel/Unit6.h"
+#include "ui/base/command_lock.h"
+#include "automation/outputs/alignment_output.h"
+#include "ui/base/message_boxes.h"
+#include "ui/base/qt_text.h"
+#include "ui/app/setout_app.h"
+#include "ui/widgets/table_grid.h"
+#include "ui/widgets/widget_style.h"
+#include "ui/base/window_spreadsheet.h"
+#include "automation/spreadsheet/workbook_files.h"
 
 namespace setout::ui {
 

@@ -2,16 +2,16 @@
 // and the intersection-point window.
 #include <QLabel>
 
-#include "alignment.h"
-#include "alignment/Unit1.h"
-#include "alignment/intersection_table_window.h"
-#include "alignment/landxml_commands.h"
-#include "app/message_boxes.h"
-#include "app/setout_app.h"
-#include "profile.h"
-#include "profile/newshuqu.h"
-#include "widgets/table_grid.h"
-#include "widgets/widget_style.h"
+#include "core/alignment/alignment.h"
+#include "ui/alignment/Unit1.h"
+#include "ui/alignment/intersection_table_window.h"
+#include "ui/alignment/landxml_commands.h"
+#include "ui/base/message_boxes.h"
+#include "ui/app/setout_app.h"
+#include "core/alignment/profile.h"
+#include "ui/profile/newshuqu.h"
+#include "ui/widgets/table_grid.h"
+#include "ui/widgets/widget_style.h"
 
 namespace setout::ui {
 

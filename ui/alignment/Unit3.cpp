@@ -1,4 +1,4 @@
-#include "alignment/Unit3.h"
+#include "ui/alignment/Unit3.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -12,21 +12,21 @@
 
 #include <algorithm>
 
-#include "tunnel/Unit6.h"
-#include "alignment.h"
-#include "app/caption_restore.h"
-#include "tunnel/chaoqianwa.h"
-#include "app/command_lock.h"
-#include "app/fields.h"
-#include "app/guard.h"
-#include "errors.h"
-#include "inverse_station.h"
-#include "app/message_boxes.h"
-#include "messages.h"
-#include "app/qt_text.h"
-#include "app/setout_app.h"
-#include "widgets/text_grid_model.h"
-#include "widgets/widget_style.h"
+#include "ui/tunnel/Unit6.h"
+#include "core/alignment/alignment.h"
+#include "ui/base/caption_restore.h"
+#include "ui/tunnel/chaoqianwa.h"
+#include "ui/base/command_lock.h"
+#include "ui/base/fields.h"
+#include "ui/base/guard.h"
+#include "core/errors.h"
+#include "core/inverse/inverse_station.h"
+#include "ui/base/message_boxes.h"
+#include "core/messages.h"
+#include "ui/base/qt_text.h"
+#include "ui/app/setout_app.h"
+#include "ui/widgets/text_grid_model.h"
+#include "ui/widgets/widget_style.h"
 
 namespace setout::ui {
 

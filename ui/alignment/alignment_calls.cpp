@@ -1,9 +1,9 @@
-#include "alignment/alignment_calls.h"
+#include "ui/alignment/alignment_calls.h"
 
-#include "app/message_boxes.h"
-#include "messages.h"
-#include "profile.h"
-#include "app/qt_text.h"
+#include "ui/base/message_boxes.h"
+#include "core/messages.h"
+#include "core/alignment/profile.h"
+#include "ui/base/qt_text.h"
 
 namespace setout::ui {
 

@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "alignment.h"
-#include "text_grid.h"
+#include "core/alignment/alignment.h"
+#include "core/formats/text_grid.h"
 
 namespace setout::ui {
 

@@ -1,4 +1,4 @@
-#include "alignment/intersection_table_window.h"
+#include "ui/alignment/intersection_table_window.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -11,18 +11,18 @@
 
 #include <utility>
 
-#include "alignment.h"
-#include "alignment/Unit1.h"
-#include "app/guard.h"
-#include "app/message_boxes.h"
-#include "app/qt_text.h"
-#include "app/setout_app.h"
-#include "chainage.h"
-#include "numbers.h"
-#include "widgets/table_controls.h"
-#include "widgets/table_file_commands.h"
-#include "widgets/table_grid.h"
-#include "widgets/widget_style.h"
+#include "core/alignment/alignment.h"
+#include "ui/alignment/Unit1.h"
+#include "ui/base/guard.h"
+#include "ui/base/message_boxes.h"
+#include "ui/base/qt_text.h"
+#include "ui/app/setout_app.h"
+#include "core/alignment/chainage.h"
+#include "core/alignment/numbers.h"
+#include "ui/widgets/table_controls.h"
+#include "ui/widgets/table_file_commands.h"
+#include "ui/widgets/table_grid.h"
+#include "ui/widgets/widget_style.h"
 
 namespace setout::ui {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "intersection_table.h"
+#include "core/tools/intersection_table.h"
 
 class QAction;
 class QCheckBox;

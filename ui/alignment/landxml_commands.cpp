@@ -1,12 +1,12 @@
-#include "alignment/landxml_commands.h"
+#include "ui/alignment/landxml_commands.h"
 
 #include <QFileInfo>
 #include <QStringList>
 
-#include "app/file_chooser.h"
-#include "app/message_boxes.h"
-#include "app/qt_text.h"
-#include "widgets/table_file_commands.h"
+#include "ui/base/file_chooser.h"
+#include "ui/base/message_boxes.h"
+#include "ui/base/qt_text.h"
+#include "ui/widgets/table_file_commands.h"
 
 namespace setout::ui {
 

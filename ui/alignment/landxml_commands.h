@@ -7,8 +7,8 @@
 
 #include <optional>
 
-#include "landxml.h"
-#include "text_grid.h"
+#include "core/formats/landxml.h"
+#include "core/formats/text_grid.h"
 
 class QLabel;
 class QWidget;

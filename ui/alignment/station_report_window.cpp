@@ -1,4 +1,4 @@
-#include "alignment/station_report_window.h"
+#include "ui/alignment/station_report_window.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -6,19 +6,19 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/guard.h"
-#include "app/message_boxes.h"
-#include "app/qt_text.h"
-#include "app/setout_app.h"
-#include "app/window_spreadsheet.h"
-#include "errors.h"
-#include "field_report.h"
-#include "inverse_station.h"
-#include "messages.h"
-#include "point_file.h"
-#include "widgets/report_table.h"
-#include "widgets/text_grid_model.h"
-#include "widgets/widget_style.h"
+#include "ui/base/guard.h"
+#include "ui/base/message_boxes.h"
+#include "ui/base/qt_text.h"
+#include "ui/app/setout_app.h"
+#include "ui/base/window_spreadsheet.h"
+#include "core/errors.h"
+#include "core/reports/field_report.h"
+#include "core/inverse/inverse_station.h"
+#include "core/messages.h"
+#include "core/formats/point_file.h"
+#include "ui/widgets/report_table.h"
+#include "ui/widgets/text_grid_model.h"
+#include "ui/widgets/widget_style.h"
 
 namespace setout::ui {
 

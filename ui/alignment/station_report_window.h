@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-#include "report_output.h"
+#include "automation/outputs/report_output.h"
 
 class QLabel;
 class QProgressBar;

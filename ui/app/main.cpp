@@ -2,8 +2,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include "app/guard.h"
-#include "app/setout_app.h"
+#include "ui/base/guard.h"
+#include "ui/app/setout_app.h"
 
 int main(int argc, char** argv) {
     setout::ui::GuardedApplication application(argc, argv);

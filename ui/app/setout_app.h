@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "alignment.h"
+#include "core/alignment/alignment.h"
 
 namespace setout {
 class CadOperations;

@@ -1,4 +1,4 @@
-#include "cad/Unit8.h"
+#include "ui/cad/Unit8.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,16 +19,16 @@
 #include <algorithm>
 #include <climits>
 
-#include "alignment/Unit1.h"
-#include "app/setout_app.h"
-#include "app/guard.h"
-#include "app/message_boxes.h"
-#include "app/qt_text.h"
-#include "app/setout_app.h"
-#include "app/sheet_seam.h"
-#include "cad/sheet_window.h"
-#include "cad_canvas.h"
-#include "widgets/widget_style.h"
+#include "ui/alignment/Unit1.h"
+#include "ui/app/setout_app.h"
+#include "ui/base/guard.h"
+#include "ui/base/message_boxes.h"
+#include "ui/base/qt_text.h"
+#include "ui/app/setout_app.h"
+#include "ui/base/sheet_seam.h"
+#include "ui/sheet/sheet_window.h"
+#include "automation/cad/cad_canvas.h"
+#include "ui/widgets/widget_style.h"
 
 namespace setout::ui {
 

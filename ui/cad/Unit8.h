@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-#include "drawing_assistant.h"
+#include "automation/cad/drawing_assistant.h"
 
 class QCheckBox;
 class QGroupBox;

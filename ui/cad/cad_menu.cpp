@@ -1,19 +1,19 @@
-#include "cad/cad_menu.h"
+#include "ui/cad/cad_menu.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 
-#include "alignment/Unit1.h"
-#include "app/setout_app.h"
-#include "cad/Unit8.h"
-#include "cad/drawing_window.h"
-#include "cad/sheet_window.h"
-#include "widgets/widget_style.h"
-#include "app/guard.h"
-#include "cad_operations.h"
-#include "drawing/plan_drawing.h"
-#include "widgets/text_grid_model.h"
+#include "ui/alignment/Unit1.h"
+#include "ui/app/setout_app.h"
+#include "ui/cad/Unit8.h"
+#include "ui/cad/drawing_window.h"
+#include "ui/sheet/sheet_window.h"
+#include "ui/widgets/widget_style.h"
+#include "ui/base/guard.h"
+#include "automation/cad/cad_operations.h"
+#include "automation/cad/plan_drawing.h"
+#include "ui/widgets/text_grid_model.h"
 
 namespace setout::ui {
 

@@ -1,4 +1,4 @@
-#include "cad/drawing_canvas.h"
+#include "ui/cad/drawing_canvas.h"
 
 #include <QMouseEvent>
 #include <QPainter>

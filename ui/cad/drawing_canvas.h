@@ -16,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-#include "cad/drawing_scene.h"
+#include "ui/cad/drawing_scene.h"
 
 class QTimer;
 

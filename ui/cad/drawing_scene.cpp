@@ -1,6 +1,6 @@
-#include "cad/drawing_scene.h"
+#include "ui/cad/drawing_scene.h"
 
-#include "cad/snap_geometry.h"
+#include "ui/cad/snap_geometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "drawing/flatten.h"
+#include "automation/dxf/flatten.h"
 
 namespace setout::ui {
 

@@ -1,4 +1,4 @@
-#include "cad/drawing_window.h"
+#include "ui/cad/drawing_window.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -19,16 +19,16 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/file_chooser.h"
-#include "app/guard.h"
-#include "app/message_boxes.h"
-#include "app/qt_text.h"
-#include "cad/drawing_canvas.h"
-#include "cad/drawing_scene.h"
-#include "cad_operations.h"
-#include "drawing/dxf_reader.h"
-#include "drawing/dxf_writer.h"
-#include "widgets/widget_style.h"
+#include "ui/base/file_chooser.h"
+#include "ui/base/guard.h"
+#include "ui/base/message_boxes.h"
+#include "ui/base/qt_text.h"
+#include "ui/cad/drawing_canvas.h"
+#include "ui/cad/drawing_scene.h"
+#include "automation/cad/cad_operations.h"
+#include "automation/dxf/dxf_reader.h"
+#include "automation/dxf/dxf_writer.h"
+#include "ui/widgets/widget_style.h"
 
 namespace setout::ui {
 

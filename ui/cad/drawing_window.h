@@ -10,9 +10,9 @@
 #include <memory>
 #include <optional>
 
-#include "drawing/drawing.h"
-#include "cad/drawing_scene.h"
-#include "drawing/flatten.h"
+#include "automation/dxf/drawing.h"
+#include "ui/cad/drawing_scene.h"
+#include "automation/dxf/flatten.h"
 
 class QAction;
 class QCheckBox;

@@ -1,4 +1,4 @@
-#include "cad/shiqu.h"
+#include "ui/cad/shiqu.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -10,14 +10,14 @@
 
 #include <utility>
 
-#include "app/fields.h"
-#include "app/guard.h"
-#include "app/message_boxes.h"
-#include "app/setout_app.h"
-#include "app/window_spreadsheet.h"
-#include "cad/window_cad.h"
-#include "widgets/link_label.h"
-#include "widgets/widget_style.h"
+#include "ui/base/fields.h"
+#include "ui/base/guard.h"
+#include "ui/base/message_boxes.h"
+#include "ui/app/setout_app.h"
+#include "ui/base/window_spreadsheet.h"
+#include "ui/cad/window_cad.h"
+#include "ui/widgets/link_label.h"
+#include "ui/widgets/widget_style.h"
 
 namespace setout::ui {
 

@@ -1,4 +1,4 @@
-#include "cad/snap_geometry.h"
+#include "ui/cad/snap_geometry.h"
 
 #include <algorithm>
 #include <cmath>

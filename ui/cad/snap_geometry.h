@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "drawing/flatten.h"
+#include "automation/dxf/flatten.h"
 
 namespace setout::ui {
 

@@ -1,15 +1,15 @@
-#include "cad/window_cad.h"
+#include "ui/cad/window_cad.h"
 
 #include <QApplication>
 #include <QPushButton>
 
-#include "app/command_lock.h"
-#include "app/message_boxes.h"
-#include "app/qt_text.h"
-#include "app/setout_app.h"
-#include "cad/drawing_window.h"
-#include "cad/shiqu.h"
-#include "tools/fansuan.h"
+#include "ui/base/command_lock.h"
+#include "ui/base/message_boxes.h"
+#include "ui/base/qt_text.h"
+#include "ui/app/setout_app.h"
+#include "ui/cad/drawing_window.h"
+#include "ui/cad/shiqu.h"
+#include "ui/tools/fansuan.h"
 
 namespace setout::ui {
 

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "cad_operations.h"
+#include "automation/cad/cad_operations.h"
 
 namespace setout::ui {
 

@@ -1,6 +1,6 @@
-#include "profile/newshuqu.h"
-#include "profile/profile_picture_window.h"
-#include "app/command_lock.h"
+#include "ui/profile/newshuqu.h"
+#include "ui/profile/profile_picture_window.h"
+#include "ui/base/command_lock.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -14,23 +14,23 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "errors.h"
-#include "app/fields.h"
-#include "app/guard.h"
-#include "app/message_boxes.h"
-#include "messages.h"
-#include "numbers.h"
-#include "profile.h"
-#include "profile_output.h"
-#include "app/qt_text.h"
-#include "samples.h"
-#include "app/setout_app.h"
-#include "widgets/table_file_commands.h"
-#include "widgets/table_controls.h"
-#include "widgets/table_grid.h"
-#include "widgets/widget_style.h"
-#include "app/window_spreadsheet.h"
-#include "workbook_files.h"
+#include "core/errors.h"
+#include "ui/base/fields.h"
+#include "ui/base/guard.h"
+#include "ui/base/message_boxes.h"
+#include "core/messages.h"
+#include "core/alignment/numbers.h"
+#include "core/alignment/profile.h"
+#include "automation/outputs/profile_output.h"
+#include "ui/base/qt_text.h"
+#include "core/formats/samples.h"
+#include "ui/app/setout_app.h"
+#include "ui/widgets/table_file_commands.h"
+#include "ui/widgets/table_controls.h"
+#include "ui/widgets/table_grid.h"
+#include "ui/widgets/widget_style.h"
+#include "ui/base/window_spreadsheet.h"
+#include "automation/spreadsheet/workbook_files.h"
 
 namespace setout::ui {
 

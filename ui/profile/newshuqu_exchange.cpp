@@ -2,12 +2,12 @@
 // in, the main window's alignment with this profile out.
 #include <QLabel>
 
-#include "alignment/landxml_commands.h"
-#include "app/message_boxes.h"
-#include "app/setout_app.h"
-#include "profile.h"
-#include "profile/newshuqu.h"
-#include "widgets/table_grid.h"
+#include "ui/alignment/landxml_commands.h"
+#include "ui/base/message_boxes.h"
+#include "ui/app/setout_app.h"
+#include "core/alignment/profile.h"
+#include "ui/profile/newshuqu.h"
+#include "ui/widgets/table_grid.h"
 
 namespace setout::ui {
 

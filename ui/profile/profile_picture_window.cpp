@@ -1,4 +1,4 @@
-#include "profile/profile_picture_window.h"
+#include "ui/profile/profile_picture_window.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -6,17 +6,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/guard.h"
-#include "app/message_boxes.h"
-#include "app/qt_text.h"
-#include "app/setout_app.h"
-#include "chainage.h"
-#include "profile.h"
-#include "profile/newshuqu.h"
-#include "report_plots.h"
-#include "widgets/text_grid_model.h"
-#include "widgets/svg_picture.h"
-#include "widgets/widget_style.h"
+#include "ui/base/guard.h"
+#include "ui/base/message_boxes.h"
+#include "ui/base/qt_text.h"
+#include "ui/app/setout_app.h"
+#include "core/alignment/chainage.h"
+#include "core/alignment/profile.h"
+#include "ui/profile/newshuqu.h"
+#include "automation/outputs/report_plots.h"
+#include "ui/widgets/text_grid_model.h"
+#include "ui/widgets/svg_picture.h"
+#include "ui/widgets/widget_style.h"
 
 namespace setout::ui {
 

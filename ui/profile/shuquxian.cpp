@@ -1,5 +1,5 @@
-#include "profile/shuquxian.h"
-#include "app/command_lock.h"
+#include "ui/profile/shuquxian.h"
+#include "ui/base/command_lock.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -13,15 +13,15 @@
 
 #include <array>
 
-#include "app/fields.h"
-#include "app/guard.h"
-#include "widgets/link_label.h"
-#include "app/message_boxes.h"
-#include "app/qt_text.h"
-#include "single_curve_output.h"
-#include "widgets/widget_style.h"
-#include "app/window_spreadsheet.h"
-#include "workbook_files.h"
+#include "ui/base/fields.h"
+#include "ui/base/guard.h"
+#include "ui/widgets/link_label.h"
+#include "ui/base/message_boxes.h"
+#include "ui/base/qt_text.h"
+#include "automation/outputs/single_curve_output.h"
+#include "ui/widgets/widget_style.h"
+#include "ui/base/window_spreadsheet.h"
+#include "automation/spreadsheet/workbook_files.h"
 
 namespace setout::ui {
 

@@ -9,8 +9,8 @@
 
 #include <functional>
 
-#include "myExcel.h"
-#include "run_hooks.h"
+#include "automation/spreadsheet/myExcel.h"
+#include "automation/outputs/run_hooks.h"
 
 class QCheckBox;
 class QGroupBox;

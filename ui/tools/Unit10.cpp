@@ -1,4 +1,4 @@
-#include "tools/Unit10.h"
+#include "ui/tools/Unit10.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -9,15 +9,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "tools/Unit11.h"
-#include "app/fields.h"
-#include "app/guard.h"
-#include "widgets/link_label.h"
-#include "app/message_boxes.h"
-#include "messages.h"
-#include "app/setout_app.h"
-#include "survey_tools.h"
-#include "widgets/widget_style.h"
+#include "ui/tools/Unit11.h"
+#include "ui/base/fields.h"
+#include "ui/base/guard.h"
+#include "ui/widgets/link_label.h"
+#include "ui/base/message_boxes.h"
+#include "core/messages.h"
+#include "ui/app/setout_app.h"
+#include "core/tools/survey_tools.h"
+#include "ui/widgets/widget_style.h"
 
 namespace setout::ui {
 

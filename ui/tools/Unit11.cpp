@@ -1,8 +1,8 @@
-#include "tools/Unit11.h"
+#include "ui/tools/Unit11.h"
 
 
-#include "widgets/tool_pictures.h"
-#include "widgets/widget_style.h"
+#include "ui/widgets/tool_pictures.h"
+#include "ui/widgets/widget_style.h"
 
 namespace setout::ui {
 

@@ -1,4 +1,4 @@
-#include "tools/Unit12.h"
+#include "ui/tools/Unit12.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -10,12 +10,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/file_chooser.h"
-#include "app/guard.h"
-#include "app/qt_text.h"
-#include "structure_corners.h"
-#include "widgets/tool_pictures.h"
-#include "widgets/widget_style.h"
+#include "ui/base/file_chooser.h"
+#include "ui/base/guard.h"
+#include "ui/base/qt_text.h"
+#include "core/tools/structure_corners.h"
+#include "ui/widgets/tool_pictures.h"
+#include "ui/widgets/widget_style.h"
 
 namespace setout::ui {
 

@@ -1,14 +1,14 @@
-#include "tools/Unit2.h"
+#include "ui/tools/Unit2.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 
-#include "errors.h"
-#include "app/fields.h"
-#include "app/guard.h"
-#include "messages.h"
-#include "widgets/widget_style.h"
+#include "core/errors.h"
+#include "ui/base/fields.h"
+#include "ui/base/guard.h"
+#include "core/messages.h"
+#include "ui/widgets/widget_style.h"
 
 namespace setout::ui {
 

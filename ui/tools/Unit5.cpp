@@ -1,4 +1,4 @@
-#include "tools/Unit5.h"
+#include "ui/tools/Unit5.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -6,14 +6,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "alignment/Unit1.h"
-#include "errors.h"
-#include "app/fields.h"
-#include "app/guard.h"
-#include "messages.h"
-#include "app/setout_app.h"
-#include "survey_tools.h"
-#include "widgets/widget_style.h"
+#include "ui/alignment/Unit1.h"
+#include "core/errors.h"
+#include "ui/base/fields.h"
+#include "ui/base/guard.h"
+#include "core/messages.h"
+#include "ui/app/setout_app.h"
+#include "core/tools/survey_tools.h"
+#include "ui/widgets/widget_style.h"
 
 namespace setout::ui {
 

@@ -1,4 +1,4 @@
-#include "tools/Unit7.h"
+#include "ui/tools/Unit7.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -8,13 +8,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/fields.h"
-#include "app/guard.h"
-#include "app/message_boxes.h"
-#include "messages.h"
-#include "survey_tools.h"
-#include "widgets/tool_pictures.h"
-#include "widgets/widget_style.h"
+#include "ui/base/fields.h"
+#include "ui/base/guard.h"
+#include "ui/base/message_boxes.h"
+#include "core/messages.h"
+#include "core/tools/survey_tools.h"
+#include "ui/widgets/tool_pictures.h"
+#include "ui/widgets/widget_style.h"
 
 namespace setout::ui {
 

@@ -1,4 +1,4 @@
-#include "tools/fansuan.h"
+#include "ui/tools/fansuan.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -8,14 +8,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/fields.h"
-#include "app/guard.h"
-#include "app/message_boxes.h"
-#include "app/setout_app.h"
-#include "cad/window_cad.h"
-#include "messages.h"
-#include "survey_tools.h"
-#include "widgets/widget_style.h"
+#include "ui/base/fields.h"
+#include "ui/base/guard.h"
+#include "ui/base/message_boxes.h"
+#include "ui/app/setout_app.h"
+#include "ui/cad/window_cad.h"
+#include "core/messages.h"
+#include "core/tools/survey_tools.h"
+#include "ui/widgets/widget_style.h"
 
 namespace setout::ui {
 

@@ -1,4 +1,4 @@
-#include "tools/huanheR.h"
+#include "ui/tools/huanheR.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -7,14 +7,14 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "errors.h"
-#include "app/fields.h"
-#include "app/guard.h"
-#include "widgets/labeled_edit.h"
-#include "app/message_boxes.h"
-#include "messages.h"
-#include "survey_tools.h"
-#include "widgets/widget_style.h"
+#include "core/errors.h"
+#include "ui/base/fields.h"
+#include "ui/base/guard.h"
+#include "ui/widgets/labeled_edit.h"
+#include "ui/base/message_boxes.h"
+#include "core/messages.h"
+#include "core/tools/survey_tools.h"
+#include "ui/widgets/widget_style.h"
 
 namespace setout::ui {
 

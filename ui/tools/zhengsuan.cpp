@@ -1,4 +1,4 @@
-#include "tools/zhengsuan.h"
+#include "ui/tools/zhengsuan.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -8,12 +8,12 @@
 
 #include <cmath>
 
-#include "errors.h"
-#include "app/fields.h"
-#include "app/guard.h"
-#include "messages.h"
-#include "survey_tools.h"
-#include "widgets/widget_style.h"
+#include "core/errors.h"
+#include "ui/base/fields.h"
+#include "ui/base/guard.h"
+#include "core/messages.h"
+#include "core/tools/survey_tools.h"
+#include "ui/widgets/widget_style.h"
 
 namespace setout::ui {
 

@@ -1,6 +1,6 @@
 // The one-key tunnel window's handlers.
-#include "tunnel/Unit6.h"
-#include "tunnel/tunnel_report_window.h"
+#include "ui/tunnel/Unit6.h"
+#include "ui/tunnel/tunnel_report_window.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -10,25 +10,25 @@
 
 #include <exception>
 
-#include "alignment/Unit1.h"
-#include "alignment/Unit3.h"
-#include "alignment/intersection_table_window.h"
-#include "app/caption_restore.h"
-#include "tunnel/chaoqianwa.h"
-#include "tunnel/chaoqianwafutu.h"
-#include "app/command_lock.h"
-#include "app/guard.h"
-#include "widgets/link_label.h"
-#include "app/message_boxes.h"
-#include "messages.h"
-#include "app/qt_text.h"
-#include "samples.h"
-#include "app/setout_app.h"
-#include "widgets/table_controls.h"
-#include "widgets/table_file_commands.h"
-#include "widgets/table_grid.h"
-#include "tunnel_section.h"
-#include "widgets/widget_style.h"
+#include "ui/alignment/Unit1.h"
+#include "ui/alignment/Unit3.h"
+#include "ui/alignment/intersection_table_window.h"
+#include "ui/base/caption_restore.h"
+#include "ui/tunnel/chaoqianwa.h"
+#include "ui/tunnel/chaoqianwafutu.h"
+#include "ui/base/command_lock.h"
+#include "ui/base/guard.h"
+#include "ui/widgets/link_label.h"
+#include "ui/base/message_boxes.h"
+#include "core/messages.h"
+#include "ui/base/qt_text.h"
+#include "core/formats/samples.h"
+#include "ui/app/setout_app.h"
+#include "ui/widgets/table_controls.h"
+#include "ui/widgets/table_file_commands.h"
+#include "ui/widgets/table_grid.h"
+#include "core/tools/tunnel_section.h"
+#include "ui/widgets/widget_style.h"
 
 namespace setout::ui {
 

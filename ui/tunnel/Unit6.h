@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "text_grid.h"
+#include "core/formats/text_grid.h"
 
 class QAction;
 class QCheckBox;

@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "tunnel/Unit6.h"
-#include "alignment.h"
-#include "widgets/link_label.h"
-#include "widgets/table_controls.h"
-#include "widgets/table_grid.h"
-#include "widgets/widget_style.h"
+#include "ui/tunnel/Unit6.h"
+#include "core/alignment/alignment.h"
+#include "ui/widgets/link_label.h"
+#include "ui/widgets/table_controls.h"
+#include "ui/widgets/table_grid.h"
+#include "ui/widgets/widget_style.h"
 
 namespace setout::ui {
 

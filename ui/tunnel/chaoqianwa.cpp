@@ -1,4 +1,4 @@
-#include "tunnel/chaoqianwa.h"
+#include "ui/tunnel/chaoqianwa.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -12,18 +12,18 @@
 
 #include <algorithm>
 
-#include "alignment/Unit3.h"
-#include "app/caption_restore.h"
-#include "tunnel/chaoqianwafutu.h"
-#include "errors.h"
-#include "app/fields.h"
-#include "app/guard.h"
-#include "widgets/link_label.h"
-#include "app/message_boxes.h"
-#include "messages.h"
-#include "app/setout_app.h"
-#include "tunnel_section.h"
-#include "widgets/widget_style.h"
+#include "ui/alignment/Unit3.h"
+#include "ui/base/caption_restore.h"
+#include "ui/tunnel/chaoqianwafutu.h"
+#include "core/errors.h"
+#include "ui/base/fields.h"
+#include "ui/base/guard.h"
+#include "ui/widgets/link_label.h"
+#include "ui/base/message_boxes.h"
+#include "core/messages.h"
+#include "ui/app/setout_app.h"
+#include "core/tools/tunnel_section.h"
+#include "ui/widgets/widget_style.h"
 
 namespace setout::ui {
 

@@ -1,14 +1,14 @@
-#include "tunnel/chaoqianwafutu.h"
+#include "ui/tunnel/chaoqianwafutu.h"
 
 #include <QPainter>
 
 #include <cmath>
 #include <numbers>
 
-#include "alignment.h"
-#include "widgets/picture_painting.h"
-#include "samples.h"
-#include "widgets/widget_style.h"
+#include "core/alignment/alignment.h"
+#include "ui/widgets/picture_painting.h"
+#include "core/formats/samples.h"
+#include "ui/widgets/widget_style.h"
 
 namespace setout::ui {
 

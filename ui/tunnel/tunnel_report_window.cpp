@@ -1,4 +1,4 @@
-#include "tunnel/tunnel_report_window.h"
+#include "ui/tunnel/tunnel_report_window.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -13,23 +13,23 @@
 #include <cmath>
 #include <set>
 
-#include "app/guard.h"
-#include "app/message_boxes.h"
-#include "app/qt_text.h"
-#include "app/setout_app.h"
-#include "app/window_spreadsheet.h"
-#include "errors.h"
-#include "inverse_station.h"
-#include "messages.h"
-#include "numbers.h"
-#include "point_file.h"
-#include "report_plots.h"
-#include "tunnel/Unit6.h"
-#include "widgets/table_grid.h"
-#include "widgets/report_table.h"
-#include "widgets/text_grid_model.h"
-#include "widgets/svg_picture.h"
-#include "widgets/widget_style.h"
+#include "ui/base/guard.h"
+#include "ui/base/message_boxes.h"
+#include "ui/base/qt_text.h"
+#include "ui/app/setout_app.h"
+#include "ui/base/window_spreadsheet.h"
+#include "core/errors.h"
+#include "core/inverse/inverse_station.h"
+#include "core/messages.h"
+#include "core/alignment/numbers.h"
+#include "core/formats/point_file.h"
+#include "automation/outputs/report_plots.h"
+#include "ui/tunnel/Unit6.h"
+#include "ui/widgets/table_grid.h"
+#include "ui/widgets/report_table.h"
+#include "ui/widgets/text_grid_model.h"
+#include "ui/widgets/svg_picture.h"
+#include "ui/widgets/widget_style.h"
 
 namespace setout::ui {
 

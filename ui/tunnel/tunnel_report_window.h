@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "field_report.h"
-#include "report_output.h"
+#include "core/reports/field_report.h"
+#include "automation/outputs/report_output.h"
 
 class QComboBox;
 class QLabel;

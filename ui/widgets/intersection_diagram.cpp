@@ -7,8 +7,8 @@
 
 #include <cmath>
 
-#include "widgets/picture_painting.h"
-#include "widgets/tool_pictures.h"
+#include "ui/widgets/picture_painting.h"
+#include "ui/widgets/tool_pictures.h"
 
 namespace setout::ui {
 

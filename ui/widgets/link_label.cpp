@@ -1,8 +1,8 @@
-#include "widgets/link_label.h"
+#include "ui/widgets/link_label.h"
 
 #include <QMouseEvent>
 
-#include "widgets/widget_style.h"
+#include "ui/widgets/widget_style.h"
 
 namespace setout::ui {
 

@@ -1,4 +1,4 @@
-#include "widgets/picture_painting.h"
+#include "ui/widgets/picture_painting.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

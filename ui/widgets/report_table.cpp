@@ -1,17 +1,17 @@
-#include "widgets/report_table.h"
+#include "ui/widgets/report_table.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QProgressBar>
 #include <QTableWidget>
 
-#include "app/file_chooser.h"
-#include "app/message_boxes.h"
-#include "app/qt_text.h"
-#include "app/window_spreadsheet.h"
-#include "inverse_station.h"
-#include "messages.h"
-#include "widgets/table_grid.h"
+#include "ui/base/file_chooser.h"
+#include "ui/base/message_boxes.h"
+#include "ui/base/qt_text.h"
+#include "ui/base/window_spreadsheet.h"
+#include "core/inverse/inverse_station.h"
+#include "core/messages.h"
+#include "ui/widgets/table_grid.h"
 
 namespace setout::ui {
 

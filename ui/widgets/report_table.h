@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "report_output.h"
+#include "automation/outputs/report_output.h"
 
 class QProgressBar;
 class QTableWidget;

@@ -1,4 +1,4 @@
-#include "widgets/svg_picture.h"
+#include "ui/widgets/svg_picture.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -6,10 +6,10 @@
 #include <QPixmap>
 #include <QSvgRenderer>
 
-#include "app/file_chooser.h"
-#include "app/message_boxes.h"
-#include "app/qt_text.h"
-#include "grid_file.h"
+#include "ui/base/file_chooser.h"
+#include "ui/base/message_boxes.h"
+#include "ui/base/qt_text.h"
+#include "core/formats/grid_file.h"
 
 namespace setout::ui {
 

@@ -1,12 +1,12 @@
-#include "widgets/table_controls.h"
+#include "ui/widgets/table_controls.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
-#include "widgets/table_grid.h"
-#include "widgets/widget_style.h"
+#include "ui/widgets/table_grid.h"
+#include "ui/widgets/widget_style.h"
 
 namespace setout::ui {
 

@@ -1,4 +1,4 @@
-#include "widgets/table_file_commands.h"
+#include "ui/widgets/table_file_commands.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -6,10 +6,10 @@
 
 #include <utility>
 
-#include "app/file_chooser.h"
-#include "grid_file.h"
-#include "app/qt_text.h"
-#include "widgets/text_grid_model.h"
+#include "ui/base/file_chooser.h"
+#include "core/formats/grid_file.h"
+#include "ui/base/qt_text.h"
+#include "ui/widgets/text_grid_model.h"
 
 namespace setout::ui {
 

@@ -1,4 +1,4 @@
-#include "widgets/table_grid.h"
+#include "ui/widgets/table_grid.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,8 +13,8 @@
 
 #include <algorithm>
 
-#include "app/message_boxes.h"
-#include "app/screen_fit.h"
+#include "ui/base/message_boxes.h"
+#include "ui/base/screen_fit.h"
 
 namespace setout::ui {
 

@@ -14,7 +14,7 @@
 
 #include <vector>
 
-#include "widgets/text_grid_model.h"
+#include "ui/widgets/text_grid_model.h"
 
 namespace setout::ui {
 

@@ -1,4 +1,4 @@
-#include "widgets/text_grid_model.h"
+#include "ui/widgets/text_grid_model.h"
 
 #include <QUndoCommand>
 #include <QUndoStack>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/qt_text.h"
+#include "ui/base/qt_text.h"
 
 namespace setout::ui {
 

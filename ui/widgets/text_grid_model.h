@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "text_grid.h"
+#include "core/formats/text_grid.h"
 
 class QUndoStack;
 

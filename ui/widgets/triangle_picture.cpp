@@ -1,8 +1,8 @@
 // The cosine-rule tool's triangle.
 #include <QPainter>
 
-#include "widgets/picture_painting.h"
-#include "widgets/tool_pictures.h"
+#include "ui/widgets/picture_painting.h"
+#include "ui/widgets/tool_pictures.h"
 
 namespace setout::ui {
 

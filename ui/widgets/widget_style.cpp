@@ -1,4 +1,4 @@
-#include "widgets/widget_style.h"
+#include "ui/widgets/widget_style.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>

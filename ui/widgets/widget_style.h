@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "app/screen_fit.h"  // KeepOnScreen, which ShowWindow applies
+#include "ui/base/screen_fit.h"  // KeepOnScreen, which ShowWindow applies
 
 class QAction;
 class QGridLayout;

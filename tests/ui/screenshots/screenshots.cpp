@@ -11,32 +11,32 @@
 #include <cstdio>
 #include <utility>
 
-#include "alignment/Unit1.h"
-#include "alignment/intersection_table_window.h"
-#include "cad/Unit8.h"
-#include "cad/sheet_window.h"
-#include "tools/Unit10.h"
-#include "tools/Unit11.h"
-#include "tools/Unit12.h"
-#include "tools/Unit2.h"
-#include "alignment/Unit3.h"
-#include "tools/Unit5.h"
-#include "tunnel/Unit6.h"
-#include "tools/Unit7.h"
-#include "tunnel/chaoqianwa.h"
-#include "tunnel/chaoqianwafutu.h"
-#include "tools/fansuan.h"
-#include "app/guard.h"
-#include "tools/huanheR.h"
-#include "profile/newshuqu.h"
-#include "app/setout_app.h"
-#include "profile/shuquxian.h"
-#include "tools/zhengsuan.h"
-#include "widgets/table_grid.h"
-#include "cad/cad_menu.h"
-#include "cad/drawing_canvas.h"
-#include "cad/drawing_window.h"
-#include "cad/shiqu.h"
+#include "ui/alignment/Unit1.h"
+#include "ui/alignment/intersection_table_window.h"
+#include "ui/cad/Unit8.h"
+#include "ui/sheet/sheet_window.h"
+#include "ui/tools/Unit10.h"
+#include "ui/tools/Unit11.h"
+#include "ui/tools/Unit12.h"
+#include "ui/tools/Unit2.h"
+#include "ui/alignment/Unit3.h"
+#include "ui/tools/Unit5.h"
+#include "ui/tunnel/Unit6.h"
+#include "ui/tools/Unit7.h"
+#include "ui/tunnel/chaoqianwa.h"
+#include "ui/tunnel/chaoqianwafutu.h"
+#include "ui/tools/fansuan.h"
+#include "ui/base/guard.h"
+#include "ui/tools/huanheR.h"
+#include "ui/profile/newshuqu.h"
+#include "ui/app/setout_app.h"
+#include "ui/profile/shuquxian.h"
+#include "ui/tools/zhengsuan.h"
+#include "ui/widgets/table_grid.h"
+#include "ui/cad/cad_menu.h"
+#include "ui/cad/drawing_canvas.h"
+#include "ui/cad/drawing_window.h"
+#include "ui/cad/shiqu.h"
 
 namespace {
 
@@ -72,9 +72,9 @@ void ShowIntersectionExample(setout::ui::IntersectionTableWindow& window) {
 }
 
 }  // namespace
-#include "alignment/station_report_window.h"
-#include "tunnel/tunnel_report_window.h"
-#include "profile/profile_picture_window.h"
+#include "ui/alignment/station_report_window.h"
+#include "ui/tunnel/tunnel_report_window.h"
+#include "ui/profile/profile_picture_window.h"
 
 #include <QFile>
 

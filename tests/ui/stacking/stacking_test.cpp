@@ -18,13 +18,13 @@
 
 #include <functional>
 
-#include "alignment/Unit1.h"
-#include "app/guard.h"
-#include "app/setout_app.h"
-#include "cad/drawing_window.h"
-#include "cad/sheet_window.h"
-#include "tools/Unit7.h"
-#include "tools/fansuan.h"
+#include "ui/alignment/Unit1.h"
+#include "ui/base/guard.h"
+#include "ui/app/setout_app.h"
+#include "ui/cad/drawing_window.h"
+#include "ui/sheet/sheet_window.h"
+#include "ui/tools/Unit7.h"
+#include "ui/tools/fansuan.h"
 
 namespace setout::ui {
 namespace {

@@ -1,0 +1,142 @@
+#include "automation/outputs/alignment_output.h"
+
+#include <cmath>
+#include <optional>
+
+#include "core/alignment/alignment.h"
+#include "core/reports/batch_rows.h"
+#include "core/alignment/element_table.h"
+#include "core/errors.h"
+#include "core/messages.h"
+#include "core/alignment/numbers.h"
+#include "core/alignment/profile.h"
+
+namespace setout {
+
+namespace {
+
+// The order in which a station row's cells are written.
+constexpr int kRowColumnOrder[] = {6, 7, 4, 5, 2, 3, 1, 8, 9};
+
+// What the station formula shows for the station text of A2: "K", the whole
+// kilometres, "+", the metres past them. The metres keep the decimals A2
+// shows, as the spreadsheet program drops the last bits of the subtraction
+// (8505.991 gives K8+505.991).
+std::string StationFormulaResult(const std::string& a2) {
+    const double station = ParseNumber(a2);
+    const double kilometres = std::floor(station / 1000);
+    double metres = station - kilometres * 1000;
+    const size_t point = a2.find('.');
+    if (point != std::string::npos && a2.find('E') == std::string::npos)
+        metres = RoundDecimals(metres, static_cast<int>(a2.size() - point - 1));
+    return "K" + NumberText(kilometres) + "+" + NumberText(metres);
+}
+
+}  // namespace
+
+RunOutcome RunBatchOutput(const TextGrid& alignment, const TextGrid& profile, const BatchFields& fields,
+                          Spreadsheet& sheet, const RunHooks& hooks) {
+    RunOutcome outcome;
+    RunNotices notices(hooks);
+    const FailureSink notify = [&notices](const std::string& message) { notices(message); };
+    try {
+        const double left = ParseNumber(fields.left);
+        const double right = ParseNumber(fields.right);
+        const double angle = ParseNumber(fields.angle);
+        const double spacing = ParseNumber(fields.spacing);
+        const int n = CountElementRows(alignment);
+        const Tinput first = ReadElementRow(alignment, 1);
+        const Tinput last = ReadElementRow(alignment, n);
+        const long long count = ListStationCount(first.startStation, last.endStation, spacing);
+
+        sheet.AttachSpreadsheet();
+        const auto headings = BatchHeadings(fields.left, fields.right);
+        for (int col = 1; col <= 10; ++col) sheet.WriteCell(1, col, headings[static_cast<size_t>(col) - 1]);
+        RequireStations(count);
+
+        ProgressGauge gauge(hooks, static_cast<int>(count - 1));
+        // The table as it was when the list started: every station of one
+        // list comes from the same alignment.
+        const ElementTable table(alignment);
+        std::string firstStation;  // the text of A2
+        for (int i = 0; i < count; ++i) {
+            gauge.LetEventsRun();
+            const double station = first.startStation + i * spacing;
+            const int row = i + 2;
+            std::optional<StationPoint> p = table.PointAt(station);
+            if (!p) {
+                notices(msg::kStationOutOfRange);
+                const std::string text = NumberText(station);
+                if (i == 0) firstStation = text;
+                sheet.WriteCell(row, 1, text);
+                sheet.WriteCell(row, 8, text);
+                sheet.WriteCell(row, 9, NumberText(ElevationAtStation(profile, station, notify)));
+            } else {
+                const SideStakePair stakes = SideStakes(*p, angle, left, right);
+                const auto texts = BatchRowTexts(*p, stakes, ElevationAtStation(profile, p->station, notify));
+                if (i == 0) firstStation = texts[0];
+                for (int col : kRowColumnOrder) sheet.WriteCell(row, col, texts[static_cast<size_t>(col) - 1]);
+            }
+            outcome.rows = i + 1;
+            gauge.Step(i);
+        }
+        sheet.WriteFormula(2, 10, kStationFormula, StationFormulaResult(firstStation));
+        outcome.completed = true;
+        outcome.message = msg::kCoordinatesDone;
+    } catch (const std::exception&) {
+        outcome.message = msg::kDataInputError;
+    }
+    CloseWorkbook(sheet, outcome);
+    return outcome;
+}
+
+RunOutcome RunWholeStationOutput(TextGrid& alignment, const TextGrid& profile, const BatchFields& fields,
+                                 Spreadsheet& sheet, const RunHooks& hooks, const WholeStationHooks& wholeHooks) {
+    const std::optional<WholeStationStart> start = FindWholeStationStart(alignment);
+    if (!start) return {false, msg::kStationOutOfRange, 0, {}, {}};
+
+    struct Cell {
+        int col;
+        std::string moved;
+        std::string kept;
+    };
+    std::vector<Cell> cells = {{1, start->startStation, {}}, {3, start->startX, {}},
+                               {4, start->startY, {}}, {5, start->startAzimuth, {}}};
+    if (start->startRadius) cells.push_back({7, *start->startRadius, {}});
+    for (Cell& c : cells) c.kept = alignment.cell(c.col, 1);
+
+    // Puts row 1 and the spacing back however the list ends.
+    struct Restore {
+        TextGrid& grid;
+        const std::vector<Cell>& cells;
+        const std::string& spacing;
+        const WholeStationHooks& hooks;
+        ~Restore() {
+            try {
+                for (const Cell& c : cells)
+                    if (grid.rowCount() > 1 && c.col < grid.colCount()) grid.setCell(c.col, 1, c.kept);
+                if (hooks.tableChanged) hooks.tableChanged();
+                if (hooks.showSpacing) hooks.showSpacing(spacing);
+            } catch (...) {
+            }
+        }
+    };
+
+    Restore restore{alignment, cells, fields.spacing, wholeHooks};
+    for (const Cell& c : cells) alignment.setCell(c.col, 1, c.moved);
+    if (wholeHooks.tableChanged) wholeHooks.tableChanged();
+    if (wholeHooks.showSpacing) wholeHooks.showSpacing("1");
+    BatchFields everyMetre = fields;
+    everyMetre.spacing = "1";
+    return RunBatchOutput(alignment, profile, everyMetre, sheet, hooks);
+}
+
+RunOutcome RunElementTableOutput(const TextGrid& alignment, Spreadsheet& sheet) {
+    sheet.AttachSpreadsheet();
+    WriteTableWithTitle(sheet, alignment, "线元要素表", 3);
+    RunOutcome outcome{true, msg::kElementTableWritten, alignment.rowCount(), {}, {}};
+    CloseWorkbook(sheet, outcome);
+    return outcome;
+}
+
+}  // namespace setout

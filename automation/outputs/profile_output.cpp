@@ -1,0 +1,39 @@
+#include "automation/outputs/profile_output.h"
+
+#include "core/messages.h"
+#include "core/alignment/numbers.h"
+#include "core/alignment/profile.h"
+
+namespace setout {
+
+RunOutcome RunProfileBatchOutput(const TextGrid& profile, const ProfileBatchFields& fields, Spreadsheet& sheet,
+                                 const RunHooks& hooks) {
+    RunOutcome outcome;
+    RunNotices notices(hooks);
+    const FailureSink notify = [&notices](const std::string& message) { notices(message); };
+    try {
+        const double a = ParseNumber(fields.start);
+        const double b = ParseNumber(fields.end);
+        const double step = ParseNumber(fields.step);
+        const long long count = ListStationCount(a, b, step);
+
+        WriteElevationList(sheet, hooks, a, step, count,
+                           [&](double x) { return ElevationAtStation(profile, x, notify); }, outcome.rows);
+        outcome.completed = true;
+        outcome.message = msg::kElevationsDone;
+    } catch (const std::exception&) {
+        outcome.message = msg::kInputDataError;
+    }
+    CloseWorkbook(sheet, outcome);
+    return outcome;
+}
+
+RunOutcome RunProfileTableOutput(const TextGrid& profile, Spreadsheet& sheet) {
+    sheet.AttachSpreadsheet();
+    WriteTableWithTitle(sheet, profile, "竖曲线要素表", 1);
+    RunOutcome outcome{true, msg::kProfileTableWritten, profile.rowCount(), {}, {}};
+    CloseWorkbook(sheet, outcome);
+    return outcome;
+}
+
+}  // namespace setout

@@ -1,0 +1,36 @@
+// The field reports as tables of texts (what the windows show and the
+// workbooks hold) and their output to a workbook.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/reports/field_report.h"
+#include "automation/spreadsheet/myExcel.h"
+#include "automation/outputs/run_hooks.h"
+
+namespace setout {
+
+using ReportTable = std::vector<std::vector<std::string>>;  // heading row first
+
+inline constexpr const char* kStationReportDone = "批量反算里程完成";
+inline constexpr const char* kTunnelReportDone = "批量超欠挖检查完成";
+
+// 点名, X, Y, Z, 里程, 桩号, 左右, 边距, 中桩X, 中桩Y, 设计高程, 高差; numbers to
+// the millimetre. A point not found reads "点不在线路范围内" from 里程 on.
+ReportTable StationOffsetTable(const std::vector<StationOffsetRow>& rows);
+
+// 点名, X, Y, Z, 结果, 超欠挖, 数值, 里程, 桩号, 位置, Xn, Yn, 超限 ("是" beyond
+// the tolerance).
+ReportTable TunnelTable(const std::vector<TunnelReportRow>& rows, double tolerance);
+
+// The summary line of the station-offset report, as the window shows it.
+std::string StationOffsetSummaryText(const StationOffsetSummary& s, int badLines);
+
+// The summary line of the tunnel report, as the window shows it.
+std::string TunnelSummaryText(const TunnelSummary& s, double tolerance, int badLines);
+
+// Starts a workbook, writes the table from row 1 and closes it.
+RunOutcome WriteReportTable(const ReportTable& table, Spreadsheet& sheet, const std::string& doneMessage);
+
+}  // namespace setout

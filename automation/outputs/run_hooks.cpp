@@ -1,0 +1,47 @@
+#include "automation/outputs/run_hooks.h"
+
+#include "core/reports/batch_rows.h"
+#include "core/errors.h"
+#include "automation/spreadsheet/myExcel.h"
+#include "core/alignment/numbers.h"
+
+namespace setout {
+
+long long ListStationCount(double first, double last, double step) {
+    long long count = StationCount(first, last, step);
+    if (count > kMaxSheetRows - 1) throw ArithmeticError("里程个数超出工作表的行数");
+    return count;
+}
+
+void CloseWorkbook(Spreadsheet& sheet, RunOutcome& outcome) {
+    try {
+        outcome.saved = sheet.Close();
+    } catch (const std::exception& e) {
+        outcome.saved.clear();
+        outcome.saveFailure = e.what();
+    }
+}
+
+void RequireStations(long long count) {
+    if (count < 1) throw ArithmeticError("里程个数小于1");
+}
+
+void WriteElevationList(Spreadsheet& sheet, const RunHooks& hooks, double start, double step, long long count,
+                        const std::function<double(double)>& elevation, long& rows) {
+    sheet.AttachSpreadsheet();
+    sheet.WriteCell(1, 1, "里程");
+    sheet.WriteCell(1, 2, "高程");
+    RequireStations(count);
+    ProgressGauge gauge(hooks, static_cast<int>(count - 1));
+    for (int k = 0; k < count; ++k) {
+        gauge.LetEventsRun();
+        // From k each time, not a running sum.
+        const double x = start + step * k;
+        sheet.WriteCell(k + 2, 1, NumberText(x));
+        sheet.WriteCell(k + 2, 2, NumberText(elevation(x)));
+        rows = k + 1;
+        gauge.Step(k);
+    }
+}
+
+}  // namespace setout

@@ -1,0 +1,449 @@
+// The transition search for many points against one table: the same three
+// passes as SearchTransition (every metre, then every 0.1 m within a metre
+// of the best, then every millimetre within 0.1 m of that), with the same
+// stations and the same strict comparisons of PointAtStation distances,
+// but PointAtStation evaluated a handful of times instead of hundreds.
+//
+// The first pass does not depend on the point: its points are computed
+// once per row, and a point measures only the blocks of steps that may lie
+// nearest. For the fine passes, the points PointAtStation gives near the
+// best step are modelled by polynomials in the station: at a fixed level of
+// the integration, the point is the row's start plus a midpoint sum with a
+// fixed number of intervals, a smooth function of the station. The sums of
+// each level the stretch settles at, and each level's difference from the
+// level before (which decides where the integration stops), are fitted at
+// Chebyshev nodes of a degree chosen from the row's curvature, and the
+// model is used only when the modelled differences keep every station of
+// the stretch between the lowest and the highest level the nodes settle at
+// and one more station comes out within a quarter of the tolerance. Where
+// that fails, the stretch is cut in halves and quarters, and what no piece
+// covers is evaluated exactly. A station's distance then lies within the
+// tolerance of its modelled range; only the stations whose range comes
+// within twice the tolerance of the nearest one are evaluated exactly,
+// every other one being strictly farther than that one, so never the
+// pass's answer.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "core/errors.h"
+#include "core/inverse/inverse_rows.h"
+
+namespace setout::detail {
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kPi = std::numbers::pi;
+// Rows longer than this keep the plain search.
+constexpr double kLongestStepped = 20000;
+// Steps of the first pass a block holds.
+constexpr size_t kBlock = 16;
+// The fine passes: half-width and step, as SearchTransition makes them.
+constexpr double kPasses[2][2] = {{1.0, 0.1}, {0.1, 0.001}};
+// The model's stretch around the best step: both fine passes lie within
+// 1.1 m of it.
+constexpr double kReach = 1.2;
+constexpr int kLowestDegree = 3, kHighestDegree = 8;
+// The interpolation error the model's degree is chosen for, and the margin
+// by which a level's difference must clear the settle tolerance.
+constexpr double kInterpolation = 1e-10;
+constexpr double kLevelMargin = 1e-9;
+
+// The stations a pass reaches from t: steps added as a running sum, the
+// last one clipped to `end`.
+template <typename Visit>
+void ForEachStep(double t, double end, double step, Visit&& visit) {
+    for (;;) {
+        t = t + step;
+        const bool last = t > end;
+        if (last) t = end;
+        visit(t);
+        if (last) break;
+    }
+}
+
+// A polynomial in u = (t − centre) / half on [−1, 1], by its coefficients.
+struct Poly {
+    std::array<double, kHighestDegree + 1> c{};
+    int degree = 0;
+    double operator()(double u) const {
+        double v = c[static_cast<size_t>(degree)];
+        for (int k = degree - 1; k >= 0; --k) v = v * u + c[static_cast<size_t>(k)];
+        return v;
+    }
+    // Bounds of |p| over [−1, 1].
+    double Most() const {
+        double m = 0;
+        for (int k = 0; k <= degree; ++k) m += std::fabs(c[static_cast<size_t>(k)]);
+        return m;
+    }
+    double Least() const { return std::fabs(c[0]) - (Most() - std::fabs(c[0])); }
+};
+
+// The coefficients through the values at the nodes u_j, by Gaussian
+// elimination on the Vandermonde matrix (at most 9 nodes in [−1, 1]).
+class Interpolation {
+public:
+    Interpolation(const std::vector<double>& nodes) : n_(static_cast<int>(nodes.size())) {
+        for (int i = 0; i < n_; ++i) {
+            double p = 1;
+            for (int k = 0; k < n_; ++k) a_[i][k] = p, p *= nodes[static_cast<size_t>(i)];
+        }
+        // LU with partial pivoting, kept for every set of values.
+        for (int i = 0; i < n_; ++i) perm_[i] = i;
+        for (int k = 0; k < n_; ++k) {
+            int pivot = k;
+            for (int i = k + 1; i < n_; ++i)
+                if (std::fabs(a_[i][k]) > std::fabs(a_[pivot][k])) pivot = i;
+            std::swap(a_[k], a_[pivot]);
+            std::swap(perm_[k], perm_[pivot]);
+            for (int i = k + 1; i < n_; ++i) {
+                a_[i][k] /= a_[k][k];
+                for (int j = k + 1; j < n_; ++j) a_[i][j] -= a_[i][k] * a_[k][j];
+            }
+        }
+    }
+    Poly Through(const std::vector<double>& values) const {
+        std::array<double, kHighestDegree + 1> b{};
+        for (int i = 0; i < n_; ++i) b[static_cast<size_t>(i)] = values[static_cast<size_t>(perm_[i])];
+        for (int i = 0; i < n_; ++i)
+            for (int j = 0; j < i; ++j) b[static_cast<size_t>(i)] -= a_[i][j] * b[static_cast<size_t>(j)];
+        for (int i = n_ - 1; i >= 0; --i) {
+            for (int j = i + 1; j < n_; ++j) b[static_cast<size_t>(i)] -= a_[i][j] * b[static_cast<size_t>(j)];
+            b[static_cast<size_t>(i)] /= a_[i][i];
+        }
+        Poly p;
+        p.c = b;
+        p.degree = n_ - 1;
+        return p;
+    }
+
+private:
+    int n_;
+    double a_[kHighestDegree + 1][kHighestDegree + 1] = {};
+    int perm_[kHighestDegree + 1] = {};
+};
+
+// The range of distances a station's point may lie at, by the model.
+struct Range {
+    double lo = 0, hi = 0;
+};
+
+// The points of row r over a stretch [a, b] as PointAtStation gives them,
+// modelled: the sum of each level the stretch's stations settle at, and
+// each level's difference from the one before (which tells the level).
+class StretchModel {
+public:
+    // False when the model cannot be trusted over the stretch.
+    bool Fit(ElementRows& rows, int r, double a, double b) {
+        const Tinput& e = rows.row(r);
+        if (!(b - a > 1e-3)) return false;
+        a_ = a, b_ = b, centre_ = (a + b) / 2, half_ = (b - a) / 2;
+        originX_ = e.startX, originY_ = e.startY;
+        const SignedRadii radii = ElementRadii(e);
+        const int degree = Degree(e, radii);
+        if (degree == 0) return false;
+        std::vector<double> nodes;
+        for (int j = 0; j <= degree; ++j) nodes.push_back(std::cos((2 * j + 1) * kPi / (2 * (degree + 1))));
+
+        // The sums of every level up to the highest any node settles at.
+        std::vector<LevelSums> sums(nodes.size());
+        lowest_ = LevelSums::kMost, highest_ = 0;
+        for (size_t j = 0; j < nodes.size(); ++j) {
+            const double t = At(nodes[j]);
+            if (rows.Owner(t, r) != r) return false;
+            (void)PointOnElement(e, t, &sums[j]);
+            lowest_ = std::min(lowest_, sums[j].count);
+            highest_ = std::max(highest_, sums[j].count);
+        }
+        if (highest_ - lowest_ > 2) return false;
+        const double length = e.endStation - e.startStation;
+        for (size_t j = 0; j < nodes.size(); ++j)
+            for (int l = sums[j].count + 1; l <= highest_; ++l) {
+                sums[j].sum[static_cast<size_t>(l - 1)] =
+                    LevelSum(e.startAzimuth, At(nodes[j]) - e.startStation, length, radii.r1, radii.r2, l);
+            }
+
+        const Interpolation through(nodes);
+        std::vector<double> values(nodes.size());
+        auto fit = [&](auto&& value) {
+            for (size_t j = 0; j < nodes.size(); ++j) values[j] = value(sums[j]);
+            return through.Through(values);
+        };
+        auto sum = [](const LevelSums& s, int l) { return l == 0 ? std::complex<double>{} : s.sum[static_cast<size_t>(l - 1)]; };
+        for (int l = 1; l <= highest_; ++l) {
+            const size_t i = static_cast<size_t>(l);
+            diffX_[i] = fit([&](const LevelSums& s) { return (sum(s, l) - sum(s, l - 1)).real(); });
+            diffY_[i] = fit([&](const LevelSums& s) { return (sum(s, l) - sum(s, l - 1)).imag(); });
+            if (l >= lowest_) {
+                sumX_[i] = fit([&](const LevelSums& s) { return sum(s, l).real(); });
+                sumY_[i] = fit([&](const LevelSums& s) { return sum(s, l).imag(); });
+            }
+        }
+        // Every station of the stretch settles at a level between the
+        // lowest and the highest the nodes settle at: the levels below keep
+        // a component beyond the tolerance, and the highest keeps both within.
+        for (int l = 1; l < lowest_; ++l) {
+            const size_t i = static_cast<size_t>(l);
+            if (!(std::max(diffX_[i].Least(), diffY_[i].Least()) > kIntegrationSettle + kLevelMargin)) return false;
+        }
+        const size_t top = static_cast<size_t>(highest_);
+        if (!(diffX_[top].Most() < kIntegrationSettle - kLevelMargin &&
+              diffY_[top].Most() < kIntegrationSettle - kLevelMargin))
+            return false;
+
+        // The points' rounding: the last bits of the coordinates (both the
+        // model's and PointAtStation's are the start plus a sum), the sums'
+        // own round-off, and room for the interpolation's error and its
+        // amplification of the sums' round-off.
+        tolerance_ = 1e-9 + 1e-12 * length +
+                     4 * std::numeric_limits<double>::epsilon() * (std::fabs(e.startX) + std::fabs(e.startY));
+        // One more station, between the nodes.
+        const double t = At(0.5);
+        if (rows.Owner(t, r) != r) return false;
+        LevelSums check;
+        const StationPoint p = PointOnElement(e, t, &check);
+        if (check.count < lowest_ || check.count > highest_) return false;
+        double mx = 0, my = 0;
+        Point(Unit(t), check.count, mx, my);
+        return std::fabs(mx - p.x) <= tolerance_ / 4 && std::fabs(my - p.y) <= tolerance_ / 4;
+    }
+
+    bool Covers(double t) const { return t >= a_ && t <= b_; }
+
+    // The modelled distances from pt of the point at t over the levels it
+    // may settle at; with `narrow`, of the one level its differences tell
+    // where they do.
+    Range Distance(double t, double x, double y, bool narrow) const {
+        const double u = Unit(t);
+        int from = lowest_, to = highest_;
+        if (narrow && from < to) {
+            const int level = Level(u);
+            if (level != 0) from = to = level;
+        }
+        Range range{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+        for (int l = from; l <= to; ++l) {
+            double mx = 0, my = 0;
+            Point(u, l, mx, my);
+            const double d = std::sqrt((mx - x) * (mx - x) + (my - y) * (my - y));
+            range.lo = std::min(range.lo, d), range.hi = std::max(range.hi, d);
+        }
+        return range;
+    }
+
+    // How far a modelled distance may lie from PointAtStation's.
+    double DistanceTolerance() const { return 1.5 * tolerance_; }
+
+private:
+    double At(double u) const { return std::clamp(centre_ + half_ * u, a_, b_); }
+    double Unit(double t) const { return (t - centre_) / half_; }
+
+    void Point(double u, int level, double& x, double& y) const {
+        x = originX_ + sumX_[static_cast<size_t>(level)](u);
+        y = originY_ + sumY_[static_cast<size_t>(level)](u);
+    }
+
+    // The level the integration settles at, at u; 0 when a difference lies
+    // too near the tolerance to tell.
+    int Level(double u) const {
+        for (int l = lowest_; l < highest_; ++l) {
+            const double dx = std::fabs(diffX_[static_cast<size_t>(l)](u));
+            const double dy = std::fabs(diffY_[static_cast<size_t>(l)](u));
+            if (dx < kIntegrationSettle - kLevelMargin && dy < kIntegrationSettle - kLevelMargin) return l;
+            if (!(dx > kIntegrationSettle + kLevelMargin || dy > kIntegrationSettle + kLevelMargin)) return 0;
+        }
+        return highest_;
+    }
+
+    // The lowest degree whose interpolation error, by the derivatives of
+    // the curve (each a power of the tangent's turning rate), stays below
+    // kInterpolation; 0 when none does.
+    int Degree(const Tinput& e, const SignedRadii& radii) const {
+        const double curvature = std::max(std::fabs(1 / radii.r1), std::fabs(1 / radii.r2));
+        const double rate = std::fabs((1 / radii.r2 - 1 / radii.r1) / (e.endStation - e.startStation));
+        double factorial = 1;
+        for (int d = 1; d <= kHighestDegree; ++d) {
+            factorial *= d + 1;
+            if (d < kLowestDegree) continue;
+            const double g = curvature + std::sqrt((d + 1) * rate);
+            const double error = std::pow(g, d) * std::pow(half_, d + 1) / (factorial * std::pow(2.0, d));
+            if (error < kInterpolation) return d;
+        }
+        return 0;
+    }
+
+    double a_ = 0, b_ = 0, centre_ = 0, half_ = 1;
+    double originX_ = 0, originY_ = 0;
+    double tolerance_ = 0;
+    int lowest_ = 0, highest_ = 0;
+    std::array<Poly, LevelSums::kMost + 1> sumX_, sumY_, diffX_, diffY_;  // by level
+};
+
+// The stretch models of the fine passes: the whole stretch, or where it
+// cannot be modelled as one, its halves and quarters that can. Near the
+// row's start, where the level the integration settles at grows quickly
+// with the distance, the stretch is first cut at distances growing
+// fourfold; the start itself is left to exact evaluation.
+class Model {
+public:
+    void Fit(ElementRows& rows, int r, double a, double b) {
+        const double ss = rows.row(r).startStation;
+        a = std::max(a, ss + kStartGap);
+        for (double cut = ss + kFirstCut; cut < ss + kLastCut; cut = ss + 4 * (cut - ss)) {
+            if (cut <= a) continue;
+            if (cut >= b) break;
+            Fit(rows, r, a, cut, 0);
+            a = cut;
+        }
+        Fit(rows, r, a, b, 0);
+    }
+    const StretchModel* Covering(double t) const {
+        for (const StretchModel& m : pieces_)
+            if (m.Covers(t)) return &m;
+        return nullptr;
+    }
+    bool empty() const { return pieces_.empty(); }
+
+private:
+    static constexpr int kSplits = 2;
+    static constexpr size_t kMostPieces = 16;
+    static constexpr double kStartGap = 5e-4, kFirstCut = 0.01, kLastCut = 1;
+
+    void Fit(ElementRows& rows, int r, double a, double b, int depth) {
+        // Fitted in place: a model holds every level's polynomials.
+        if (pieces_.capacity() == 0) pieces_.reserve(kMostPieces);
+        pieces_.emplace_back();
+        bool fitted = false;
+        try {
+            fitted = pieces_.back().Fit(rows, r, a, b);
+        } catch (const ArithmeticError&) {
+            // A station whose point cannot be computed: left to the exact
+            // evaluation, which fails there as the plain search would.
+        }
+        if (fitted) return;
+        pieces_.pop_back();
+        if (depth < kSplits) {
+            Fit(rows, r, a, (a + b) / 2, depth + 1);
+            Fit(rows, r, (a + b) / 2, b, depth + 1);
+        }
+    }
+
+    std::vector<StretchModel> pieces_;
+};
+
+// One fine pass: the stations from `lo` to `hi` by `step` (`lo` the first,
+// as the pass's starting best); `best` and `min` as SearchTransition's pass
+// leaves them.
+// Every station's distance lies within its range widened by the
+// tolerance; a station whose widened range starts beyond the smallest
+// widened end is strictly farther than the station holding that end, so
+// it is not the pass's answer and is not evaluated.
+void FinePass(ElementRows& rows, int r, double x, double y, double lo, double hi, double step, const Model& model,
+              double& best, double& min) {
+    struct Step {
+        double t;
+        const StretchModel* model;  // none: evaluated exactly
+        Range range;
+    };
+    thread_local std::vector<Step> steps;  // kept from pass to pass
+    steps.clear();
+    auto take = [&](double t) {
+        const StretchModel* m = rows.Owner(t, r) == r ? model.Covering(t) : nullptr;
+        steps.push_back({t, m, m ? m->Distance(t, x, y, false) : Range{}});
+    };
+    take(lo);
+    ForEachStep(lo, hi, step, take);
+    auto reach = [&] {
+        double least = kInfinity;
+        for (const Step& s : steps)
+            if (s.model) least = std::min(least, s.range.hi + s.model->DistanceTolerance());
+        return least;
+    };
+    double upper = reach();
+    for (Step& s : steps)
+        if (s.model && s.range.lo < s.range.hi && s.range.lo - s.model->DistanceTolerance() <= upper)
+            s.range = s.model->Distance(s.t, x, y, true);
+    upper = reach();
+    best = lo;
+    min = kInfinity;
+    for (const Step& s : steps) {
+        if (s.model && s.range.lo - s.model->DistanceTolerance() > upper) continue;
+        const double d = DistanceTo(rows.At(s.t, r), x, y);
+        if (d < min) best = s.t, min = d;
+    }
+}
+
+}  // namespace
+
+std::optional<TransitionSteps> TransitionFirstPass(ElementRows& rows, int r) {
+    const Tinput& e = rows.row(r);
+    if (!(e.endStation - e.startStation <= kLongestStepped)) return std::nullopt;
+    TransitionSteps steps;
+    ForEachStep(e.startStation, e.endStation, kPasses[0][0], [&](double t) {
+        const std::optional<StationPoint> p = rows.At(t, r);
+        steps.station.push_back(t);
+        steps.x.push_back(p ? p->x : std::numeric_limits<double>::quiet_NaN());
+        steps.y.push_back(p ? p->y : std::numeric_limits<double>::quiet_NaN());
+    });
+    for (size_t from = 0; from < steps.station.size(); from += kBlock) {
+        TransitionSteps::Block b{from, std::min(from + kBlock, steps.station.size())};
+        size_t held = 0;
+        for (size_t i = b.from; i < b.to; ++i)
+            if (!std::isnan(steps.x[i])) b.cx += steps.x[i], b.cy += steps.y[i], ++held;
+        if (held == 0) continue;  // no point to find there
+        b.cx /= static_cast<double>(held), b.cy /= static_cast<double>(held);
+        for (size_t i = b.from; i < b.to; ++i)
+            if (!std::isnan(steps.x[i])) b.radius = std::max(b.radius, PointDistance(b.cx, b.cy, steps.x[i], steps.y[i]));
+        // Room for the rounding of the distances compared.
+        b.radius += 1e-9 * (1 + std::fabs(b.cx) + std::fabs(b.cy));
+        steps.blocks.push_back(b);
+    }
+    return steps;
+}
+
+FastOutcome FastTransition(ElementRows& rows, int r, double x, double y, const TransitionSteps& steps,
+                           double upper) {
+    const Tinput& e = rows.row(r);
+    const double ss = e.startStation, se = e.endStation;
+    double best = ss;
+    double min = PointDistance(e.startX, e.startY, x, y);
+    // The first pass, by blocks: the block that may lie nearest is measured
+    // first, and a block whose circle lies beyond what it found holds no
+    // step as near, so none that the pass would take.
+    if (!steps.blocks.empty()) {
+        auto bound = [&](const TransitionSteps::Block& b) { return PointDistance(b.cx, b.cy, x, y) - b.radius; };
+        const TransitionSteps::Block* nearest = &steps.blocks.front();
+        for (const TransitionSteps::Block& b : steps.blocks)
+            if (bound(b) < bound(*nearest)) nearest = &b;
+        double cap = min;
+        for (size_t i = nearest->from; i < nearest->to; ++i)
+            cap = std::min(cap, PointDistance(steps.x[i], steps.y[i], x, y));
+        for (const TransitionSteps::Block& b : steps.blocks) {
+            if (bound(b) > cap) continue;
+            for (size_t i = b.from; i < b.to; ++i) {
+                const double d = PointDistance(steps.x[i], steps.y[i], x, y);
+                if (d < min) best = steps.station[i], min = d;
+            }
+        }
+    }
+    // The fine passes reach at most 1.1 m from `best` (a station whose point
+    // lies `min` from pt), and the points they take lie within 1.1 m of
+    // that one's but for the integration's error: none nearer than this.
+    if (min - kReach - 1e-3 > upper) return {FastOutcome::CannotWin, {}};
+
+    Model model;
+    model.Fit(rows, r, std::max(ss, best - kReach), std::min(se, best + kReach));
+    if (model.empty()) return {};
+    for (const auto& pass : kPasses) {
+        const double lo = std::max(best - pass[0], ss);
+        const double hi = std::min(best + pass[0], se);
+        FinePass(rows, r, x, y, lo, hi, pass[1], model, best, min);
+    }
+    std::optional<StationPoint> p = rows.At(best, r);
+    if (p && OnNormal(*p, x, y)) return {FastOutcome::Searched, {best, true}};
+    return {FastOutcome::Searched, {}};
+}
+
+}  // namespace setout::detail

@@ -1,0 +1,108 @@
+#include "ui/base/window_spreadsheet.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QProgressBar>
+#include <QStringList>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QWidget>
+
+#include "ui/base/message_boxes.h"
+#include "ui/base/qt_text.h"
+#include "automation/spreadsheet/workbook_files.h"
+
+namespace setout::ui {
+
+namespace {
+
+class DesktopSpreadsheets : public SpreadsheetProgram {
+public:
+    WorkbookOpener Workbooks(const std::string& what) override {
+        QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (documents.isEmpty()) documents = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+        return DesktopWorkbookOpener(QFile::encodeName(documents).toStdString(), what);
+    }
+
+    QString Show(const QString& path) override {
+        if (QDesktopServices::openUrl(QUrl::fromLocalFile(path))) return {};
+        return QStringLiteral("桌面没有打开此类文件的程序（xdg-open）");
+    }
+};
+
+DesktopSpreadsheets desktop;
+SpreadsheetProgram* installed = nullptr;
+std::function<void(const QString&)> savedListener;
+
+}  // namespace
+
+SpreadsheetProgram& Spreadsheets() { return installed ? *installed : desktop; }
+
+void InstallSpreadsheets(SpreadsheetProgram* program) { installed = program; }
+
+Spreadsheet CommandSpreadsheet(QWidget* owner, const std::string& what, WriteFailureBox box) {
+    SpreadsheetHooks hooks;
+    if (box == WriteFailureBox::TitledError)
+        hooks.writeFailed = [owner](const std::string& m) { ShowTitledMessage(owner, QStringLiteral("错误"), Text(m)); };
+    else
+        hooks.writeFailed = [](const std::string& m) { ShowMessage(Text(m)); };
+    hooks.saveFailed = [](const std::string& m) { ReportError(Text(m)); };
+    return Spreadsheet(Spreadsheets().Workbooks(what), std::move(hooks));
+}
+
+void TellOutcome(const RunOutcome& outcome, const ClosingBox& box) {
+    QStringList lines;
+    if (!outcome.message.empty()) lines << Text(outcome.message);
+    const QString file = QFile::decodeName(QByteArray::fromStdString(outcome.saved));
+    if (!file.isEmpty()) lines << Text(WorkbookSavedMessage(StdText(file)));
+    if (!lines.isEmpty()) {
+        if (box.title.isEmpty()) ShowMessage(lines.join(QLatin1Char('\n')));
+        else ShowTitledMessage(box.owner, box.title, lines.join(QLatin1Char('\n')));
+    }
+    if (!file.isEmpty()) {
+        if (savedListener) savedListener(file);
+        const QString openFailure = Spreadsheets().Show(file);
+        if (!openFailure.isEmpty()) ShowMessage(Text(WorkbookSavedMessage(StdText(file), StdText(openFailure))));
+    } else if (!outcome.saveFailure.empty()) {
+        ReportError(Text(outcome.saveFailure));
+    }
+}
+
+void SetSavedWorkbookListener(std::function<void(const QString& path)> listener) {
+    savedListener = std::move(listener);
+}
+
+RunHooks WindowRunHooks(QProgressBar* gauge, bool hideGauge) {
+    RunHooks hooks;
+    hooks.letEventsRun = [] { QCoreApplication::processEvents(); };
+    hooks.progressShown = [gauge, hideGauge](int maximum) {
+        gauge->setRange(0, maximum);
+        gauge->setValue(0);
+        if (hideGauge) gauge->show();
+    };
+    hooks.progressed = [gauge](int position) { gauge->setValue(position); };
+    hooks.progressHidden = [gauge, hideGauge] {
+        gauge->setValue(0);
+        if (hideGauge) gauge->hide();
+    };
+    hooks.notify = [](const std::string& message) { ShowMessage(Text(message)); };
+    return hooks;
+}
+
+QProgressBar* MakeListGauge(Qt::Orientation orientation) {
+    auto* gauge = new QProgressBar;
+    gauge->setObjectName(QStringLiteral("Gauge1"));
+    gauge->setOrientation(orientation);
+    gauge->setValue(0);
+    gauge->setTextVisible(false);
+    // A hidden gauge keeps its place, so showing it moves no other control.
+    QSizePolicy policy = gauge->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    gauge->setSizePolicy(policy);
+    gauge->setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: blue; }"));
+    return gauge;
+}
+
+}  // namespace setout::ui
