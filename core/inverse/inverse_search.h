@@ -1,6 +1,20 @@
 // The inverse station of many points against one line-element table and
 // one vertical-curve table, each read once: the answers of InverseStation,
 // bit for bit, found from an index of the rows' bounding boxes.
+//
+// Why three paths give one answer. InverseStation (inverse_station.h) is
+// the window's search: every row in table order, a transition scanned in
+// millimetre steps with progress and cancel. detail::InverseStationAllRows
+// is that search with nothing skipped: the reference. This class serves
+// the batch commands and reports, where one point at a time would search
+// every row again; it skips rows whose bounds cannot hold a nearer foot
+// (row_bounds.cpp) and scans transitions by FastTransition
+// (transition_search.cpp), which takes the same steps as the window's scan
+// with the integration's cheaper form. Points are staked from whichever
+// path answered, so all must agree to the bit: tests/core/
+// inverse_station_test.cpp (InverseSearch.SameAsTheEveryRowSearch,
+// TransitionsAsTheEveryRowSearch) and inverse_robustness_test.cpp
+// (SteppedScanAgreesWithPointAtStationExactly) hold them to it.
 #pragma once
 
 #include <memory>
