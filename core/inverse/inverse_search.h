@@ -9,8 +9,10 @@
 // the batch commands and reports, where one point at a time would search
 // every row again; it skips rows whose bounds cannot hold a nearer foot
 // (row_bounds.cpp) and scans transitions by FastTransition
-// (transition_search.cpp), which takes the same steps as the window's scan
-// with the integration's cheaper form. Points are staked from whichever
+// (transition_search.cpp), which compares the same stations as the
+// window's scan but models the points near the best step by polynomials,
+// evaluating PointAtStation only where the model cannot tell two stations
+// apart. Points are staked from whichever
 // path answered, so all must agree to the bit: tests/core/
 // inverse_station_test.cpp (InverseSearch.SameAsTheEveryRowSearch,
 // TransitionsAsTheEveryRowSearch) and inverse_robustness_test.cpp
