@@ -11,7 +11,7 @@
 #include "automation/spreadsheet/recording_workbook.h"
 #include "core/formats/samples.h"
 #include "automation/spreadsheet/sheet_source.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 #include "automation/spreadsheet/workbook_files.h"
 
 using namespace setout;
@@ -91,7 +91,7 @@ TEST(XlsxReader, ReadsTheActiveSheetOfAnOpenpyxlWorkbook) {
 }
 
 TEST(XlsxReader, ReadsEveryCellOfASheetLargerThanOnePiece) {
-    TempDir dir("large-sheet");
+    test::TempFolder dir("large-sheet");
     const std::string path = (dir / "large.xlsx").string();
     auto book = OpenXlsxWorkbook(path);
     const int rows = 20000;
@@ -147,7 +147,7 @@ TEST(CsvReader, ReadsGbkAndUtf8WithOrWithoutByteOrderMark) {
 }
 
 TEST(CsvReader, QuotedFieldsHoldLineBreaksAndBlanksStayInTheirField) {
-    TempDir dir("csv-reader");
+    test::TempFolder dir("csv-reader");
     std::ofstream(dir / "a.csv", std::ios::binary) << "\"a\r\nb\",K1 200,,=A1\n\n3";
     Sheet sheet = ReadCsvSheet(dir / "a.csv");
     ExpectCells(sheet, {{{1, 1}, "a\r\nb", {}}, {{1, 2}, "K1 200", {}}, {{1, 3}, "", 0}, {{1, 4}, "=A1", {}},
@@ -157,7 +157,7 @@ TEST(CsvReader, QuotedFieldsHoldLineBreaksAndBlanksStayInTheirField) {
 // Every cell reads back as the list wrote it; J2 of an .xlsx reads as what
 // its formula shows (the result saved with it), of a .csv as the formula.
 TEST(WorkbookReader, OurOwnBatchWorkbooksReadBackAsWritten) {
-    TempDir dir("own-workbooks");
+    test::TempFolder dir("own-workbooks");
     auto startingAt = [](const char* station) {
         TextGrid g = SampleAlignment();
         g.setRowCount(2);
@@ -194,7 +194,7 @@ TEST(WorkbookReader, OurOwnBatchWorkbooksReadBackAsWritten) {
 }
 
 TEST(WorkbookReader, AFileThatIsNoWorkbookGivesAChineseErrorNamingIt) {
-    TempDir dir("not-workbooks");
+    test::TempFolder dir("not-workbooks");
     std::ofstream(dir / "latin1.csv", std::ios::binary) << "\xff\xfe\x80,1\n";
     std::ofstream(dir / "notes.txt") << "1,2\n";
     struct Case {
@@ -258,7 +258,7 @@ TEST(XlsxReader, TagsInCommentsDoctypeAndCdataAreNoRows) {
 }
 
 TEST(OpenedWorkbook, HoldsOneWorkbookAndReadsItAgainWhenItChanges) {
-    TempDir dir("opened-workbook");
+    test::TempFolder dir("opened-workbook");
     const std::string path = (dir / "points.csv").string();
     std::ofstream(path) << "1,2\n3,4\n";
     OpenedWorkbook opened;
@@ -288,7 +288,7 @@ TEST(OpenedWorkbook, HoldsOneWorkbookAndReadsItAgainWhenItChanges) {
 // window; a save that leaves the file's active cell as it was keeps the
 // window's.
 TEST(OpenedWorkbook, ASavedActiveCellWinsOnlyWhenItChangedInTheFile) {
-    TempDir dir("reloaded-active-cell");
+    test::TempFolder dir("reloaded-active-cell");
     const std::filesystem::path path = dir / "points.xlsx";
     auto saveAs = [&, when = std::filesystem::file_time_type::clock::now()](const char* fixture) mutable {
         std::filesystem::copy_file(Fixture(fixture), path, std::filesystem::copy_options::overwrite_existing);

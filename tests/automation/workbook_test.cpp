@@ -15,7 +15,7 @@
 #include "core/messages.h"
 #include "automation/spreadsheet/myExcel.h"
 #include "automation/spreadsheet/recording_workbook.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 #include "automation/spreadsheet/workbook_files.h"
 
 using namespace setout;
@@ -159,7 +159,7 @@ TEST(CellSpool, GivesCellsBackInRowOrderWithLateCellsAfterTheirRow) {
 }
 
 TEST(CsvWorkbook, SameRowsAndColumnsInGbk) {
-    TempDir dir("workbook");
+    test::TempFolder dir("workbook");
     const fs::path file = dir / "list.csv";
     {
         Spreadsheet sheet([&] { return OpenWorkbookFile(file.string()); });
@@ -190,7 +190,7 @@ TEST(CsvWorkbook, SameRowsAndColumnsInGbk) {
 }
 
 TEST(WorkbookFiles, ChosenByExtensionAndRefusedWhereTheyCannotBeWritten) {
-    TempDir dir("workbook");
+    test::TempFolder dir("workbook");
     EXPECT_THROW(OpenWorkbookFile((dir / "list.txt").string()), SpreadsheetError);
     EXPECT_THROW(OpenWorkbookFile((dir / "missing" / "list.xlsx").string()), SpreadsheetError);
     {
@@ -211,7 +211,7 @@ TEST(WorkbookFiles, ChosenByExtensionAndRefusedWhereTheyCannotBeWritten) {
 TEST(WorkbookFiles, XlsxReadsInOpenpyxlAsWritten) {
     if (std::system("/usr/bin/python3 -c 'import openpyxl' 2>/dev/null") != 0)
         GTEST_SKIP() << "python3-openpyxl is not installed";
-    TempDir dir("workbook");
+    test::TempFolder dir("workbook");
     const fs::path file = dir / "cells.xlsx";
     {
         Spreadsheet sheet([&] { return OpenXlsxWorkbook(file.string()); });
@@ -244,7 +244,7 @@ TEST(WorkbookFiles, XlsxReadsInOpenpyxlAsWritten) {
 }
 
 TEST(DesktopWorkbook, NewNameInTheDocumentsFolderNeverAnExistingFile) {
-    TempDir dir("workbook");
+    test::TempFolder dir("workbook");
     std::tm t{};
     t.tm_year = 2026 - 1900, t.tm_mon = 11, t.tm_mday = 13, t.tm_hour = 10, t.tm_min = 15, t.tm_isdst = -1;
     const std::time_t when = std::mktime(&t);
@@ -326,7 +326,7 @@ std::string XlsxPart(const fs::path& file, const char* part) {
 
 TEST(WorkbookFiles, AFullDiskKeepsTheOldFileAndLeavesNoTemporary) {
     for (const char* name : {"list.csv", "list.xlsx"}) {
-        TempDir dir("workbook");
+        test::TempFolder dir("workbook");
         const fs::path file = dir / name;
         std::ofstream(file) << "old";
         // Letters that do not repeat, more than the limit: held in memory
@@ -357,7 +357,7 @@ TEST(WorkbookFiles, AFullDiskKeepsTheOldFileAndLeavesNoTemporary) {
 // A few cells fit in memory and on the disk, but the packed workbook,
 // written last, does not: the old file stays and the error names it.
 TEST(WorkbookFiles, AWorkbookThatCannotBePackedKeepsTheOldFile) {
-    TempDir dir("workbook");
+    test::TempFolder dir("workbook");
     const fs::path file = dir / "list.xlsx";
     std::ofstream(file) << "old";
     Spreadsheet sheet([&] { return OpenWorkbookFile(file.string()); });
@@ -380,7 +380,7 @@ TEST(WorkbookFiles, NamesUpToTheLongestTheFolderTakes) {
     std::string chinese;
     for (int i = 0; i < 82; ++i) chinese += "坐";
     for (const std::string& name : {std::string(245, 'a') + ".xlsx", chinese + ".csv", std::string(251, 'b') + ".csv"}) {
-        TempDir dir("workbook");
+        test::TempFolder dir("workbook");
         const fs::path file = dir / name;
         Spreadsheet sheet([&] { return OpenWorkbookFile(file.string()); });
         sheet.AttachSpreadsheet();
@@ -392,7 +392,7 @@ TEST(WorkbookFiles, NamesUpToTheLongestTheFolderTakes) {
 }
 
 TEST(XlsxWorkbook, ColumnsWideEnoughForTheirTexts) {
-    TempDir dir("workbook");
+    test::TempFolder dir("workbook");
     const fs::path file = dir / "list.xlsx";
     Spreadsheet sheet([&] { return OpenXlsxWorkbook(file.string()); });
     sheet.AttachSpreadsheet();

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../core/temp_dir.h"
+#include "support/temp_dir.h"
 #include "core/formats/grid_file.h"
 #include "run_cli.h"
 #include "core/formats/samples.h"

@@ -13,7 +13,7 @@
 #include "core/formats/point_file.h"
 #include "core/formats/samples.h"
 #include "core/tools/structure_corners.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 using namespace setout;
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "core/errors.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 #include "core/formats/gbk.h"
 #include "core/formats/grid_file.h"
 #include "core/formats/samples.h"
