@@ -3,8 +3,11 @@
 
 #include "cli_support.h"
 #include "commands.h"
+#include "core/formats/temporary_files.h"
 
 int main(int argc, char** argv) {
+    // A command stopped with Ctrl+C leaves no half-written output.
+    setout::RemoveTemporariesOnSignal();
     CLI::App app{"Setout: road and tunnel setting-out calculations"};
     app.require_subcommand(1);
     setout::cli::CommandRuns runs;

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "automation/spreadsheet/myExcel.h"
+#include "core/formats/temporary_files.h"
 
 namespace setout {
 
@@ -43,6 +44,8 @@ OutputFile::OutputFile(std::string target, bool reserved) : target_(std::move(ta
     std::string pattern = (dir / TemporaryName(dir, path.filename().string())).string();
     int fd = ::mkstemp(pattern.data());
     if (fd < 0) Fail(target_, errno);
+    RegisterTemporary(pattern);
+    if (reserved_) RegisterTemporary(target_);
     // A file replaced keeps its permissions; a new one has the usual
     // permissions of a new file rather than mkstemp's 0600.
     mode_t mask = ::umask(0);
@@ -57,12 +60,23 @@ OutputFile::OutputFile(std::string target, bool reserved) : target_(std::move(ta
 OutputFile::~OutputFile() {
     if (committed_) return;
     ::unlink(temporary_.c_str());
-    if (reserved_) ::unlink(target_.c_str());
+    ForgetTemporary(temporary_);
+    if (reserved_) {
+        ::unlink(target_.c_str());
+        ForgetTemporary(target_);
+    }
 }
 
 std::string OutputFile::Commit() {
-    if (std::rename(temporary_.c_str(), target_.c_str()) != 0) Fail(target_, errno);
+    // The reserved name stops being ours to remove before the workbook
+    // takes it; the temporary name is gone once moved.
+    if (reserved_) ForgetTemporary(target_);
+    if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        if (reserved_) RegisterTemporary(target_);
+        Fail(target_, errno);
+    }
     committed_ = true;
+    ForgetTemporary(temporary_);
     return target_;
 }
 

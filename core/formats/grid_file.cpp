@@ -12,6 +12,7 @@
 
 #include "core/errors.h"
 #include "core/formats/gbk.h"
+#include "core/formats/temporary_files.h"
 
 namespace setout {
 
@@ -167,9 +168,11 @@ void StagedFiles::Stage(const std::string& path, const std::string& bytes) {
     std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
     int fd = mkstemp(tmpl.data());
     if (fd < 0) throw FileError(SystemReason("无法写入文件", path, errno));
+    RegisterTemporary(tmpl);
     auto fail = [&](int err) {
         ::close(fd);
         ::unlink(tmpl.c_str());
+        ForgetTemporary(tmpl);
         throw FileError(SystemReason("无法写入文件", path, err));
     };
     size_t done = 0;
@@ -191,6 +194,7 @@ void StagedFiles::Stage(const std::string& path, const std::string& bytes) {
     if (::close(fd) != 0) {
         int err = errno;
         ::unlink(tmpl.c_str());
+        ForgetTemporary(tmpl);
         throw FileError(SystemReason("无法写入文件", path, err));
     }
     staged_.push_back({path, tmpl});
@@ -201,12 +205,16 @@ void StagedFiles::Commit() {
         const auto& [path, temporary] = staged_.front();
         if (std::rename(temporary.c_str(), path.c_str()) != 0)
             throw FileError(SystemReason("无法写入文件", path, errno));
+        ForgetTemporary(temporary);
         staged_.erase(staged_.begin());
     }
 }
 
 StagedFiles::~StagedFiles() {
-    for (const auto& staged : staged_) ::unlink(staged.second.c_str());
+    for (const auto& staged : staged_) {
+        ::unlink(staged.second.c_str());
+        ForgetTemporary(staged.second);
+    }
 }
 
 void WriteFileAtomically(const std::string& path, const std::string& bytes) {

@@ -4,9 +4,12 @@
 
 #include "ui/base/guard.h"
 #include "ui/app/setout_app.h"
+#include "core/formats/temporary_files.h"
 
 int main(int argc, char** argv) {
     setout::ui::GuardedApplication application(argc, argv);
+    // Stopped by a signal, the program leaves no half-written file.
+    setout::RemoveTemporariesOnSignal();
     application.setApplicationName(QStringLiteral("setout"));
     application.setQuitOnLastWindowClosed(false);
 
