@@ -231,20 +231,29 @@ QPixmap DrawingCanvas::renderScene() const {
         if (prim.closed && prim.points.size() > 2) batch.lines.emplace_back(last, first);
     }
     // Fills lie under the lines and texts; rings inside rings are holes.
+    // Points closer than a pixel to the last one taken are passed over.
     p.setPen(Qt::NoPen);
     for (uint32_t i : fills) {
         const Primitive& prim = primitives[i];
         QPainterPath area;
         area.setFillRule(Qt::OddEvenFill);
         size_t ring = 0;
+        QPointF last;
         for (size_t k = 0; k < prim.points.size(); ++k) {
             const bool starts = k == 0 || (ring < prim.rings.size() && prim.rings[ring] == k);
-            if (k > 0 && starts) {
-                area.closeSubpath();
-                ++ring;
+            const QPointF at = screen(prim.points[k]);
+            if (starts) {
+                if (k > 0) {
+                    area.closeSubpath();
+                    ++ring;
+                }
+                area.moveTo(at);
+            } else if (std::abs(at.x() - last.x()) >= 1 || std::abs(at.y() - last.y()) >= 1) {
+                area.lineTo(at);
+            } else {
+                continue;
             }
-            if (starts) area.moveTo(screen(prim.points[k]));
-            else area.lineTo(screen(prim.points[k]));
+            last = at;
         }
         area.closeSubpath();
         p.fillPath(area, QColor(RgbOf(prim.color)));
