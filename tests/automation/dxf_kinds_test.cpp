@@ -304,3 +304,47 @@ TEST(DxfKinds, MultileadersAgreeWithEzdxf) {
         }
     }
 }
+
+// Multileader group layouts by hand: break points inside a leader and its
+// lines are no vertices; without a dogleg the line runs straight on to the
+// dogleg's end; a vertically attached leader ends at its landing point; a
+// spline leader is drawn through its points; invisible lines (type 0) draw
+// nothing but the text; a 302 after the context data (a block's attribute)
+// starts no leader.
+TEST(DxfKinds, MultileaderLayoutsByHand) {
+    auto leader = [](const std::string& attachment) {
+        return "302\nLEADER{\n290\n1\n291\n1\n10\n10\n20\n0\n11\n1\n21\n0\n12\n10\n22\n0\n13\n12\n23\n0\n90\n0\n40\n5\n"
+               "304\nLEADER_LINE{\n10\n0\n20\n10\n11\n1\n21\n9\n12\n2\n22\n8\n90\n0\n10\n5\n20\n5\n91\n0\n305\n}\n"
+               "271\n" + attachment + "\n303\n}\n";
+    };
+    auto multileader = [&](const std::string& text, const std::string& attachment, const std::string& own) {
+        return "0\nMULTILEADER\n100\nAcDbMLeader\n300\nCONTEXT_DATA{\n40\n1\n10\n0\n20\n0\n41\n2.5\n140\n3\n" + text +
+               "12\n20\n22\n1\n13\n1\n23\n0\n" + leader(attachment) + "301\n}\n" + own;
+    };
+    const std::string withText = "290\n1\n304\nA\\Pb\n", noText = "290\n0\n296\n1\n";
+    struct Case {
+        std::string entity;
+        std::vector<Point2> line;  // empty: no leader line
+        std::string text;
+    } cases[] = {
+        {multileader(noText, "0", "170\n1\n291\n0\n172\n1\n302\n\n"), {{0, 10}, {5, 5}, {15, 0}}, ""},
+        {multileader(noText, "0", "170\n1\n291\n1\n"), {{0, 10}, {5, 5}, {10, 0}, {15, 0}}, ""},
+        {multileader(withText, "1", "170\n2\n291\n1\n"), {{0, 10}, {5, 5}, {10, 0}}, "A\nb"},
+        {multileader(withText, "0", "170\n0\n"), {}, "A\nb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entity);
+        Drawing d = ParseDxf("0\nSECTION\n2\nENTITIES\n" + c.entity + "0\nENDSEC\n0\nEOF\n");
+        ASSERT_EQ(d.entities.size(), 1u);
+        Flattened f = Flatten(d);
+        std::vector<const Primitive*> lines = OfKind(f, Primitive::Kind::Polyline);
+        ASSERT_EQ(lines.size(), c.line.empty() ? 0u : 2u);  // the line and its arrowhead
+        if (!c.line.empty()) EXPECT_EQ(lines[0]->points, c.line);
+        std::vector<const Primitive*> texts = OfKind(f, Primitive::Kind::Text);
+        ASSERT_EQ(texts.size(), c.text.empty() ? 0u : 1u);
+        if (texts.empty()) continue;
+        EXPECT_EQ(texts[0]->text, c.text);
+        EXPECT_EQ(texts[0]->points[0], (Point2{20, 1}));
+        EXPECT_EQ(texts[0]->height, 2.5);
+    }
+}
