@@ -12,6 +12,11 @@
 //   SnapWhole     object snap with the whole drawing in view, where the
 //                 aperture covers the most entities
 //   Build         flattening the drawing and indexing it (on open/refresh)
+// and on a design drawing of 10^4 dimensions (each its own picture block:
+// extension and dimension lines, two filled arrowheads, the text) and 10^4
+// solid hatches (a square with a round hole, filled by the even-odd rule):
+//   DesignWhole   the whole drawing in view
+//   DesignZoomed  a view 30 times closer
 // Run: ./build/bench/drawing_frame_bench
 #include <benchmark/benchmark.h>
 
@@ -81,6 +86,72 @@ Drawing Generated() {
     return d;
 }
 
+constexpr int kDimensions = 10'000, kHatches = 10'000;
+
+// Dimensions along rows, the hatches beside them.
+Drawing GeneratedDesign() {
+    Drawing d;
+    const int marks = d.layerIndex("标注"), fills = d.layerIndex("填充");
+    d.layers[marks].color = 3;
+    d.layers[fills].color = 5;
+    for (int i = 0; i < kDimensions; ++i) {
+        const double x = 400000 + (i % 100) * 30.0, y = 3000000 + (i / 100) * 20.0;
+        Block picture{"*D" + std::to_string(i + 1), {0, 0, 0}, {}};
+        auto line = [&](double x0, double y0, double x1, double y1) {
+            Entity e;
+            e.color = kColorByBlock;
+            e.p0 = {x0, y0, 0};
+            e.p1 = {x1, y1, 0};
+            picture.entities.push_back(e);
+        };
+        line(x, y, x, y + 6);
+        line(x + 20, y, x + 20, y + 6);
+        line(x, y + 5, x + 20, y + 5);
+        for (double tip : {0.0, 20.0}) {
+            Entity arrow;
+            arrow.kind = EntityKind::Solid;
+            arrow.color = kColorByBlock;
+            const double back = tip == 0 ? 2.5 : -2.5;
+            for (Vec3 p : {Vec3{x + tip, y + 5, 0}, Vec3{x + tip + back, y + 5.4, 0}, Vec3{x + tip + back, y + 4.6, 0},
+                           Vec3{x + tip + back, y + 4.6, 0}})
+                arrow.vertices.push_back({p, 0});
+            picture.entities.push_back(arrow);
+        }
+        Entity text;
+        text.kind = EntityKind::MText;
+        text.color = kColorByBlock;
+        text.p0 = {x + 7, y + 7, 0};
+        text.size = 2.5;
+        text.text = "20.00";
+        picture.entities.push_back(text);
+        const int block = d.addBlock(picture);
+        Entity dim;
+        dim.kind = EntityKind::Dimension;
+        dim.layer = marks;
+        dim.block = block;
+        dim.text = d.blocks[block].name;
+        dim.p0 = {x + 20, y + 5, 0};
+        auto detail = std::make_shared<EntityDetail>();
+        detail->defPoints[0] = {x, y, 0};
+        detail->defPoints[1] = {x + 20, y, 0};
+        dim.detail = detail;
+        d.entities.push_back(std::move(dim));
+    }
+    for (int i = 0; i < kHatches; ++i) {
+        const double x = 403100 + (i % 100) * 30.0, y = 3000000 + (i / 100) * 20.0;
+        Entity hatch;
+        hatch.kind = EntityKind::Hatch;
+        hatch.layer = fills;
+        auto detail = std::make_shared<EntityDetail>();
+        detail->solidFill = true;
+        detail->paths = {{{{x, y, 0}, 0}, {{x + 15, y, 0}, 0}, {{x + 15, y + 15, 0}, 0}, {{x, y + 15, 0}, 0}},
+                         {{{x + 4, y + 7.5, 0}, 1}, {{x + 11, y + 7.5, 0}, 1}}};
+        hatch.detail = detail;
+        d.entities.push_back(std::move(hatch));
+    }
+    return d;
+}
+
 struct Setup {
     std::shared_ptr<const ui::DrawingScene> scene;
     std::unique_ptr<ui::DrawingCanvas> canvas;
@@ -88,18 +159,25 @@ struct Setup {
     double fitScale = 1;
 };
 
+Setup MakeSetup(const Drawing& d) {
+    Setup s;
+    s.scene = std::make_shared<ui::DrawingScene>(Flatten(d));
+    s.canvas = std::make_unique<ui::DrawingCanvas>();
+    s.canvas->resize(1600, 1000);
+    s.canvas->setScene(s.scene, true);
+    s.fitScale = s.canvas->scale();
+    const Extents& e = s.scene->flat().extents;
+    s.middle = {(e.min.x + e.max.x) / 2, (e.min.y + e.max.y) / 2};
+    return s;
+}
+
+Setup& Design() {
+    static Setup s = MakeSetup(GeneratedDesign());
+    return s;
+}
+
 Setup& Shared() {
-    static Setup s = [] {
-        Setup s;
-        s.scene = std::make_shared<ui::DrawingScene>(Flatten(Generated()));
-        s.canvas = std::make_unique<ui::DrawingCanvas>();
-        s.canvas->resize(1600, 1000);
-        s.canvas->setScene(s.scene, true);
-        s.fitScale = s.canvas->scale();
-        const Extents& e = s.scene->flat().extents;
-        s.middle = {(e.min.x + e.max.x) / 2, (e.min.y + e.max.y) / 2};
-        return s;
-    }();
+    static Setup s = MakeSetup(Generated());
     return s;
 }
 
@@ -169,6 +247,19 @@ void SnapWhole(benchmark::State& state) {
     }
 }
 
+void DesignWhole(benchmark::State& state) {
+    Setup& s = Design();
+    s.canvas->zoomExtents();
+    for (auto _ : state) benchmark::DoNotOptimize(s.canvas->renderScene());
+    state.counters["primitives"] = static_cast<double>(s.scene->flat().primitives.size());
+}
+
+void DesignZoomed(benchmark::State& state) {
+    Setup& s = Design();
+    s.canvas->setView(s.middle, s.fitScale * 30);
+    for (auto _ : state) benchmark::DoNotOptimize(s.canvas->renderScene());
+}
+
 void Build(benchmark::State& state) {
     const Drawing d = Generated();
     for (auto _ : state) benchmark::DoNotOptimize(ui::DrawingScene(Flatten(d)));
@@ -184,6 +275,8 @@ BENCHMARK(SnapAtCursor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SnapFromPick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SnapWhole)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Build)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(DesignWhole)->Unit(benchmark::kMillisecond);
+BENCHMARK(DesignZoomed)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -23,6 +23,9 @@ const char* KindName(EntityKind kind) {
     case EntityKind::Hatch: return "HATCH";
     case EntityKind::Spline: return "SPLINE";
     case EntityKind::Leader: return "LEADER";
+    case EntityKind::XLine: return "XLINE";
+    case EntityKind::Ray: return "RAY";
+    case EntityKind::MLeader: return "MULTILEADER";
     }
     return "";
 }

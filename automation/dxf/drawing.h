@@ -31,7 +31,7 @@ struct Layer {
 
 enum class EntityKind : uint8_t {
     Line, Point, Circle, Arc, Ellipse, LwPolyline, Polyline, Text, MText, Insert,
-    Dimension, Solid, Trace, Face3d, Hatch, Spline, Leader
+    Dimension, Solid, Trace, Face3d, Hatch, Spline, Leader, XLine, Ray, MLeader
 };
 
 // The DXF name of a kind ("LINE", "LWPOLYLINE", ...).
@@ -67,6 +67,14 @@ struct EntityDetail;
 //               pattern name and the groups after the boundary
 //   Spline      detail: degree, knots, weights, control points, fit points (world)
 //   Leader      vertices (world); detail: flags
+//   XLine/Ray   p0 base point, p1 direction (world); a RAY runs from its base
+//               along the direction, an XLINE both ways without end
+//   MLeader     detail: its leader lines as drawn (paths, world: the line's
+//               own points, then the landing point and the end of the
+//               dogleg), flags 1 with an arrowhead at each line's first
+//               point, arrowSize; p0 text location, p1 text direction
+//               (world), size = text height, text as plain text (empty
+//               without one)
 // Every kind has its extrusion direction (0,0,1 unless the file says otherwise).
 struct Entity {
     EntityKind kind = EntityKind::Line;
@@ -119,7 +127,10 @@ struct EntityDetail {
     std::vector<RawGroup> tail;
     // Spline
     int degree = 3;
-    int flags = 0;  // Spline: 70 (1 closed, 2 periodic, 4 rational); Leader: 71, 1 with an arrowhead
+    int flags = 0;  // Spline: 70 (1 closed, 2 periodic, 4 rational); Leader, MLeader: 1 with an arrowhead
+    // MLeader: its arrowheads' size; Leader: its own (the DIMASZ of its
+    // style overrides), 0 for the drawing's
+    double arrowSize = 0;
     std::vector<double> knots, weights;
     std::vector<Vec3> control, fit;
 };

@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 
 #include "automation/dxf/dxf_out.h"
@@ -141,10 +142,39 @@ public:
             if (attributes) WriteAttributes(o, d_, e, handle);
             break;
         }
+        case EntityKind::MLeader:
+            multileader(e, owner);
+            break;
         default:
             WriteShape(o, d_, e, owner, handle);
             break;
         }
+    }
+
+    // A MULTILEADER as what it shows: each leader line a LEADER with its
+    // arrowhead, the text an MTEXT.
+    void multileader(const Entity& e, const std::string& owner) {
+        Entity part = e;
+        part.detail.reset();
+        part.text.clear();
+        part.extrusion = {0, 0, 1};
+        if (e.detail) {
+            auto arrow = std::make_shared<EntityDetail>();
+            arrow->flags = e.detail->flags & 1;
+            arrow->arrowSize = e.detail->arrowSize;
+            part.kind = EntityKind::Leader;
+            part.detail = arrow;
+            for (const std::vector<Vertex>& line : e.detail->paths) {
+                part.vertices = line;
+                entity(part, owner);
+            }
+        }
+        if (e.text.empty()) return;
+        part.kind = EntityKind::MText;
+        part.detail.reset();
+        part.vertices.clear();
+        part.text = e.text;
+        entity(part, owner);
     }
 
     void polyline(const Entity& e, const std::string& owner, const std::string& handle) {

@@ -68,7 +68,8 @@ void WriteEntity(Out& o, const Drawing& d, const Entity& e, const std::string& o
 void WriteEntityHead(Out& o, const Drawing& d, const char* type, const Entity& e, const std::string& owner,
                      const std::string& handle);
 
-// DIMENSION, SOLID, TRACE, 3DFACE, HATCH, SPLINE and LEADER, with `handle`.
+// DIMENSION, SOLID, TRACE, 3DFACE, HATCH, SPLINE, LEADER, XLINE and RAY, with
+// `handle`.
 void WriteShape(Out& o, const Drawing& d, const Entity& e, const std::string& owner, const std::string& handle);
 
 // The groups of a one-line text from its subclass marker to its extrusion,

@@ -30,7 +30,9 @@ bool KindOf(std::string_view type, EntityKind& kind) {
         {"DIMENSION", EntityKind::Dimension}, {"SOLID", EntityKind::Solid},
         {"TRACE", EntityKind::Trace},     {"3DFACE", EntityKind::Face3d},
         {"HATCH", EntityKind::Hatch},     {"SPLINE", EntityKind::Spline},
-        {"LEADER", EntityKind::Leader}};
+        {"LEADER", EntityKind::Leader},   {"XLINE", EntityKind::XLine},
+        {"RAY", EntityKind::Ray},         {"MULTILEADER", EntityKind::MLeader},
+        {"MLEADER", EntityKind::MLeader}};
     for (const auto& [name, k] : kKinds) {
         if (type == name) {
             kind = k;

@@ -1,6 +1,6 @@
 // The groups of the entity kinds drawn from their own data (dimensions,
-// filled corners, hatches, splines, leaders) and of the attributes of an
-// INSERT.
+// filled corners, hatches, splines, leaders, xlines and rays) and of the
+// attributes of an INSERT.
 #include <string>
 
 #include "automation/dxf/dxf_out.h"
@@ -124,6 +124,14 @@ void Leader(Out& o, const Entity& e, const EntityDetail& d) {
     o.put(76, static_cast<int>(e.vertices.size()));
     for (const Vertex& v : e.vertices) o.point(10, v.p);
     Extrusion(o, e);
+    if (d.arrowSize > 0) {  // its own arrow size, as a style override
+        o.put(1001, "ACAD");
+        o.put(1000, "DSTYLE");
+        o.put(1002, "{");
+        o.put(1070, 41);
+        o.put(1040, d.arrowSize);
+        o.put(1002, "}");
+    }
 }
 
 }  // namespace
@@ -147,6 +155,12 @@ void WriteShape(Out& o, const Drawing& d, const Entity& e, const std::string& ow
     case EntityKind::Hatch: Hatch(o, e, detail); break;
     case EntityKind::Spline: Spline(o, e, detail); break;
     case EntityKind::Leader: Leader(o, e, detail); break;
+    case EntityKind::XLine:
+    case EntityKind::Ray:
+        o.put(100, e.kind == EntityKind::Ray ? "AcDbRay" : "AcDbXline");
+        o.point(10, e.p0);
+        o.point(11, e.p1);
+        break;
     default: break;
     }
 }

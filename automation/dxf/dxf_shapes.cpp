@@ -91,13 +91,103 @@ void ReadSpline(EntityDetail& d, const std::vector<Group>& groups, const GroupRe
     }
 }
 
+// The arrow size of a leader's own style overrides comes in its extended
+// data as 1070 41 (DIMASZ), then 1040 the size.
 void ReadLeader(Entity& e, EntityDetail& d, const std::vector<Group>& groups, const GroupReader& in) {
     d.flags = 1;  // an arrowhead unless 71 says otherwise
-    for (const Group& g : groups) {
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const Group& g = groups[i];
         int c = g.code;
-        if (c == 71) d.flags = in.integer(g);
+        if (c == 1070 && in.integer(g) == 41 && i + 1 < groups.size() && groups[i + 1].code == 1040) {
+            double size = in.real(groups[++i]);
+            if (std::isfinite(size) && size > 0) d.arrowSize = size;
+        } else if (c == 71) d.flags = in.integer(g);
         else if (c == 10) e.vertices.push_back({{in.real(g), 0, 0}, 0});
         else if ((c == 20 || c == 30) && !e.vertices.empty()) SetCoord(e.vertices.back().p, c / 10 - 1, in.real(g));
+    }
+}
+
+// The base point and direction of an XLINE or a RAY.
+void ReadUnbounded(Entity& e, const std::vector<Group>& groups, const GroupReader& in) {
+    for (const Group& g : groups) {
+        int c = g.code, axis = c / 10 - 1;
+        if (c >= 10 && c <= 31 && c % 10 <= 1) SetCoord(c % 10 == 0 ? e.p0 : e.p1, axis, in.real(g));
+    }
+}
+
+Vec3 Plus(const Vec3& a, const Vec3& b, double times) { return {a.x + b.x * times, a.y + b.y * times, a.z + b.z * times}; }
+
+// A MULTILEADER keeps what it shows in its context data (300 "CONTEXT_DATA{"
+// to 301 "}"): the text (290 whether there is one, 304 its content, 41
+// height, 12 location, 13 direction, 140 arrowhead size) and each leader
+// (302 "LEADER{" to 303 "}": 10 landing point, 11 dogleg direction, 40
+// dogleg length, 271 attachment, 0 horizontal) with its lines (304
+// "LEADER_LINE{" to 305 "}": 10 the points). After the context data come
+// the entity's own settings: 170 leader type (0 no lines), 291 with a
+// dogleg. A horizontally attached leader runs from its points on to the
+// landing point (with a dogleg) and along the dogleg; another ends at the
+// landing point.
+void ReadMLeader(Entity& e, EntityDetail& d, const std::vector<Group>& groups, const GroupReader& in,
+                 const CodePage& page) {
+    struct Leader {
+        Vec3 landing, dogleg{1, 0, 0};
+        double doglegLength = 0;
+        bool horizontal = true;
+        std::vector<std::vector<Vertex>> lines;
+    };
+    std::vector<Leader> leaders;
+    bool context = false, inLeader = false, inLine = false, hasText = false, hasDogleg = true;
+    int leaderType = 1;
+    std::string content;
+    d.arrowSize = 0;
+    for (const Group& g : groups) {
+        int c = g.code, axis = c / 10 - 1;
+        bool coord = c >= 10 && c <= 33 && c % 10 <= 3;
+        if (c == 300) context = true;
+        else if (c == 301) context = inLeader = inLine = false;
+        else if (!context) {
+            if (c == 170) leaderType = in.integer(g);
+            else if (c == 291) hasDogleg = in.integer(g) != 0;
+        } else if (c == 302) {
+            inLeader = true;
+            leaders.emplace_back();
+        } else if (c == 303) {
+            inLeader = inLine = false;
+        } else if (inLeader && c == 304) {
+            inLine = true;
+            leaders.back().lines.emplace_back();
+        } else if (inLeader && c == 305) {
+            inLine = false;
+        } else if (inLine) {
+            std::vector<Vertex>& line = leaders.back().lines.back();
+            if (c == 10) line.push_back({{in.real(g), 0, 0}, 0});
+            else if ((c == 20 || c == 30) && !line.empty()) SetCoord(line.back().p, axis, in.real(g));
+        } else if (inLeader) {
+            Leader& l = leaders.back();
+            if (coord && c % 10 == 0) SetCoord(l.landing, axis, in.real(g));
+            else if (coord && c % 10 == 1) SetCoord(l.dogleg, axis, in.real(g));
+            else if (c == 40) l.doglegLength = in.real(g);
+            else if (c == 271) l.horizontal = in.integer(g) == 0;
+        } else {
+            if (c == 290) hasText = in.integer(g) != 0;
+            else if (c == 304) content = std::string(g.value);
+            else if (c == 41) e.size = in.real(g);
+            else if (c == 140) d.arrowSize = in.real(g);
+            else if (coord && c % 10 == 2) SetCoord(e.p0, axis, in.real(g));
+            else if (coord && c % 10 == 3) SetCoord(e.p1, axis, in.real(g));
+        }
+    }
+    if (hasText) e.text = ExpandSpecialCodes(PlainMText(DecodeCarets(page.decode(content))));
+    d.flags = 1;
+    if (leaderType == 0) return;
+    for (const Leader& l : leaders) {
+        double length = std::sqrt(l.dogleg.x * l.dogleg.x + l.dogleg.y * l.dogleg.y + l.dogleg.z * l.dogleg.z);
+        Vec3 end = length > 0 ? Plus(l.landing, l.dogleg, l.doglegLength / length) : Plus(l.landing, {1, 0, 0}, l.doglegLength);
+        for (std::vector<Vertex> line : l.lines) {
+            if (!l.horizontal || hasDogleg) line.push_back({l.landing, 0});
+            if (l.horizontal) line.push_back({end, 0});
+            if (line.size() >= 2) d.paths.push_back(std::move(line));
+        }
     }
 }
 
@@ -245,7 +335,10 @@ bool IsShape(EntityKind kind) {
     case EntityKind::Face3d:
     case EntityKind::Hatch:
     case EntityKind::Spline:
-    case EntityKind::Leader: return true;
+    case EntityKind::Leader:
+    case EntityKind::XLine:
+    case EntityKind::Ray:
+    case EntityKind::MLeader: return true;
     default: return false;
     }
 }
@@ -256,6 +349,9 @@ void ReadShape(Entity& e, const std::vector<Group>& groups, const GroupReader& i
     case EntityKind::Solid:
     case EntityKind::Trace:
     case EntityKind::Face3d: ReadCorners(e, groups, in); return;
+    case EntityKind::XLine:
+    case EntityKind::Ray: ReadUnbounded(e, groups, in); return;
+    case EntityKind::MLeader: ReadMLeader(e, *d, groups, in, page); break;
     case EntityKind::Dimension: ReadDimension(e, *d, groups, in, page); break;
     case EntityKind::Hatch: ReadHatch(*d, groups, in, page); break;
     case EntityKind::Spline: ReadSpline(*d, groups, in); break;

@@ -1,5 +1,6 @@
 // The entity kinds read from a list of their groups rather than group by
-// group: DIMENSION, SOLID, TRACE, 3DFACE, HATCH, SPLINE and LEADER.
+// group: DIMENSION, SOLID, TRACE, 3DFACE, HATCH, SPLINE, LEADER, XLINE, RAY
+// and MULTILEADER.
 #pragma once
 
 #include <vector>

@@ -234,8 +234,9 @@ private:
         if (!p.points.empty()) emit(std::move(p));
     }
 
-    // SOLID and TRACE go round their corners as 1, 2, 4, 3; a 3DFACE in order.
-    // A repeated last corner makes a triangle.
+    // SOLID and TRACE go round their corners as 1, 2, 4, 3 and are filled;
+    // a 3DFACE in order, an outline only. A repeated last corner makes a
+    // triangle.
     void corners(const Entity& e, const Context& c, int layer, const Affine& m) {
         if (e.vertices.size() != 4) return;
         static const int kSolidOrder[4] = {0, 1, 3, 2}, kFaceOrder[4] = {0, 1, 2, 3};
@@ -246,6 +247,11 @@ private:
             if (pts.empty() || !(q == pts.back())) pts.push_back(q);
         }
         if (pts.size() > 1 && pts.back() == pts.front()) pts.pop_back();
+        if (e.kind != EntityKind::Face3d && pts.size() > 2) {
+            Primitive fill = start(Primitive::Kind::Fill, e, c, layer);
+            for (const Vec3& q : pts) fill.points.push_back(Flat(q));
+            emit(std::move(fill));
+        }
         polyline(e, c, layer, pts, pts.size() > 2);
     }
 
@@ -268,24 +274,55 @@ private:
 
     void hatch(const Entity& e, const Context& c, int layer, const Affine& ocs) {
         if (!e.detail) return;
+        std::vector<Primitive> outlines;
         for (const std::vector<Vertex>& path : e.detail->paths) {
             Primitive p = start(Primitive::Kind::Polyline, e, c, layer);
             vertices(p, path, true, false, ocs, layer);
-            if (!p.points.empty()) emit(std::move(p));
+            if (!p.points.empty()) outlines.push_back(std::move(p));
         }
+        // A solid fill: all paths as one area, under the boundaries.
+        if (e.detail->solidFill && !outlines.empty()) {
+            Primitive fill = start(Primitive::Kind::Fill, e, c, layer);
+            for (const Primitive& p : outlines) {
+                if (!fill.points.empty()) fill.rings.push_back(static_cast<uint32_t>(fill.points.size()));
+                fill.points.insert(fill.points.end(), p.points.begin(), p.points.end());
+            }
+            emit(std::move(fill));
+        }
+        for (Primitive& p : outlines) emit(std::move(p));
     }
 
-    // The vertices, and at the first an arrowhead as two short lines back
-    // from the tip.
+    // The vertices, and at the first an arrowhead.
     void leader(const Entity& e, const Context& c, int layer) {
         std::vector<Vec3> pts;
         for (const Vertex& v : e.vertices) pts.push_back(c.toWorld.apply(v.p));
         polyline(e, c, layer, pts, false);
-        if (pts.size() < 2 || !e.detail || !(e.detail->flags & 1)) return;
+        if (e.detail && (e.detail->flags & 1))
+            arrowhead(e, c, layer, pts, e.detail->arrowSize > 0 ? e.detail->arrowSize : d_.arrowSize);
+    }
+
+    // Each leader line with its arrowhead, then the text.
+    void multileader(const Entity& e, const Context& c, int layer) {
+        if (!e.detail) return;
+        for (const std::vector<Vertex>& line : e.detail->paths) {
+            std::vector<Vec3> pts;
+            for (const Vertex& v : line) pts.push_back(c.toWorld.apply(v.p));
+            polyline(e, c, layer, pts, false);
+            if (e.detail->flags & 1) arrowhead(e, c, layer, pts, e.detail->arrowSize);
+        }
+        if (e.text.empty()) return;
+        bool given = e.p1.x != 0 || e.p1.y != 0 || e.p1.z != 0;
+        text(e, c, layer, c.toWorld, given ? e.p1 : Vec3{1, 0, 0});
+    }
+
+    // An arrowhead at the first of `pts`: two lines of `size` back from the
+    // tip, a third of it wide.
+    void arrowhead(const Entity& e, const Context& c, int layer, const std::vector<Vec3>& pts, double size) {
+        if (pts.size() < 2) return;
         Vec3 along = Sub(pts[1], pts[0]);
         double length = Length(along);
         if (length == 0) return;
-        double size = d_.arrowSize * Length(c.toWorld.linear({1, 0, 0}));
+        size *= Length(c.toWorld.linear({1, 0, 0}));
         Vec3 back = Scale(along, size / std::cos(kArrowHalfAngle) / length);
         Primitive p = start(Primitive::Kind::Polyline, e, c, layer);
         for (double turn : {kArrowHalfAngle, -kArrowHalfAngle}) {
@@ -401,6 +438,21 @@ private:
         case EntityKind::Leader:
             leader(e, c, layer);
             break;
+        case EntityKind::MLeader:
+            multileader(e, c, layer);
+            break;
+        case EntityKind::XLine:
+        case EntityKind::Ray: {
+            // Only its base counts toward snaps; it has no extent.
+            Vec3 base = w.apply(e.p0), along = w.linear(e.p1);
+            double length = std::hypot(along.x, along.y);
+            if (!(length > 0) || !std::isfinite(length)) break;
+            Primitive p = start(e.kind == EntityKind::Ray ? Primitive::Kind::Ray : Primitive::Kind::XLine, e, c, layer);
+            p.points = {Flat(base), {base.x + along.x / length, base.y + along.y / length}};
+            snap(SnapPoint::Kind::End, base, layer);
+            emit(std::move(p));
+            break;
+        }
         }
     }
 
@@ -529,7 +581,8 @@ Point2 NearestOn(const Primitive& primitive, const Point2& p) {
 Flattened Flatten(const Drawing& drawing) {
     Flattened f;
     Expander x(drawing, [&](Primitive&& p) {
-        for (const Point2& q : p.points) f.extents.add(q);
+        if (!Unbounded(p))
+            for (const Point2& q : p.points) f.extents.add(q);
         f.primitives.push_back(std::move(p));
     }, &f.snaps);
     x.run();
@@ -540,7 +593,8 @@ Flattened Flatten(const Drawing& drawing) {
 Extents DrawingExtents(const Drawing& drawing, bool* truncated) {
     Extents extents;
     Expander x(drawing, [&](Primitive&& p) {
-        for (const Point2& q : p.points) extents.add(q);
+        if (!Unbounded(p))
+            for (const Point2& q : p.points) extents.add(q);
     }, nullptr);
     x.run();
     if (truncated) *truncated = x.truncated;

@@ -35,13 +35,21 @@ struct Curve {
     double start = 0, sweep = 0;
 };
 
+// Fill: an area filled in its colour, the rings of its boundary one after
+// another in `points`, `rings` the index where each ring after the first
+// starts; where rings overlap, the even-odd rule makes holes. Its boundary
+// is drawn (and snapped to) as polylines of their own.
+// Ray and XLine: a line without end, points[0] its base and points[1] one
+// unit further along; a Ray runs from its base on, an XLine both ways. They
+// are left out of the extents.
 struct Primitive {
-    enum class Kind : uint8_t { Polyline, Point, Text };
+    enum class Kind : uint8_t { Polyline, Point, Text, Fill, Ray, XLine };
     Kind kind = Kind::Polyline;
     bool closed = false;
     int32_t layer = 0;  // resolved: an entity of layer "0" in a block takes the INSERT's
     Color color;
     std::vector<Point2> points;  // Polyline: tessellated; Point/Text: one point
+    std::vector<uint32_t> rings;  // Fill
     std::vector<Curve> curves;   // the true curves behind a tessellated polyline
     // Text: plain text ("\n" between lines), height and rotation in the world
     double height = 0, rotation = 0;
@@ -67,7 +75,7 @@ struct Flattened {
     std::vector<Primitive> primitives;
     std::vector<SnapPoint> snaps;
     // Over all geometry: curves by their true extent, texts by their
-    // insertion point only.
+    // insertion point only, rays and xlines not at all.
     Extents extents;
     // Block nesting deeper than kMaxBlockDepth (or a block that inserts
     // itself) and expansions beyond kMaxPrimitives, kMaxPoints,
@@ -92,6 +100,9 @@ Flattened Flatten(const Drawing& drawing);
 // tessellated polyline (with its closing segment when closed), or the one
 // point of a Point or Text.
 Point2 NearestOn(const Primitive& primitive, const Point2& p);
+
+// Rays and xlines reach without end.
+inline bool Unbounded(const Primitive& p) { return p.kind == Primitive::Kind::Ray || p.kind == Primitive::Kind::XLine; }
 
 // Extents only, without keeping the primitives; `truncated` as in Flattened.
 Extents DrawingExtents(const Drawing& drawing, bool* truncated = nullptr);

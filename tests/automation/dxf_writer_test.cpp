@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "automation/dxf/dxf_reader.h"
@@ -200,6 +201,36 @@ TEST(DxfWriter, SavesEveryKindItReads) {
         EXPECT_EQ(j["audit"], nlohmann::json::array()) << out;
         EXPECT_EQ(j["entities"].size(), d.entities.size());
     }
+}
+
+// A MULTILEADER is saved as what it draws: each leader line a LEADER with
+// its own arrow size, the text an MTEXT. Read back, every line, arrowhead
+// and text is where it was; ezdxf reads the file without complaint.
+TEST(DxfWriter, MultileadersAreSavedAsLeadersAndTexts) {
+    Drawing d = ReadDxfFile(SETOUT_DXF_FIXTURES "/multileaders_r2018.dxf");
+    Folder dir;
+    std::string path = dir / "leaders.dxf";
+    WriteDxfFile(d, path);
+    Drawing back = ReadDxfFile(path);
+    EXPECT_EQ(back.counts(), (std::map<std::string, int>{{"INSERT", 1}, {"LEADER", 4}, {"MTEXT", 3}}));
+    Flattened a = Flatten(d), b = Flatten(back);
+    ASSERT_EQ(a.primitives.size(), b.primitives.size());
+    for (size_t i = 0; i < a.primitives.size(); ++i) {
+        const Primitive &p = a.primitives[i], &q = b.primitives[i];
+        EXPECT_EQ(p.kind, q.kind) << i;
+        EXPECT_EQ(p.text, q.text) << i;
+        EXPECT_EQ(p.height, q.height) << i;
+        EXPECT_NEAR(p.rotation, q.rotation, 1e-9) << i;
+        ASSERT_EQ(p.points.size(), q.points.size()) << i;
+        for (size_t k = 0; k < p.points.size(); ++k) {
+            EXPECT_NEAR(p.points[k].x, q.points[k].x, 1e-9) << i;
+            EXPECT_NEAR(p.points[k].y, q.points[k].y, 1e-9) << i;
+        }
+    }
+    if (!HasEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    nlohmann::json j = nlohmann::json::parse(Shell(std::string(kPython) + " '" SETOUT_DXF_FIXTURES "/ezdxf_dump.py' '" + path + "'"));
+    EXPECT_EQ(j["warnings"], nlohmann::json::array());
+    EXPECT_EQ(j["audit"], nlohmann::json::array());
 }
 
 // A save that fails leaves the old file as it was.

@@ -1,13 +1,16 @@
 // The drawing window's spatial index and object snap: the right kind of
 // snap for where the cursor is, hidden layers left out, points found on
 // the true curves, and the index finding exactly what a search of every
-// primitive finds.
+// primitive finds; rays and xlines through every view, and fills painted.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 #include <random>
 
+#include <QImage>
+
+#include "ui/cad/drawing_canvas.h"
 #include "ui/cad/drawing_scene.h"
 
 namespace setout::ui {
@@ -225,6 +228,122 @@ TEST(DrawingScene, IndexFindsWhatAFullSearchFinds) {
         scene.append(drawing::Flatten(more));
     }
     EXPECT_EQ(scene.boxes().size(), 5001u + 7000u);
+}
+
+
+Entity Unbounded(EntityKind kind, double x, double y, double dx, double dy) {
+    Entity e;
+    e.kind = kind;
+    e.p0 = {x, y, 0};
+    e.p1 = {dx, dy, 0};
+    return e;
+}
+
+// A ray from its base on, an xline both ways: each is clipped to the view,
+// found in every part of the world, left out of the extents, and snapped
+// to at its base alone.
+TEST(DrawingScene, RaysAndXlinesReachEveryView) {
+    Drawing d;
+    d.entities.push_back(Line(0, 0, 10, 10));
+    d.entities.push_back(Unbounded(EntityKind::Ray, 100, 0, 2, 0));
+    d.entities.push_back(Unbounded(EntityKind::XLine, 100, 0, 1, 0));
+    d.entities.push_back(Unbounded(EntityKind::Ray, 0, 0, 3, 4));
+    DrawingScene scene(drawing::Flatten(d));
+    EXPECT_EQ(scene.flat().extents.min, (Point2{0, 0}));
+    EXPECT_EQ(scene.flat().extents.max, (Point2{10, 10}));
+
+    using Segment = std::pair<Point2, Point2>;
+    struct Case {
+        size_t primitive;
+        WorldBox view;
+        std::optional<Segment> shown;
+    };
+    const Case cases[] = {
+        {1, {0, -5, 200, 5}, Segment{{100, 0}, {200, 0}}},
+        {1, {0, -5, 50, 5}, std::nullopt},  // behind its base
+        {2, {0, -5, 50, 5}, Segment{{0, 0}, {50, 0}}},
+        {2, {0, 10, 50, 20}, std::nullopt},
+        {3, {-10, -10, 30, 20}, Segment{{0, 0}, {15, 20}}},
+        {3, {-10, -10, -5, 20}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.primitive << " in " << c.view.x0 << "," << c.view.y0);
+        const auto got = ClipUnbounded(scene.flat().primitives[c.primitive], c.view);
+        ASSERT_EQ(got.has_value(), c.shown.has_value());
+        if (!got) continue;
+        EXPECT_NEAR(got->first.x, c.shown->first.x, 1e-9);
+        EXPECT_NEAR(got->first.y, c.shown->first.y, 1e-9);
+        EXPECT_NEAR(got->second.x, c.shown->second.x, 1e-9);
+        EXPECT_NEAR(got->second.y, c.shown->second.y, 1e-9);
+    }
+
+    // Far from all bounded things, before and after an append.
+    const WorldBox far{1e6, 1e6, 1e6 + 1, 1e6 + 1};
+    EXPECT_EQ(scene.primitivesIn(far), (std::vector<uint32_t>{1, 2, 3}));
+    Drawing more;
+    more.entities.push_back(Unbounded(EntityKind::XLine, 0, 0, 0, 1));
+    scene.append(drawing::Flatten(more));
+    EXPECT_EQ(scene.primitivesIn(far), (std::vector<uint32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(scene.flat().extents.max, (Point2{10, 10}));
+
+    const std::vector<bool> allShown{true};
+    const std::optional<Snap> atBase = scene.snapNear({101, 1}, 3, allShown);
+    ASSERT_TRUE(atBase);
+    EXPECT_EQ(atBase->p, (Point2{100, 0}));
+    EXPECT_FALSE(scene.snapNear({500, 1}, 3, allShown));
+}
+
+// Painted: a solid hatch of a square with a square hole (the hole left
+// open), a SOLID filled, a 3DFACE an outline only, and a ray whose base is
+// off the view drawn across it.
+TEST(DrawingCanvasPaint, FillsAndRays) {
+    Drawing d;
+    Entity hatch;
+    hatch.kind = EntityKind::Hatch;
+    hatch.color = 1;  // red
+    auto detail = std::make_shared<drawing::EntityDetail>();
+    detail->solidFill = true;
+    auto square = [](double x0, double y0, double side) {
+        return std::vector<drawing::Vertex>{
+            {{x0, y0, 0}}, {{x0 + side, y0, 0}}, {{x0 + side, y0 + side, 0}}, {{x0, y0 + side, 0}}};
+    };
+    detail->paths = {square(0, 0, 100), square(40, 40, 20)};
+    hatch.detail = detail;
+    d.entities.push_back(hatch);
+    for (EntityKind kind : {EntityKind::Solid, EntityKind::Face3d}) {
+        Entity corners;
+        corners.kind = kind;
+        corners.color = 3;  // green
+        const double x = kind == EntityKind::Solid ? 120 : 160;
+        // SOLID goes round as 1, 2, 4, 3; 3DFACE in order.
+        const double ys[2][4] = {{0, 0, 30, 30}, {0, 0, 30, 30}};
+        const double xs[2][4] = {{x, x + 30, x, x + 30}, {x, x + 30, x + 30, x}};
+        const int k = kind == EntityKind::Solid ? 0 : 1;
+        for (int i = 0; i < 4; ++i) corners.vertices.push_back({{xs[k][i], ys[k][i], 0}});
+        d.entities.push_back(corners);
+    }
+    Entity ray = Unbounded(EntityKind::Ray, -1e5, 80, 1, 0);
+    ray.color = 5;  // blue
+    d.entities.push_back(ray);
+
+    DrawingCanvas canvas;
+    canvas.resize(400, 300);
+    canvas.setScene(std::make_shared<DrawingScene>(drawing::Flatten(d)), false);
+    canvas.setView({100, 50}, 2);
+    const QImage picture = canvas.renderScene().toImage();
+    auto at = [&](double x, double y) { return picture.pixelColor(canvas.toScreen({x, y}).toPoint()).rgb() & 0xFFFFFF; };
+    const QRgb ground = at(110, 110);
+    struct Case {
+        double x, y;
+        QRgb colour;
+    };
+    const Case cases[] = {
+        {20, 20, 0xFF0000},  {80, 70, 0xFF0000}, {50, 50, ground},  // the hole
+        {135, 10, 0x00FF00}, {175, 10, ground},                      // SOLID, 3DFACE
+        {110, 80, 0x0000FF}, {195, 80, 0x0000FF},
+    };
+    for (const Case& c : cases) EXPECT_EQ(at(c.x, c.y), c.colour) << c.x << "," << c.y;
+    EXPECT_NE(ground, 0xFF0000u);
 }
 
 }  // namespace

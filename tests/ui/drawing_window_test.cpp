@@ -165,14 +165,14 @@ TEST_F(DrawingWindowTest, OpenSaveAndClose) {
     EXPECT_EQ(window.layerList->count(), static_cast<int>(window.drawing().layers.size()));
     EXPECT_EQ(files.asked.back().options.filters, QStringList{"*.dxf"});
 
-    // The reader skips RAY and XLINE; saving says they are not kept.
+    // The reader skips the 3DSOLID; saving says it is not kept.
     QTemporaryDir dir;
     const QString saved = dir.filePath("saved.dxf");
     files.answer = saved;
     window.saveAction->trigger();
     EXPECT_EQ(window.windowTitle(), "图形 - saved.dxf");
     ASSERT_EQ(messages.log.size(), 1u);
-    EXPECT_TRUE(messages.texts().front().contains("RAY 1个"));
+    EXPECT_TRUE(messages.texts().front().contains("3DSOLID 1个"));
     EXPECT_EQ(drawing::ReadDxfFile(FilePath(saved)).counts().at("DIMENSION"), 2);
 
     // Additions make closing ask; No closes without saving.

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -187,7 +188,8 @@ QPixmap DrawingCanvas::renderScene() const {
     auto screen = [=](const Point2& w) { return QPointF(hw + (w.x - cx) * s, hh - (w.y - cy) * s); };
 
     std::unordered_map<QRgb, Batch> batches;
-    std::vector<uint32_t> texts;
+    std::vector<uint32_t> texts, fills;
+    const WorldBox view{a.x, a.y, b.x, b.y};
     for (uint32_t i : shown) {
         const Primitive& prim = primitives[i];
         if (!visible(prim.layer) || prim.points.empty()) continue;
@@ -195,9 +197,19 @@ QPixmap DrawingCanvas::renderScene() const {
             if (prim.height * scale_ >= kMinTextPixels) texts.push_back(i);
             continue;
         }
-        Batch& batch = batches[RgbOf(prim.color)];
+        if (drawing::Unbounded(prim)) {
+            if (const auto part = ClipUnbounded(prim, view))
+                batches[RgbOf(prim.color)].lines.emplace_back(screen(part->first), screen(part->second));
+            continue;
+        }
         const WorldBox& box = boxes[i];
         const double pixels = std::max(box.x1 - box.x0, box.y1 - box.y0) * scale_;
+        if (prim.kind == Primitive::Kind::Fill) {
+            // One too small to see is the dot of its boundary.
+            if (pixels >= 1.5) fills.push_back(i);
+            continue;
+        }
+        Batch& batch = batches[RgbOf(prim.color)];
         if (prim.kind == Primitive::Kind::Point || pixels < 1.5) {
             batch.dots.push_back(screen(prim.points.front()));
             continue;
@@ -217,6 +229,34 @@ QPixmap DrawingCanvas::renderScene() const {
             last = next;
         }
         if (prim.closed && prim.points.size() > 2) batch.lines.emplace_back(last, first);
+    }
+    // Fills lie under the lines and texts; rings inside rings are holes.
+    // Points closer than a pixel to the last one taken are passed over.
+    p.setPen(Qt::NoPen);
+    for (uint32_t i : fills) {
+        const Primitive& prim = primitives[i];
+        QPainterPath area;
+        area.setFillRule(Qt::OddEvenFill);
+        size_t ring = 0;
+        QPointF last;
+        for (size_t k = 0; k < prim.points.size(); ++k) {
+            const bool starts = k == 0 || (ring < prim.rings.size() && prim.rings[ring] == k);
+            const QPointF at = screen(prim.points[k]);
+            if (starts) {
+                if (k > 0) {
+                    area.closeSubpath();
+                    ++ring;
+                }
+                area.moveTo(at);
+            } else if (std::abs(at.x() - last.x()) >= 1 || std::abs(at.y() - last.y()) >= 1) {
+                area.lineTo(at);
+            } else {
+                continue;
+            }
+            last = at;
+        }
+        area.closeSubpath();
+        p.fillPath(area, QColor(RgbOf(prim.color)));
     }
     for (const auto& [rgb, batch] : batches) {
         p.setPen(QPen(QColor(rgb), 0));

@@ -20,7 +20,15 @@ constexpr long kLargeItemCells = 256;
 // quarter of the indexed ones, when that is more).
 constexpr size_t kLooseItems = 4096;
 
+bool Finite(const WorldBox& b) {
+    return std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
+}
+
 WorldBox BoxOf(const Primitive& p) {
+    if (drawing::Unbounded(p)) {
+        constexpr double kInf = std::numeric_limits<double>::infinity();
+        return {-kInf, -kInf, kInf, kInf};
+    }
     WorldBox b{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
                std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
     for (const Point2& q : p.points) {
@@ -183,6 +191,27 @@ void DrawingScene::offerCrossings(const std::vector<Piece>& all, const Point2& c
     }
 }
 
+std::optional<std::pair<Point2, Point2>> ClipUnbounded(const Primitive& line, const WorldBox& box) {
+    if (!drawing::Unbounded(line) || line.points.size() < 2) return std::nullopt;
+    const Point2 base = line.points[0];
+    const double dx = line.points[1].x - base.x, dy = line.points[1].y - base.y;
+    double lo = line.kind == Primitive::Kind::Ray ? 0 : -std::numeric_limits<double>::infinity();
+    double hi = std::numeric_limits<double>::infinity();
+    // Narrows [lo, hi] to where base + t * d lies on the inner side of one
+    // edge: d * t <= reach.
+    auto edge = [&](double d, double reach) {
+        if (d == 0) return reach >= 0;
+        const double t = reach / d;
+        if (d > 0) hi = std::min(hi, t);
+        else lo = std::max(lo, t);
+        return lo <= hi;
+    };
+    if (!(edge(-dx, base.x - box.x0) && edge(dx, box.x1 - base.x) && edge(-dy, base.y - box.y0) &&
+          edge(dy, box.y1 - base.y)))
+        return std::nullopt;
+    return std::make_pair(Point2{base.x + lo * dx, base.y + lo * dy}, Point2{base.x + hi * dx, base.y + hi * dy});
+}
+
 void GridIndex::build(const std::vector<WorldBox>& boxes) {
     seen_.assign(boxes.size(), 0);
     stamp_ = 0;
@@ -192,8 +221,19 @@ void GridIndex::build(const std::vector<WorldBox>& boxes) {
         nx_ = ny_ = 0;
         return;
     }
-    bounds_ = boxes.front();
-    for (const WorldBox& b : boxes) bounds_ = Union(bounds_, b);
+    // Boxes without end (rays, xlines) are visited always and do not
+    // stretch the grid.
+    bool any = false;
+    for (const WorldBox& b : boxes) {
+        if (!Finite(b)) continue;
+        bounds_ = any ? Union(bounds_, b) : b;
+        any = true;
+    }
+    if (!any) {
+        nx_ = ny_ = 0;
+        for (uint32_t i = 0; i < boxes.size(); ++i) large_.push_back(i);
+        return;
+    }
     // About four items a cell, at most 1024 cells a side, cells near square.
     const double w = std::max(bounds_.x1 - bounds_.x0, 1e-9), h = std::max(bounds_.y1 - bounds_.y0, 1e-9);
     const double cells = std::max(1.0, boxes.size() / 4.0);
@@ -211,6 +251,10 @@ void GridIndex::build(const std::vector<WorldBox>& boxes) {
     auto each = [&](auto&& f) {
         for (uint32_t i = 0; i < boxes.size(); ++i) {
             int cx0, cy0, cx1, cy1;
+            if (!Finite(boxes[i])) {
+                f(i, -1);
+                continue;
+            }
             cellRange(boxes[i], cx0, cy0, cx1, cy1);
             if (static_cast<long>(cx1 - cx0 + 1) * (cy1 - cy0 + 1) > kLargeItemCells) {
                 f(i, -1);
@@ -258,7 +302,8 @@ DrawingScene::DrawingScene(drawing::Flattened flat) : flat_(std::move(flat)) {
 void DrawingScene::append(drawing::Flattened more) {
     for (Primitive& p : more.primitives) {
         boxes_.push_back(BoxOf(p));
-        bounds_ = boxes_.size() == 1 ? boxes_.back() : Union(bounds_, boxes_.back());
+        if (Finite(boxes_.back())) bounds_ = hasBounds_ ? Union(bounds_, boxes_.back()) : boxes_.back();
+        hasBounds_ = hasBounds_ || Finite(boxes_.back());
         flat_.primitives.push_back(std::move(p));
     }
     flat_.snaps.insert(flat_.snaps.end(), more.snaps.begin(), more.snaps.end());
@@ -273,8 +318,13 @@ void DrawingScene::append(drawing::Flattened more) {
 
 void DrawingScene::buildIndex() {
     primitiveIndex_.build(boxes_);
-    bounds_ = boxes_.empty() ? WorldBox{} : boxes_.front();
-    for (const WorldBox& b : boxes_) bounds_ = Union(bounds_, b);
+    bounds_ = {};
+    hasBounds_ = false;
+    for (const WorldBox& b : boxes_) {
+        if (!Finite(b)) continue;
+        bounds_ = hasBounds_ ? Union(bounds_, b) : b;
+        hasBounds_ = true;
+    }
     std::vector<WorldBox> snapBoxes;
     snapBoxes.reserve(flat_.snaps.size());
     for (const drawing::SnapPoint& s : flat_.snaps) snapBoxes.push_back({s.p.x, s.p.y, s.p.x, s.p.y});

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "automation/dxf/flatten.h"
@@ -31,6 +32,10 @@ struct Snap {
     Kind kind = Kind::End;
     drawing::Point2 p;
 };
+
+// The part of a ray or an xline within `box`; none when it passes by.
+std::optional<std::pair<drawing::Point2, drawing::Point2>> ClipUnbounded(const drawing::Primitive& line,
+                                                                        const WorldBox& box);
 
 // The kinds object snap looks for, a bit for each Snap::Kind.
 using SnapKinds = uint32_t;
@@ -78,6 +83,7 @@ public:
     void append(drawing::Flattened more);
 
     const drawing::Flattened& flat() const { return flat_; }
+    // A ray's or an xline's box is the whole plane.
     const std::vector<WorldBox>& boxes() const { return boxes_; }
 
     // Primitives whose box meets `box`, each once, in drawing order.
@@ -106,7 +112,8 @@ private:
     std::vector<WorldBox> boxes_;
     GridIndex primitiveIndex_;
     GridIndex snapIndex_;
-    WorldBox bounds_;  // of every primitive's box
+    WorldBox bounds_;  // of every primitive's box, rays and xlines left out
+    bool hasBounds_ = false;
     uint32_t indexedPrimitives_ = 0;  // those after are not in the index yet
     uint32_t indexedSnaps_ = 0;
 };

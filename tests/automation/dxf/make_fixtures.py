@@ -12,7 +12,8 @@ import sys
 
 import ezdxf
 from ezdxf import bbox, path, recover
-from ezdxf.math import Matrix44, Vec3
+from ezdxf.math import Matrix44, Vec2, Vec3
+from ezdxf.render import mleader
 
 # MTEXT with inline formatting and the plain text our reader gives for it
 # (ezdxf's own plain_text() stops at the \\~). A caret in a file is "^ ":
@@ -160,8 +161,8 @@ def expected_curves_and_names(name):
 # What a road design drawing holds besides lines and texts: dimensions (one
 # inside a turned block), a block with attributes (one invisible), filled
 # corners, hatches with every kind of boundary edge, splines (rational,
-# open uniform, fit points only), a leader; a RAY and an XLINE stay
-# undrawn.
+# open uniform, fit points only), a leader, a RAY and an XLINE; a 3DSOLID
+# stays undrawn.
 def write_drawn_kinds(name):
     doc = ezdxf.new("R2000", setup=True)
     doc.header["$DWGCODEPAGE"] = "ANSI_936"
@@ -211,6 +212,7 @@ def write_drawn_kinds(name):
     msp.add_leader([(0, -200), (10, -190), (30, -190)], dimstyle="EZDXF")
     msp.add_ray((0, 0), (1, 1))
     msp.add_xline((0, 0), (1, 0))
+    msp.add_3dsolid()
     doc.saveas(name + ".dxf")
 
 
@@ -242,7 +244,7 @@ def points_of(entities, m):
             out += [m.transform(Vec3(v)) for v in e.fit_points]
         elif t == "SPLINE":  # the path of a spline of degree 2 is cubic, only near the curve
             out += [m.transform(q) for q in e.construction_tool().approximate(20000)]
-        elif t in ("ATTDEF", "RAY", "XLINE"):
+        elif t in ("ATTDEF", "RAY", "XLINE", "3DSOLID"):
             pass
         else:
             out += [m.transform(q) for q in path.make_path(e).flattening(1e-5)]
@@ -257,12 +259,16 @@ def expected_drawn_kinds(name):
         t = e.dxftype()
         counts[t] = counts.get(t, 0) + 1
         if t in ("RAY", "XLINE"):
+            entities.append({"type": t, "base": list(e.dxf.start)[:2], "direction": list(e.dxf.unit_vector)[:2]})
+            continue
+        if t == "3DSOLID":
             continue
         pts = points_of([e], Matrix44())
         item = {"type": t, "extents": {"min": [min(p.x for p in pts), min(p.y for p in pts)],
                                        "max": [max(p.x for p in pts), max(p.y for p in pts)]}}
         if t == "HATCH":
             item["paths"] = len(e.paths)
+            item["solid"] = bool(e.dxf.solid_fill)
             item["boundaries"] = [[[round(q.x, 9), round(q.y, 9)] for q in p.flattening(1e-2)]
                                   for p in path.from_hatch(e)]
         entities.append(item)
@@ -275,6 +281,64 @@ def expected_drawn_kinds(name):
             curve = [list(p)[:2] for p in e.construction_tool().approximate(300)] if e.control_point_count() else []
             splines.append({"curve": curve, "fit": [list(p)[:2] for p in e.fit_points]})
     return {"counts": counts, "entities": entities, "attributes": attributes, "splines": splines}
+
+
+# Multileaders as a road drawing labels chainages: one with two leader
+# lines on either side of a two-line text, one turned with a dogleg-less
+# landing, one without text, one with invisible leader lines; inside a
+# turned block too.
+def write_multileaders(name):
+    doc = ezdxf.new("R2018")
+    doc.layers.add("标注", color=3)
+    msp = doc.modelspace()
+
+    def label(layout, text, lines, insert, rotation=0.0, dogleg=8.0, attribs=None):
+        ml = layout.add_multileader_mtext("Standard", dxfattribs=attribs or {})
+        if text is not None:
+            ml.set_content(text, char_height=2.5, alignment=mleader.TextAlignment.left)
+        for side, points in lines:
+            ml.add_leader_line(side, points)
+        ml.set_connection_properties(dogleg_length=dogleg)
+        ml.build(insert=Vec2(insert), rotation=rotation)
+        return ml
+
+    left, right = mleader.ConnectionSide.left, mleader.ConnectionSide.right
+    label(msp, "K1+020\n路面标高 %%p0.05", [(left, [(-20, -10), (-10, -5)]), (right, [(30, 15)])], (0, 0),
+          attribs={"layer": "标注"})
+    label(msp, "边坡 1:1.5", [(left, [(80, -30)])], (100, 0), rotation=30, dogleg=0)
+    label(msp, None, [(left, [(150, 40), (160, 45)])], (170, 50))
+    hidden = label(msp, "无引线", [(left, [(200, 0)])], (220, 10))
+    hidden.multileader.dxf.leader_type = 0
+    block = doc.blocks.new("标签")
+    label(block, "井", [(left, [(-5, -5)])], (0, 0))
+    msp.add_blockref("标签", (300, 300), dxfattribs={"rotation": 45, "xscale": 2, "yscale": 2})
+    doc.saveas(name + ".dxf")
+
+
+def expected_multileaders(name):
+    """What ezdxf draws of each MULTILEADER: its lines (the first starting
+    at the arrowhead's tip, where ezdxf starts it an arrow length further
+    on), the arrowheads, the text with its insertion point."""
+    doc = ezdxf.readfile(name + ".dxf")
+    out = []
+    for e in doc.modelspace():
+        m = Matrix44()
+        if e.dxftype() == "INSERT":
+            m = e.matrix44()
+            e = e.block()[0]
+        lines, arrows, texts = [], [], []
+        scale = m.transform_direction(Vec3(1, 0, 0)).magnitude
+        for v in e.virtual_entities():
+            t = v.dxftype()
+            if t == "LINE":
+                lines.append([list(m.transform(v.dxf.start))[:2], list(m.transform(v.dxf.end))[:2]])
+            elif t == "INSERT":
+                arrows.append({"tip": list(m.transform(v.dxf.insert))[:2], "size": v.dxf.xscale * scale})
+            elif t == "MTEXT":
+                texts.append({"text": v.plain_text(), "insert": list(m.transform(v.dxf.insert))[:2],
+                              "height": v.dxf.char_height * scale})
+        out.append({"lines": lines, "arrows": arrows, "texts": texts})
+    return {"multileaders": out}
 
 
 def main():
@@ -300,10 +364,14 @@ def main_drawn_kinds():
     write_drawn_kinds("drawn_kinds_r2000")
     with open("drawn_kinds_r2000.json", "w", encoding="utf-8") as f:
         json.dump(expected_drawn_kinds("drawn_kinds_r2000"), f, ensure_ascii=False, separators=(",", ":"))
+    write_multileaders("multileaders_r2018")
+    with open("multileaders_r2018.json", "w", encoding="utf-8") as f:
+        json.dump(expected_multileaders("multileaders_r2018"), f, ensure_ascii=False, indent=1)
 
 
 if __name__ == "__main__":
-    # "kinds": only the fixture of dimensions, hatches, splines and the rest.
+    # "kinds": only the fixtures of dimensions, hatches, splines, multileaders
+    # and the rest.
     if sys.argv[1:] == ["kinds"]:
         main_drawn_kinds()
     else:
