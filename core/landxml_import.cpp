@@ -110,6 +110,44 @@ Units ReadUnits(const pugi::xml_node& root, std::vector<std::string>& warnings) 
     return u;
 }
 
+// A point of the file's profile: a PVI, or the PVI of a vertical curve.
+struct Pvi {
+    double station, elevation;
+    std::optional<double> length, radius;  // as the file gives them, signs too
+    std::string label;  // "纵断面第3个元素（ParaCurve）"
+    std::string place;  // the same with the station: "纵断面第3个元素（ParaCurve，里程300）"
+};
+
+// A vertical curve longer than its grades allow reaches past the
+// neighbouring PVI or over the next curve: the table takes the rows as they
+// are, but the design line there is not the file's. Warns of each pair of
+// neighbouring PVIs whose tangents together pass the distance between them.
+// `rows` are those of the PVIs between the first and the last.
+void WarnOfTooLongCurves(const std::vector<Pvi>& points, const std::vector<Tnewinput>& rows,
+                         std::vector<std::string>& warnings) {
+    // Curves that meet within a micrometre draw no visible jump.
+    constexpr double kTolerance = 1e-6;
+    auto tangent = [&](size_t k) {
+        if (k == 0 || k + 1 >= points.size()) return 0.0;
+        const Tnewinput& r = rows[k - 1];
+        return std::fabs((r.i1 - r.i2) * r.R) / 2;
+    };
+    auto metres = [](double d) { return NumberText(RoundDecimals(d, 4)) + "m"; };
+    for (size_t k = 0; k + 1 < points.size(); ++k) {
+        const double a = tangent(k), b = tangent(k + 1);
+        const double distance = points[k + 1].station - points[k].station;
+        if (!(a + b > distance + kTolerance)) continue;
+        if (a > 0 && b > 0) {
+            warnings.push_back("竖曲线重叠：" + points[k].place + "的切线长" + metres(a) + "与" + points[k + 1].place + "的切线长" +
+                               metres(b) + "之和超过两变坡点的距离" + metres(distance) + "，设计线在此处不是文件中的纵断面");
+        } else {
+            const size_t curve = a > 0 ? k : k + 1, other = a > 0 ? k + 1 : k;
+            warnings.push_back("竖曲线过长：" + points[curve].place + "的切线长" + metres(std::max(a, b)) + "超过到" +
+                               points[other].place + "的距离" + metres(distance) + "，设计线在此处不是文件中的纵断面");
+        }
+    }
+}
+
 // The reading of one Alignment, with the label of the element at hand for
 // every message.
 class AlignmentReader {
@@ -375,17 +413,13 @@ std::vector<Tnewinput> AlignmentReader::ReadProfile(const pugi::xml_node& alignm
 std::vector<Tnewinput> AlignmentReader::ProfileRows(const pugi::xml_node& profAlign) {
     // Two PVIs closer than this in station and elevation are one.
     constexpr double kSamePoint = 1e-6;
-    struct Pvi {
-        double station, elevation;
-        std::optional<double> length, radius;  // as the file gives them, signs too
-        std::string label;
-    };
     std::vector<Pvi> points;
     int index = 0;
     for (pugi::xml_node n : profAlign.children()) {
         if (n.type() != pugi::node_element) continue;
         std::string kind = LocalName(n);
-        label_ = "纵断面第" + std::to_string(++index) + "个元素（" + kind + "）";
+        const std::string element = "纵断面第" + std::to_string(++index) + "个元素（" + kind;
+        label_ = element + "）";
         std::istringstream in(n.child_value());
         std::string s, z;
         in >> s >> z;
@@ -396,13 +430,17 @@ std::vector<Tnewinput> AlignmentReader::ProfileRows(const pugi::xml_node& profAl
             continue;
         }
         if (!station || !elevation) Fail("内容" + Quoted(n.child_value()) + "不是“里程 高程”");
-        Pvi p{*station * Metres(), *elevation * Metres(), std::nullopt, std::nullopt, label_};
+        Pvi p{*station * Metres(), *elevation * Metres(), std::nullopt, std::nullopt, label_,
+              element + "，里程" + NumberText(*station * Metres()) + "）"};
         if (kind == "UnsymParaCurve") {
             warnings_.push_back(label_ + "（不对称竖曲线）不支持，按无竖曲线的变坡点读入");
         } else if (kind != "PVI") {
             p.length = Length(n, "length");
             if (kind == "CircCurve") p.radius = Length(n, "radius");
             if (!p.length && !p.radius) Fail("缺少属性length");
+            // A length is a size with no sense to give: a negative one is
+            // no crest but a fault of the file.
+            if (p.length && *p.length < 0) Fail("属性length=" + Quoted(n.attribute("length").value()) + "为负，竖曲线长度不能为负");
         }
         if (!points.empty()) {
             Pvi& last = points.back();
@@ -415,6 +453,7 @@ std::vector<Tnewinput> AlignmentReader::ProfileRows(const pugi::xml_node& profAl
                     last.length = p.length;
                     last.radius = p.radius;
                     last.label = p.label;
+                    last.place = p.place;
                 }
                 warnings_.push_back(label_ + "与前一变坡点里程、高程相同，按一个变坡点读入");
                 continue;
@@ -443,17 +482,17 @@ std::vector<Tnewinput> AlignmentReader::ProfileRows(const pugi::xml_node& profAl
         r.i2 = grade(k, k + 1);
         double change = std::fabs(r.i1 - r.i2);
         // The table's R is a size: crest or sag follows from the grades.
-        // Some programs write a crest's radius (or length) negative; a sign
-        // that the grades contradict is not taken to turn the curve over.
-        std::optional<double> given = p.radius ? p.radius : p.length;
-        if (given && *given < 0 && !(r.i1 > r.i2))
-            warnings_.push_back(p.label + "的" + (p.radius ? "半径" : "长度") + "为负，但前后坡度表明是凹形竖曲线：按凹形竖曲线读入");
+        // Some programs write a crest's radius negative; a sign that the
+        // grades contradict is not taken to turn the curve over.
+        if (p.radius && *p.radius < 0 && !(r.i1 > r.i2))
+            warnings_.push_back(p.label + "的半径为负，但前后坡度表明是凹形竖曲线：按凹形竖曲线读入");
         if (p.radius) r.R = std::fabs(*p.radius);
-        else if (p.length && change > 1e-12) r.R = std::fabs(*p.length) / change;
+        else if (p.length && change > 1e-12) r.R = *p.length / change;
         r.station = p.station;
         r.elevation = p.elevation;
         rows.push_back(r);
     }
+    WarnOfTooLongCurves(points, rows, warnings_);
     if (points.size() == 2) {
         // One grade throughout: a break of nothing at the first point.
         double g = grade(0, 1);

@@ -395,8 +395,8 @@ TEST(LandXmlImport, ProfileOfPvisAndVerticalCurves) {
     EXPECT_EQ(in.profile.cell(1, 1), "5");  // percent, as typed by hand
 }
 
-// The file a design program wrote: crests with a negative radius and
-// length, a PVI given twice, a direction unit with two blanks (and no
+// The file a design program wrote: a crest with a negative radius, a PVI
+// given twice, a direction unit with two blanks (and no
 // direction to read in it).
 TEST(LandXmlImport, ProfileOfADesignProgram) {
     LandXmlImport in = ReadLandXmlFile(SETOUT_LANDXML_FIXTURES "/profile_crest_negative_radius.xml", "");
@@ -428,7 +428,6 @@ TEST(LandXmlImport, VerticalCurveSenseComesFromTheGrades) {
     } cases[] = {
         {"crest, positive radius", R"(<CircCurve radius="1700">300 109</CircCurve>)", 108.235, false},
         {"crest, negative radius", R"(<CircCurve radius="-1700">300 109</CircCurve>)", 108.235, false},
-        {"crest, negative length", R"(<ParaCurve length="-102">300 109</ParaCurve>)", 108.235, false},
         {"sag, negative radius", R"(<CircCurve radius="-1700">300 91</CircCurve>)", 91.765, true},
     };
     for (const auto& c : cases) {
@@ -440,6 +439,33 @@ TEST(LandXmlImport, VerticalCurveSenseComesFromTheGrades) {
         if (c.warned && !in.warnings.empty()) {
             EXPECT_NE(in.warnings[0].find("纵断面第2个元素（CircCurve）的半径为负"), std::string::npos) << in.warnings[0];
         }
+    }
+}
+
+// A vertical curve longer than its grades allow is read as the file gives
+// it, with a warning naming the PVIs: the table would draw the design line
+// tens of metres off the file's.
+TEST(LandXmlImport, CurveLongerThanItsGradesIsWarned) {
+    struct Case {
+        const char* what;
+        const char* pvis;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"past both neighbours", R"(<PVI>0 0</PVI><ParaCurve length="1000">50 10</ParaCurve><PVI>100 0</PVI>)",
+         {"竖曲线过长：纵断面第2个元素（ParaCurve，里程50）的切线长500m超过到纵断面第1个元素（PVI，里程0）的距离50m，设计线在此处不是文件中的纵断面",
+          "竖曲线过长：纵断面第2个元素（ParaCurve，里程50）的切线长500m超过到纵断面第3个元素（PVI，里程100）的距离50m，设计线在此处不是文件中的纵断面"}},
+        {"two curves overlapping",
+         R"(<PVI>0 100</PVI><ParaCurve length="120">200 110</ParaCurve><CircCurve radius="1000">300 100</CircCurve><PVI>500 110</PVI>)",
+         {"竖曲线重叠：纵断面第2个元素（ParaCurve，里程200）的切线长60m与纵断面第3个元素（CircCurve，里程300）的切线长75m之和超过两变坡点的距离100m，设计线在此处不是文件中的纵断面"}},
+        {"two curves that just meet",
+         R"(<PVI>0 100</PVI><ParaCurve length="100">200 110</ParaCurve><ParaCurve length="100">300 100</ParaCurve><PVI>500 110</PVI>)",
+         {}},
+    };
+    for (const auto& c : cases) {
+        std::string profile = std::string("<Profile><ProfAlign>") + c.pvis + "</ProfAlign></Profile>";
+        LandXmlImport in = ImportLandXml(Xml("<Line><Start>0 0</Start><End>10 0</End></Line>", kMetric, profile), "");
+        EXPECT_FALSE(in.profileRefused) << c.what;
+        EXPECT_EQ(in.warnings, c.warnings) << c.what;
     }
 }
 
@@ -459,6 +485,13 @@ TEST(LandXmlImport, FaultyProfileIsRefusedAlone) {
          R"(<PVI>0 100</PVI><ParaCurve length="100">300 109</ParaCurve><ParaCurve length="80">300 109</ParaCurve><PVI>600 100</PVI>)",
          "纵断面第3个元素（ParaCurve）：与前一变坡点里程、高程相同，但竖曲线不同"},
         {"no number", "<PVI>0 100</PVI><PVI>abc</PVI>", "纵断面第2个元素（PVI）：内容“abc”不是“里程 高程”"},
+        // A negative length is no crest: taken as one, the curve stood
+        // 2.5 m off its PVI.
+        {"negative length", R"(<PVI>0 100</PVI><ParaCurve length="-1000">500 105</ParaCurve><PVI>1000 100</PVI>)",
+         "纵断面第2个元素（ParaCurve）：属性length=“-1000”为负，竖曲线长度不能为负"},
+        {"negative length beside a negative radius",
+         R"(<PVI>0 100</PVI><CircCurve radius="-1700" length="-102">300 109</CircCurve><PVI>600 100</PVI>)",
+         "纵断面第2个元素（CircCurve）：属性length=“-102”为负，竖曲线长度不能为负"},
     };
     for (const auto& c : cases) {
         std::string profile = std::string("<Profile><ProfAlign>") + c.pvis + "</ProfAlign></Profile>";
