@@ -54,8 +54,11 @@ std::complex<double> MidpointSum(double theta0, double invR1, double k, double h
     const Turn t2 = Turn::Of(2 * c);  // growth of the one-step turn
     Turn t8 = t2 * t2;
     t8 = t8 * t8;                     // one-step turns of neighbouring streams differ by 8c
-    Turn t32 = t8 * t8;
-    t32 = t32 * t32;                  // growth of the four-step turn
+    // The growth of the four-step turn is applied over and over within a
+    // block, so its error grows with the square of the block: a fresh
+    // sin/cos pair, not t8 squared twice (whose error, sixteen times t2's,
+    // put a 900 m clothoid 2e-9 m off the plain sum).
+    const Turn t32 = Turn::Of(32 * c);
     // The streams run in pairs in the processor's two-lane vector registers
     // (plain scalar code runs out of registers and spills).
     typedef double Lanes __attribute__((vector_size(16)));

@@ -62,6 +62,10 @@ std::string Utf8ToGbk(std::string_view utf8) {
     return Convert(utf8, kCodePage, "UTF-8", "表中含有GBK编码无法保存的字符");
 }
 
+std::string Utf16ToUtf8(std::string_view utf16, bool bigEndian) {
+    return Convert(utf16, "UTF-8", bigEndian ? "UTF-16BE" : "UTF-16LE", "文件内容不是UTF-16编码的文本");
+}
+
 bool IsValidUtf8(std::string_view bytes) {
     size_t i = 0;
     const size_t n = bytes.size();
@@ -106,7 +110,8 @@ bool IsTableCharacter(char32_t cp) {
            (cp >= 0xFF00 && cp <= 0xFFEF);
 }
 
-// Whether valid UTF-8 holds only ASCII and table characters.
+}  // namespace
+
 bool ReadsAsTableText(std::string_view utf8) {
     for (size_t i = 0; i < utf8.size();) {
         const unsigned char c = static_cast<unsigned char>(utf8[i]);
@@ -122,8 +127,6 @@ bool ReadsAsTableText(std::string_view utf8) {
     }
     return true;
 }
-
-}  // namespace
 
 std::string DecodeFileText(std::string_view bytes) {
     if (bytes.find('\0') != std::string_view::npos) throw FileError(kNotGbk);

@@ -23,10 +23,17 @@ struct LandXmlImport {
     // The file's profile could not be read (its reason is among the
     // warnings): no rows, and the alignment imported all the same.
     bool profileRefused = false;
-    // Geometry that does not close, profile parts skipped, file features
-    // not taken over: one Chinese sentence each, naming the element.
+    // Geometry that does not close, profile parts skipped or doubtful
+    // (a vertical curve longer than its grades allow), file features not
+    // taken over, a declared encoding the bytes contradict: one Chinese
+    // sentence each, naming the element.
     std::vector<std::string> warnings;
 };
+
+// The text is read in the encoding its bytes show (a byte-order mark, UTF-16,
+// UTF-8, else GBK), whatever the XML declaration names; a declaration that
+// disagrees is among the warnings of an import. Bytes of none of these
+// encodings raise DataError.
 
 // The names of the file's alignments, in file order, for a pick list.
 // Raises DataError for malformed XML.

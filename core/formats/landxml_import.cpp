@@ -110,6 +110,44 @@ Units ReadUnits(const pugi::xml_node& root, std::vector<std::string>& warnings) 
     return u;
 }
 
+// A point of the file's profile: a PVI, or the PVI of a vertical curve.
+struct Pvi {
+    double station, elevation;
+    std::optional<double> length, radius;  // as the file gives them, signs too
+    std::string label;  // "纵断面第3个元素（ParaCurve）"
+    std::string place;  // the same with the station: "纵断面第3个元素（ParaCurve，里程300）"
+};
+
+// A vertical curve longer than its grades allow reaches past the
+// neighbouring PVI or over the next curve: the table takes the rows as they
+// are, but the design line there is not the file's. Warns of each pair of
+// neighbouring PVIs whose tangents together pass the distance between them.
+// `rows` are those of the PVIs between the first and the last.
+void WarnOfTooLongCurves(const std::vector<Pvi>& points, const std::vector<Tnewinput>& rows,
+                         std::vector<std::string>& warnings) {
+    // Curves that meet within a micrometre draw no visible jump.
+    constexpr double kTolerance = 1e-6;
+    auto tangent = [&](size_t k) {
+        if (k == 0 || k + 1 >= points.size()) return 0.0;
+        const Tnewinput& r = rows[k - 1];
+        return std::fabs((r.i1 - r.i2) * r.R) / 2;
+    };
+    auto metres = [](double d) { return NumberText(RoundDecimals(d, 4)) + "m"; };
+    for (size_t k = 0; k + 1 < points.size(); ++k) {
+        const double a = tangent(k), b = tangent(k + 1);
+        const double distance = points[k + 1].station - points[k].station;
+        if (!(a + b > distance + kTolerance)) continue;
+        if (a > 0 && b > 0) {
+            warnings.push_back("竖曲线重叠：" + points[k].place + "的切线长" + metres(a) + "与" + points[k + 1].place + "的切线长" +
+                               metres(b) + "之和超过两变坡点的距离" + metres(distance) + "，设计线在此处不是文件中的纵断面");
+        } else {
+            const size_t curve = a > 0 ? k : k + 1, other = a > 0 ? k + 1 : k;
+            warnings.push_back("竖曲线过长：" + points[curve].place + "的切线长" + metres(std::max(a, b)) + "超过到" +
+                               points[other].place + "的距离" + metres(distance) + "，设计线在此处不是文件中的纵断面");
+        }
+    }
+}
+
 // The reading of one Alignment, with the label of the element at hand for
 // every message.
 class AlignmentReader {
@@ -375,17 +413,13 @@ std::vector<Tnewinput> AlignmentReader::ReadProfile(const pugi::xml_node& alignm
 std::vector<Tnewinput> AlignmentReader::ProfileRows(const pugi::xml_node& profAlign) {
     // Two PVIs closer than this in station and elevation are one.
     constexpr double kSamePoint = 1e-6;
-    struct Pvi {
-        double station, elevation;
-        std::optional<double> length, radius;  // as the file gives them, signs too
-        std::string label;
-    };
     std::vector<Pvi> points;
     int index = 0;
     for (pugi::xml_node n : profAlign.children()) {
         if (n.type() != pugi::node_element) continue;
         std::string kind = LocalName(n);
-        label_ = "纵断面第" + std::to_string(++index) + "个元素（" + kind + "）";
+        const std::string element = "纵断面第" + std::to_string(++index) + "个元素（" + kind;
+        label_ = element + "）";
         std::istringstream in(n.child_value());
         std::string s, z;
         in >> s >> z;
@@ -396,13 +430,17 @@ std::vector<Tnewinput> AlignmentReader::ProfileRows(const pugi::xml_node& profAl
             continue;
         }
         if (!station || !elevation) Fail("内容" + Quoted(n.child_value()) + "不是“里程 高程”");
-        Pvi p{*station * Metres(), *elevation * Metres(), std::nullopt, std::nullopt, label_};
+        Pvi p{*station * Metres(), *elevation * Metres(), std::nullopt, std::nullopt, label_,
+              element + "，里程" + NumberText(*station * Metres()) + "）"};
         if (kind == "UnsymParaCurve") {
             warnings_.push_back(label_ + "（不对称竖曲线）不支持，按无竖曲线的变坡点读入");
         } else if (kind != "PVI") {
             p.length = Length(n, "length");
             if (kind == "CircCurve") p.radius = Length(n, "radius");
             if (!p.length && !p.radius) Fail("缺少属性length");
+            // A length is a size with no sense to give: a negative one is
+            // no crest but a fault of the file.
+            if (p.length && *p.length < 0) Fail("属性length=" + Quoted(n.attribute("length").value()) + "为负，竖曲线长度不能为负");
         }
         if (!points.empty()) {
             Pvi& last = points.back();
@@ -415,6 +453,7 @@ std::vector<Tnewinput> AlignmentReader::ProfileRows(const pugi::xml_node& profAl
                     last.length = p.length;
                     last.radius = p.radius;
                     last.label = p.label;
+                    last.place = p.place;
                 }
                 warnings_.push_back(label_ + "与前一变坡点里程、高程相同，按一个变坡点读入");
                 continue;
@@ -443,17 +482,17 @@ std::vector<Tnewinput> AlignmentReader::ProfileRows(const pugi::xml_node& profAl
         r.i2 = grade(k, k + 1);
         double change = std::fabs(r.i1 - r.i2);
         // The table's R is a size: crest or sag follows from the grades.
-        // Some programs write a crest's radius (or length) negative; a sign
-        // that the grades contradict is not taken to turn the curve over.
-        std::optional<double> given = p.radius ? p.radius : p.length;
-        if (given && *given < 0 && !(r.i1 > r.i2))
-            warnings_.push_back(p.label + "的" + (p.radius ? "半径" : "长度") + "为负，但前后坡度表明是凹形竖曲线：按凹形竖曲线读入");
+        // Some programs write a crest's radius negative; a sign that the
+        // grades contradict is not taken to turn the curve over.
+        if (p.radius && *p.radius < 0 && !(r.i1 > r.i2))
+            warnings_.push_back(p.label + "的半径为负，但前后坡度表明是凹形竖曲线：按凹形竖曲线读入");
         if (p.radius) r.R = std::fabs(*p.radius);
-        else if (p.length && change > 1e-12) r.R = std::fabs(*p.length) / change;
+        else if (p.length && change > 1e-12) r.R = *p.length / change;
         r.station = p.station;
         r.elevation = p.elevation;
         rows.push_back(r);
     }
+    WarnOfTooLongCurves(points, rows, warnings_);
     if (points.size() == 2) {
         // One grade throughout: a break of nothing at the first point.
         double g = grade(0, 1);
@@ -498,17 +537,102 @@ std::string LineAndColumn(const std::string& text, ptrdiff_t offset) {
     return "第" + std::to_string(line) + "行第" + std::to_string(column) + "列";
 }
 
-pugi::xml_node ParseRoot(pugi::xml_document& doc, std::string xml) {
-    // pugixml reads the UTF encodings; Chinese software also writes GB2312.
-    std::string prolog = xml.substr(0, std::min<size_t>(xml.size(), 200));
-    std::transform(prolog.begin(), prolog.end(), prolog.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (prolog.find("encoding=\"gb") != std::string::npos || prolog.find("encoding='gb") != std::string::npos) {
+// The encoding named by the XML declaration at the start of ASCII-based
+// text, as written; empty without one.
+std::string DeclaredEncoding(std::string_view text) {
+    const size_t begin = text.find_first_not_of(" \t\r\n");
+    if (begin == std::string_view::npos || text.substr(begin, 5) != "<?xml") return {};
+    const std::string_view declaration = text.substr(begin, text.find("?>", begin) - begin);
+    const size_t name = declaration.find("encoding");
+    const size_t open = declaration.find_first_of("\"'", name);
+    if (name == std::string_view::npos || open == std::string_view::npos) return {};
+    const size_t close = declaration.find(declaration[open], open + 1);
+    if (close == std::string_view::npos) return {};
+    return std::string(declaration.substr(open + 1, close - open - 1));
+}
+
+// The encodings a file is read in; Ascii stands for text of ASCII alone
+// and for the other encodings that read it as ASCII.
+enum class Encoding { Utf8, Gbk, Utf16, Ascii, Unknown };
+
+Encoding EncodingNamed(const std::string& declared) {
+    std::string key;
+    for (unsigned char c : declared)
+        if (std::isalnum(c)) key += static_cast<char>(std::tolower(c));
+    if (key == "utf8") return Encoding::Utf8;
+    if (key == "utf16" || key == "utf16le" || key == "utf16be" || key == "ucs2") return Encoding::Utf16;
+    for (const char* gbk : {"gb2312", "gbk", "gb18030", "cp936", "xgbk", "euccn", "windows936"})
+        if (key == gbk) return Encoding::Gbk;
+    for (const char* ascii : {"usascii", "ascii", "iso88591", "latin1", "windows1252"})
+        if (key == ascii) return Encoding::Ascii;
+    return Encoding::Unknown;
+}
+
+// The file's bytes as UTF-8 text, the encoding told by the bytes as the
+// table reader tells it: a byte-order mark first (UTF-8, UTF-16 LE or BE),
+// then UTF-16 without one when the bytes show it ("<" with a NUL byte
+// beside it), then UTF-8 when the bytes are valid UTF-8, else GBK. Bytes
+// that read as both UTF-8 and GBK (a GBK name can happen to form valid
+// UTF-8) are read as the table reader reads them, GBK unless the UTF-8
+// reads as Chinese text, when the file declares GBK or nothing; as the
+// declaration says otherwise. A declaration that names another encoding
+// than the one read is warned of.
+std::string XmlText(std::string_view bytes, std::vector<std::string>& warnings) {
+    std::string text;
+    const char* read;  // the encoding read, as the warning names it
+    Encoding found;
+    const bool littleBom = bytes.starts_with("\xFF\xFE"), bigBom = bytes.starts_with("\xFE\xFF");
+    const bool little = littleBom || (bytes.size() >= 2 && bytes[0] == '<' && bytes[1] == '\0');
+    const bool big = bigBom || (bytes.size() >= 2 && bytes[0] == '\0' && bytes[1] == '<');
+    std::string declared;
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
+        bytes.remove_prefix(3);
+        if (!IsValidUtf8(bytes)) throw DataError("LandXML文件以UTF-8的字节顺序标记开头，但内容不是UTF-8文本");
+        text = bytes;
+        read = "UTF-8", found = Encoding::Utf8;
+        declared = DeclaredEncoding(text);
+    } else if (little || big) {
+        if (littleBom || bigBom) bytes.remove_prefix(2);
         try {
-            xml = GbkToUtf8(xml);
+            text = Utf16ToUtf8(bytes, big);
         } catch (const FileError&) {
-            throw DataError("LandXML文件声明为GBK编码，但内容不是GBK文本");
+            throw DataError("LandXML文件的内容不是有效的UTF-16文本");
+        }
+        read = "UTF-16", found = Encoding::Utf16;
+        declared = DeclaredEncoding(text);
+    } else {
+        declared = DeclaredEncoding(bytes);
+        const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        const bool declaredGbk = EncodingNamed(declared) == Encoding::Gbk;
+        const bool tie = declaredGbk || declared.empty();
+        std::optional<std::string> gbk;
+        if (!ascii && (!IsValidUtf8(bytes) || (tie && !ReadsAsTableText(bytes)))) {
+            try {
+                gbk = GbkToUtf8(bytes);
+            } catch (const FileError&) {
+                if (!IsValidUtf8(bytes))
+                    throw DataError(declaredGbk ? "LandXML文件声明为GBK编码，但内容不是GBK文本"
+                                                : "LandXML文件的内容既不是UTF-8文本，也不是GBK文本");
+            }
+        }
+        if (gbk) {
+            text = std::move(*gbk);
+            read = "GBK", found = Encoding::Gbk;
+        } else {
+            text = bytes;
+            read = "UTF-8", found = ascii ? Encoding::Ascii : Encoding::Utf8;
         }
     }
+    const Encoding named = EncodingNamed(declared);
+    // ASCII text reads the same in every encoding built on ASCII.
+    const bool agrees = named == found || (found == Encoding::Ascii && named != Encoding::Utf16);
+    if (!declared.empty() && !agrees)
+        warnings.push_back("LandXML文件声明为" + declared + "编码，但内容是" + read + "文本：按" + read + "读入");
+    return text;
+}
+
+pugi::xml_node ParseRoot(pugi::xml_document& doc, std::string_view bytes, std::vector<std::string>& warnings) {
+    const std::string xml = XmlText(bytes, warnings);
     pugi::xml_parse_result r = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!r) throw DataError("LandXML文件格式错误（" + LineAndColumn(xml, r.offset) + "）：" + ParseFailure(r.status));
     pugi::xml_node root = doc.document_element();
@@ -533,14 +657,15 @@ std::string NameList(const std::vector<pugi::xml_node>& alignments) {
 
 std::vector<std::string> LandXmlAlignmentNames(const std::string& xml) {
     pugi::xml_document doc;
-    std::vector<std::string> names;
-    for (const auto& a : Alignments(ParseRoot(doc, xml))) names.push_back(a.attribute("name").as_string());
+    std::vector<std::string> names, warnings;
+    for (const auto& a : Alignments(ParseRoot(doc, xml, warnings))) names.push_back(a.attribute("name").as_string());
     return names;
 }
 
 LandXmlImport ImportLandXml(const std::string& xml, const std::string& name) {
     pugi::xml_document doc;
-    pugi::xml_node root = ParseRoot(doc, xml);
+    LandXmlImport out;
+    pugi::xml_node root = ParseRoot(doc, xml, out.warnings);
     std::vector<pugi::xml_node> all = Alignments(root);
     if (all.empty()) throw DataError("文件中没有路线（Alignment）");
     std::optional<pugi::xml_node> chosen;
@@ -552,7 +677,6 @@ LandXmlImport ImportLandXml(const std::string& xml, const std::string& name) {
             if (!chosen && name == a.attribute("name").as_string()) chosen = a;
         if (!chosen) throw DataError("文件中没有名为" + Quoted(name) + "的路线，现有：" + NameList(all));
     }
-    LandXmlImport out;
     out.name = chosen->attribute("name").as_string();
     Units units = ReadUnits(root, out.warnings);
     AlignmentReader reader(units, out.warnings);

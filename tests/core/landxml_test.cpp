@@ -334,6 +334,95 @@ TEST(LandXmlImport, MalformedXmlGivesLineAndColumn) {
     }
 }
 
+namespace {
+
+// UTF-8 text of the basic plane as UTF-16 in the given byte order.
+std::string Utf16(const std::string& utf8, bool big) {
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        const int more = c < 0x80 ? 0 : c < 0xE0 ? 1 : 2;
+        char32_t cp = more ? c & (0x3F >> more) : c;
+        for (int k = 1; k <= more; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += static_cast<size_t>(more) + 1;
+        const char high = static_cast<char>(cp >> 8), low = static_cast<char>(cp & 0xFF);
+        out += big ? std::string{high, low} : std::string{low, high};
+    }
+    return out;
+}
+
+// One alignment named `name`, after a declaration of `encoding` (none when empty).
+std::string Declared(const std::string& encoding, const std::string& name) {
+    std::string declaration = encoding.empty() ? "" : R"(<?xml version="1.0" encoding=")" + encoding + "\"?>\n";
+    return declaration + R"(<LandXML version="1.2"><Units>)" + kMetric + R"(</Units><Alignments><Alignment name=")" + name +
+           R"("><CoordGeom><Line><Start>0 0</Start><End>10 0</End></Line></CoordGeom></Alignment></Alignments></LandXML>)";
+}
+
+}  // namespace
+
+// The encoding is told by the bytes, the declaration only breaking a tie;
+// a declaration that names another encoding is warned of.
+TEST(LandXmlImport, EncodingIsToldByTheBytes) {
+    const std::string bom8 = "\xEF\xBB\xBF", bomLe = "\xFF\xFE", bomBe = "\xFE\xFF";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* name;
+        std::string warning;  // empty for none
+    } cases[] = {
+        {"UTF-8 declared GB2312", Declared("GB2312", "左线"), "左线",
+         "LandXML文件声明为GB2312编码，但内容是UTF-8文本：按UTF-8读入"},
+        {"GBK declared GB2312", Utf8ToGbk(Declared("GB2312", "左线")), "左线", ""},
+        // "直" in GBK is D6 B1, valid UTF-8 of a Hebrew point.
+        {"GBK that is valid UTF-8, declared GBK", Utf8ToGbk(Declared("GBK", "直")), "直", ""},
+        {"GBK that is valid UTF-8, no declaration", Utf8ToGbk(Declared("", "直")), "直", ""},
+        {"GBK declared UTF-8", Utf8ToGbk(Declared("UTF-8", "左线")), "左线",
+         "LandXML文件声明为UTF-8编码，但内容是GBK文本：按GBK读入"},
+        {"GBK without a declaration", Utf8ToGbk(Declared("", "左线")), "左线", ""},
+        {"UTF-8 with BOM", bom8 + Declared("UTF-8", "左线"), "左线", ""},
+        {"UTF-8 with BOM declared GBK", bom8 + Declared("gbk", "左线"), "左线",
+         "LandXML文件声明为gbk编码，但内容是UTF-8文本：按UTF-8读入"},
+        {"UTF-16LE with BOM", bomLe + Utf16(Declared("UTF-16", "左线"), false), "左线", ""},
+        {"UTF-16BE with BOM", bomBe + Utf16(Declared("UTF-16", "左线"), true), "左线", ""},
+        {"UTF-16LE without BOM", Utf16(Declared("UTF-16", "左线"), false), "左线", ""},
+        {"UTF-16BE without BOM", Utf16(Declared("UTF-16", "左线"), true), "左线", ""},
+        {"UTF-16BE declared UTF-8", bomBe + Utf16(Declared("UTF-8", "左线"), true), "左线",
+         "LandXML文件声明为UTF-8编码，但内容是UTF-16文本：按UTF-16读入"},
+        {"ASCII declared GB2312", Declared("GB2312", "A1"), "A1", ""},
+    };
+    for (const auto& c : cases) {
+        LandXmlImport in = ImportLandXml(c.bytes, "");
+        EXPECT_EQ(in.name, c.name) << c.what;
+        EXPECT_EQ(in.warnings, c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning})
+            << c.what;
+        EXPECT_EQ(LandXmlAlignmentNames(c.bytes), std::vector<std::string>{c.name}) << c.what;
+    }
+}
+
+TEST(LandXmlImport, BytesOfNoEncodingAreRefused) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {"UTF-8 BOM before bytes that are not UTF-8", "\xEF\xBB\xBF" + Utf8ToGbk(Declared("UTF-8", "左线")),
+         "LandXML文件以UTF-8的字节顺序标记开头，但内容不是UTF-8文本"},
+        {"UTF-16 with a lone surrogate", "\xFF\xFE" + Utf16(Declared("UTF-16", "A"), false) + std::string("\x00\xD8", 2),
+         "LandXML文件的内容不是有效的UTF-16文本"},
+        {"UTF-16 cut in the middle of a character", "\xFE\xFF" + Utf16(Declared("UTF-16", "A"), true) + std::string(1, '\0'),
+         "LandXML文件的内容不是有效的UTF-16文本"},
+        {"neither UTF-8 nor GBK", Declared("", "\x81\x20\xFF"), "LandXML文件的内容既不是UTF-8文本，也不是GBK文本"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ImportLandXml(c.bytes, "");
+            ADD_FAILURE() << c.what;
+        } catch (const DataError& e) {
+            EXPECT_STREQ(e.what(), c.message) << c.what;
+        }
+    }
+}
+
 // A file's errors name the file: its content and its encoding, as its
 // absence already did.
 TEST(LandXmlImport, FileErrorsNameTheFile) {
@@ -395,8 +484,8 @@ TEST(LandXmlImport, ProfileOfPvisAndVerticalCurves) {
     EXPECT_EQ(in.profile.cell(1, 1), "5");  // percent, as typed by hand
 }
 
-// The file a design program wrote: crests with a negative radius and
-// length, a PVI given twice, a direction unit with two blanks (and no
+// The file a design program wrote: a crest with a negative radius, a PVI
+// given twice, a direction unit with two blanks (and no
 // direction to read in it).
 TEST(LandXmlImport, ProfileOfADesignProgram) {
     LandXmlImport in = ReadLandXmlFile(SETOUT_LANDXML_FIXTURES "/profile_crest_negative_radius.xml", "");
@@ -428,7 +517,6 @@ TEST(LandXmlImport, VerticalCurveSenseComesFromTheGrades) {
     } cases[] = {
         {"crest, positive radius", R"(<CircCurve radius="1700">300 109</CircCurve>)", 108.235, false},
         {"crest, negative radius", R"(<CircCurve radius="-1700">300 109</CircCurve>)", 108.235, false},
-        {"crest, negative length", R"(<ParaCurve length="-102">300 109</ParaCurve>)", 108.235, false},
         {"sag, negative radius", R"(<CircCurve radius="-1700">300 91</CircCurve>)", 91.765, true},
     };
     for (const auto& c : cases) {
@@ -440,6 +528,33 @@ TEST(LandXmlImport, VerticalCurveSenseComesFromTheGrades) {
         if (c.warned && !in.warnings.empty()) {
             EXPECT_NE(in.warnings[0].find("纵断面第2个元素（CircCurve）的半径为负"), std::string::npos) << in.warnings[0];
         }
+    }
+}
+
+// A vertical curve longer than its grades allow is read as the file gives
+// it, with a warning naming the PVIs: the table would draw the design line
+// tens of metres off the file's.
+TEST(LandXmlImport, CurveLongerThanItsGradesIsWarned) {
+    struct Case {
+        const char* what;
+        const char* pvis;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"past both neighbours", R"(<PVI>0 0</PVI><ParaCurve length="1000">50 10</ParaCurve><PVI>100 0</PVI>)",
+         {"竖曲线过长：纵断面第2个元素（ParaCurve，里程50）的切线长500m超过到纵断面第1个元素（PVI，里程0）的距离50m，设计线在此处不是文件中的纵断面",
+          "竖曲线过长：纵断面第2个元素（ParaCurve，里程50）的切线长500m超过到纵断面第3个元素（PVI，里程100）的距离50m，设计线在此处不是文件中的纵断面"}},
+        {"two curves overlapping",
+         R"(<PVI>0 100</PVI><ParaCurve length="120">200 110</ParaCurve><CircCurve radius="1000">300 100</CircCurve><PVI>500 110</PVI>)",
+         {"竖曲线重叠：纵断面第2个元素（ParaCurve，里程200）的切线长60m与纵断面第3个元素（CircCurve，里程300）的切线长75m之和超过两变坡点的距离100m，设计线在此处不是文件中的纵断面"}},
+        {"two curves that just meet",
+         R"(<PVI>0 100</PVI><ParaCurve length="100">200 110</ParaCurve><ParaCurve length="100">300 100</ParaCurve><PVI>500 110</PVI>)",
+         {}},
+    };
+    for (const auto& c : cases) {
+        std::string profile = std::string("<Profile><ProfAlign>") + c.pvis + "</ProfAlign></Profile>";
+        LandXmlImport in = ImportLandXml(Xml("<Line><Start>0 0</Start><End>10 0</End></Line>", kMetric, profile), "");
+        EXPECT_FALSE(in.profileRefused) << c.what;
+        EXPECT_EQ(in.warnings, c.warnings) << c.what;
     }
 }
 
@@ -459,6 +574,13 @@ TEST(LandXmlImport, FaultyProfileIsRefusedAlone) {
          R"(<PVI>0 100</PVI><ParaCurve length="100">300 109</ParaCurve><ParaCurve length="80">300 109</ParaCurve><PVI>600 100</PVI>)",
          "纵断面第3个元素（ParaCurve）：与前一变坡点里程、高程相同，但竖曲线不同"},
         {"no number", "<PVI>0 100</PVI><PVI>abc</PVI>", "纵断面第2个元素（PVI）：内容“abc”不是“里程 高程”"},
+        // A negative length is no crest: taken as one, the curve stood
+        // 2.5 m off its PVI.
+        {"negative length", R"(<PVI>0 100</PVI><ParaCurve length="-1000">500 105</ParaCurve><PVI>1000 100</PVI>)",
+         "纵断面第2个元素（ParaCurve）：属性length=“-1000”为负，竖曲线长度不能为负"},
+        {"negative length beside a negative radius",
+         R"(<PVI>0 100</PVI><CircCurve radius="-1700" length="-102">300 109</CircCurve><PVI>600 100</PVI>)",
+         "纵断面第2个元素（CircCurve）：属性length=“-102”为负，竖曲线长度不能为负"},
     };
     for (const auto& c : cases) {
         std::string profile = std::string("<Profile><ProfAlign>") + c.pvis + "</ProfAlign></Profile>";
