@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "core/alignment/alignment.h"
 #include "core/alignment/chainage.h"
@@ -74,6 +75,36 @@ Vec3 Offset(const Vec3& p, const Vec3& direction, double distance) {
     return {p.x + direction.x * distance, p.y + direction.y * distance, 0};
 }
 
+// Points along one element at rising stations, each reached by a step of
+// the integration from the one before: a point computed from the element's
+// start costs more the farther along it lies, and the thousands of
+// vertices and ticks of a long transition turning tightly took hours.
+class ElementWalk {
+public:
+    explicit ElementWalk(const Tinput& e) : e_(e), radii_(ElementRadii(e)), at_(PointOnElement(e, e.startStation)) {}
+
+    const Tinput& element() const { return e_; }
+    double station() const { return at_.station; }
+
+    StationPoint To(double station) {
+        const double length = e_.endStation - e_.startStation;
+        const double from = at_.station - e_.startStation, to = station - e_.startStation;
+        const ElementOffset step = IntegrateStep(e_.startAzimuth, from, to, length, radii_.r1, radii_.r2);
+        // The tangent turns with the curvature, which changes evenly along
+        // the element from 1/r1 to 1/r2.
+        const double k = (1 / radii_.r2 - 1 / radii_.r1) / length;
+        const double turned = (to / radii_.r1 + k * to * to / 2) / kDegree;
+        at_ = {at_.x + step.dx, at_.y + step.dy, station, std::fmod(e_.startAzimuth + turned, 360.0)};
+        RequireFinite({at_.x, at_.y, at_.azimuth});
+        return at_;
+    }
+
+private:
+    const Tinput& e_;
+    SignedRadii radii_;
+    StationPoint at_;
+};
+
 // The chords of a transition curve's polyline: a chord of length c on
 // radius R stands c²/8R off the curve.
 double TransitionSteps(const Tinput& e) {
@@ -122,9 +153,11 @@ void AddCentreLine(PlanBuilder& b, const Tinput& e) {
         const double length = e.endStation - e.startStation;
         const int steps = static_cast<int>(TransitionSteps(e));
         Entity& line = b.Add(EntityKind::LwPolyline, kCentreLineLayer, {});
-        for (int i = 0; i <= steps; ++i) {
+        ElementWalk walk(e);
+        line.vertices.push_back({At(start)});
+        for (int i = 1; i <= steps; ++i) {
             double station = i == steps ? e.endStation : e.startStation + length * i / steps;
-            line.vertices.push_back({At(PointOnElement(e, station))});
+            line.vertices.push_back({At(walk.To(station))});
         }
     }
 }
@@ -153,6 +186,7 @@ bool IsMultiple(double station, double spacing) {
 void AddStations(PlanBuilder& b, const std::vector<Tinput>& elements, const PlanOptions& o) {
     const double first = elements.front().startStation;
     const double last = elements.back().endStation;
+    std::optional<ElementWalk> walk;
     for (long k = static_cast<long>(std::ceil(first / o.tick - 1e-9));; ++k) {
         const double station = k * o.tick;
         if (station > last + 1e-9) break;
@@ -162,7 +196,8 @@ void AddStations(PlanBuilder& b, const std::vector<Tinput>& elements, const Plan
             return station >= e.startStation - 1e-9 && station <= e.endStation + 1e-9;
         });
         if (holder == elements.rend()) continue;  // a gap between elements
-        const StationPoint p = PointOnElement(*holder, station);
+        if (!walk || &walk->element() != &*holder || walk->station() > station) walk.emplace(*holder);
+        const StationPoint p = walk->To(station);
         const Vec3 right = Direction(p.azimuth, 90);
         b.Add(EntityKind::Line, kStationLayer, Offset(At(p), right, -kTickHalf)).p1 = Offset(At(p), right, kTickHalf);
         if (IsMultiple(station, o.label))

@@ -17,8 +17,11 @@ inline constexpr const char* kStationLayer = "桩号";
 inline constexpr const char* kMainPointLayer = "主点";
 
 // The most station ticks and transition-curve vertices a plan is drawn with.
+// A real road's transitions need some ten thousand vertices at the
+// millimetre chord; a million keeps the drawing of anything larger to a
+// few seconds.
 inline constexpr double kMaxPlanTicks = 1'000'000;
-inline constexpr double kMaxPlanVertices = 4'000'000;
+inline constexpr double kMaxPlanVertices = 1'000'000;
 
 struct PlanOptions {
     double tick = 20;    // a tick across the line at every multiple of this, m

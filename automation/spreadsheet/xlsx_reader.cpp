@@ -2,15 +2,18 @@
 // sheets and which tab is active; its relationships lead to each sheet's
 // part and to the table of shared strings; the sheet holds its view (with
 // the selected cell) and then its rows. A sheet's rows are parsed a few
-// hundred kilobytes at a time as they are unpacked, so that a large sheet
-// never stands in memory as one XML tree beside its cells.
+// hundred kilobytes at a time as they are unpacked, and so are the shared
+// strings, so that a large part never stands in memory as one XML tree; a
+// row or a table of shared strings too large for memory is refused.
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string_view>
 
 #include "automation/spreadsheet/sheet.h"
 #include "automation/spreadsheet/xlsx_package.h"
+#include "automation/spreadsheet/xlsx_tags.h"
 
 namespace setout {
 
@@ -18,7 +21,12 @@ namespace {
 
 using xlsx::Child;
 using xlsx::Is;
+using xlsx::FindTag;
+using xlsx::NameAt;
 using xlsx::Package;
+using xlsx::PrefixAt;
+using xlsx::TagAt;
+using xlsx::TagWalk;
 
 // Far more cells than any sheet of coordinates holds (about 1.2 GB in
 // memory); a file that declares more is refused before memory runs out.
@@ -79,15 +87,135 @@ std::string StringItemText(const pugi::xml_node& item) {
     return DecodeCellText(text);
 }
 
-std::vector<std::string> ReadSharedStrings(const Package& package, const std::string& part) {
-    std::vector<std::string> strings;
-    if (part.empty() || !package.Has(part)) return strings;
-    xlsx::XmlPart xml(package, part);
-    for (pugi::xml_node si = xml.root().first_child(); si; si = si.next_sibling())
-        if (Is(si, "si")) strings.push_back(StringItemText(si));
-    return strings;
+// A row or a shared string past this is no sheet of coordinates but a zip
+// bomb or a damaged file. A row as the spreadsheet program writes it, its
+// texts shared, takes well under a megabyte for all 16384 columns; this
+// leaves room for long texts written inline. Parsed, an element of small
+// elements takes about sixteen times its size.
+constexpr size_t kMaxElementBytes = size_t{32} << 20;
+const std::string kMaxElementText = "32 MB";
+// The shared strings stand in memory, decoded, beside the cells.
+constexpr size_t kMaxSharedStrings = 10'000'000;
+constexpr size_t kMaxSharedTextBytes = size_t{256} << 20;
+static_assert(kMaxSharedTextBytes <= UINT32_MAX);
+
+[[noreturn]] void TooLarge(const Package& package, const std::string& what) {
+    throw SpreadsheetError("表格文件“" + package.path() + "”过大：" + what);
 }
 
+// The next tag of the walk, reading on as needed; npos at the end of the
+// part. More than kMaxElementBytes held before it calls tooLong, which
+// raises.
+size_t NextTag(TagWalk& walk, const std::function<void()>& tooLong) {
+    for (;;) {
+        if (size_t at = walk.Next(); at != std::string::npos) return at;
+        if (walk.ended()) return std::string::npos;
+        if (walk.text().size() > kMaxElementBytes) tooLong();
+        walk.Read();
+    }
+}
+
+// Reads on to the end of the start tag at `at` and drops it with all before
+// it; false when the element is empty ("<x/>") or the part ends first.
+bool Enter(TagWalk& walk, size_t at, const std::function<void()>& tooLong) {
+    size_t end = walk.text().find('>', at);
+    while (end == std::string::npos) {
+        size_t from = walk.text().size();
+        if (from > kMaxElementBytes) tooLong();
+        if (!walk.Read()) return false;
+        end = walk.text().find('>', from);
+    }
+    bool empty = walk.text()[end - 1] == '/';
+    walk.Drop(end + 1);
+    return !empty;
+}
+
+// The content of the element just entered, up to its end tag `endTag`, in
+// pieces of whole `item` elements: `whole(n)` takes the first n bytes of
+// walk.text(), which are then dropped. An item longer than kMaxElementBytes
+// is left at the start of walk.text() for tooLong, which raises; a part that
+// ends before `endTag` is damaged.
+void WalkItems(const Package& package, const std::string& part, TagWalk& walk, const std::string& item,
+               const std::string& endTag, const std::function<void(size_t)>& whole,
+               const std::function<void()>& tooLong) {
+    size_t last = std::string::npos;  // where the last item begun starts
+    auto take = [&](size_t n) {
+        whole(n);
+        walk.Drop(n);
+    };
+    auto check = [&](size_t end) {  // the item begun last ends at `end`
+        size_t begin = last == std::string::npos ? 0 : last;
+        if (end - begin <= kMaxElementBytes) return;
+        if (begin > 0) take(begin);
+        tooLong();
+    };
+    for (;;) {
+        size_t at = walk.Next();
+        if (at == std::string::npos) {
+            if (walk.ended()) package.Damaged(part + " 不完整");
+            if (last != std::string::npos && last > 0) {
+                take(last);
+                last = 0;
+            }
+            check(walk.text().size());
+            walk.Read();
+        } else if (TagAt(walk.text(), at, item)) {
+            check(at);
+            last = at;
+        } else if (TagAt(walk.text(), at, endTag)) {
+            check(at);
+            take(at);
+            return;
+        }
+    }
+}
+
+// The workbook's shared strings, decoded, end to end in one buffer.
+class SharedStrings {
+public:
+    size_t size() const { return ends_.size(); }
+    size_t bytes() const { return text_.size(); }
+    std::string_view operator[](size_t i) const {
+        size_t begin = i == 0 ? 0 : ends_[i - 1];
+        return std::string_view(text_).substr(begin, ends_[i] - begin);
+    }
+    void Add(std::string_view text) {
+        text_ += text;
+        ends_.push_back(static_cast<std::uint32_t>(text_.size()));
+    }
+
+private:
+    std::string text_;
+    std::vector<std::uint32_t> ends_;
+};
+
+SharedStrings ReadSharedStrings(const Package& package, const std::string& part) {
+    SharedStrings strings;
+    if (part.empty() || !package.Has(part)) return strings;
+    TagWalk walk(package, part);
+    auto tooLong = [&] {
+        TooLarge(package, "第" + std::to_string(strings.size() + 1) + "个共享字符串超过" + kMaxElementText);
+    };
+    size_t root = NextTag(walk, tooLong);
+    if (root == std::string::npos) return strings;
+    std::string prefix = PrefixAt(walk.text(), root);
+    std::string endTag = "</" + NameAt(walk.text(), root);
+    if (!Enter(walk, root, tooLong)) return strings;
+    pugi::xml_document doc;
+    auto take = [&](size_t n) {
+        xlsx::ParseXml(package, part, walk.text().data(), n, doc, pugi::parse_fragment);
+        for (pugi::xml_node si = doc.first_child(); si; si = si.next_sibling()) {
+            if (!Is(si, "si")) continue;
+            if (strings.size() == kMaxSharedStrings) TooLarge(package, "共享字符串超过1000万个");
+            std::string text = StringItemText(si);
+            if (strings.bytes() + text.size() > kMaxSharedTextBytes) TooLarge(package, "共享字符串合计超过256 MB");
+            strings.Add(text);
+        }
+    };
+    WalkItems(package, part, walk, "<" + prefix + "si", endTag, take, tooLong);
+    walk.Finish();
+    return strings;
+}
 // The selected cell of the sheet's first view: in a view split into panes,
 // the selection of the active pane.
 CellAddress ActiveCellOfViews(const pugi::xml_node& sheetViews) {
@@ -116,9 +244,11 @@ bool ParseDouble(std::string_view text, double& value) {
 class CellReader {
 public:
     CellReader(const Package& package, const std::string& part, const std::string& prefix,
-               const std::vector<std::string>& shared, Sheet& sheet)
+               const SharedStrings& shared, Sheet& sheet)
         : package_(package), part_(part), row_(prefix + "row"), c_(prefix + "c"), v_(prefix + "v"), f_(prefix + "f"),
           shared_(shared), sharedText_(shared.size(), UINT32_MAX), builder_(sheet) {}
+
+    int nextRow() const { return rowNumber_ + 1; }
 
     void Rows(const pugi::xml_node& parent) {
         for (pugi::xml_node row = parent.first_child(); row; row = row.next_sibling()) {
@@ -163,7 +293,7 @@ private:
                 package_.Damaged(part_ + " 中单元格" + CellName(at) + "的共享字符串编号无效");
             size_t i = static_cast<size_t>(index);
             if (shared_[i].empty()) return;
-            if (sharedText_[i] == UINT32_MAX) sharedText_[i] = builder_.AddText(shared_[i]);
+            if (sharedText_[i] == UINT32_MAX) sharedText_[i] = builder_.AddText(std::string(shared_[i]));
             builder_.Add(at, SheetCellKind::Text, 0, sharedText_[i]);
         } else if (type == "b") {
             builder_.Add(at, SheetCellKind::Boolean, value == "0" ? 0 : 1);
@@ -181,132 +311,58 @@ private:
     const Package& package_;
     const std::string& part_;
     const std::string row_, c_, v_, f_;
-    const std::vector<std::string>& shared_;
+    const SharedStrings& shared_;
     std::vector<std::uint32_t> sharedText_;  // shared string -> the sheet's text, once added
     SheetBuilder builder_;
     int rowNumber_ = 0;
     long cells_ = 0;
 };
 
-// Where markup that is no element, beginning at `at`, ends: a comment, a
-// processing instruction, a CDATA section or a DOCTYPE (whose internal
-// subset holds declarations of its own). `at` itself when an element or
-// end tag begins there; npos when the markup runs past the end of `xml`.
-size_t SkipMarkup(std::string_view xml, size_t at) {
-    auto after = [&](std::string_view close, size_t from) {
-        size_t end = xml.find(close, from);
-        return end == std::string_view::npos ? end : end + close.size();
-    };
-    std::string_view rest = xml.substr(at);
-    if (rest.substr(0, 4) == "<!--") return after("-->", at + 4);
-    if (rest.substr(0, 2) == "<?") return after("?>", at + 2);
-    if (rest.substr(0, 9) == "<![CDATA[") return after("]]>", at + 9);
-    if (rest.substr(0, 2) != "<!") return at;
-    for (size_t i = at + 2; i < xml.size(); ++i) {
-        if (xml[i] == '>') return i + 1;
-        if (xml[i] == '"' || xml[i] == '\'') {
-            i = xml.find(xml[i], i + 1);
-            if (i == std::string_view::npos) return i;
-        } else if (xml[i] == '[') {  // the internal subset, up to its "]"
-            for (++i; i < xml.size() && xml[i] != ']'; ++i) {
-                if (xml[i] != '<') continue;
-                size_t end = SkipMarkup(xml, i);
-                if (end == i) end = xml.find('>', i);
-                if (end == std::string_view::npos) return end;
-                i = end - 1;
-            }
-        }
-    }
-    return std::string_view::npos;
+// The number of the row whose start tag begins `xml`: its "r", or `next`.
+int RowNumberAt(std::string_view xml, int next) {
+    size_t end = xml.find('>');
+    if (end == std::string_view::npos) return next;
+    std::string tag(xml.substr(0, end));
+    if (tag.back() == '/') tag.pop_back();
+    tag += "/>";
+    pugi::xml_document doc;
+    if (!doc.load_string(tag.c_str())) return next;
+    return doc.document_element().attribute("r").as_int(next);
 }
 
-// Where the tag `<prefix+name` (or `</prefix+name`) begins at or after
-// `from`, outside comments and the like, by its whole name: "<row" does not
-// match "<rowBreaks". npos when it is not there, or not yet: the markup
-// before it is cut off.
-size_t FindTag(std::string_view xml, std::string_view tag, size_t from = 0) {
-    for (size_t at = xml.find('<', from); at != std::string_view::npos; at = xml.find('<', at + 1)) {
-        if (size_t end = SkipMarkup(xml, at); end != at) {
-            if (end == std::string_view::npos) return end;
-            at = end - 1;
-            continue;
-        }
-        if (xml.compare(at, tag.size(), tag) != 0) continue;
-        char next = at + tag.size() < xml.size() ? xml[at + tag.size()] : '\0';
-        if (next == ' ' || next == '>' || next == '/' || next == '\t' || next == '\r' || next == '\n') return at;
-    }
-    return std::string_view::npos;
-}
-
-size_t FindLastTag(std::string_view xml, std::string_view tag) {
-    size_t last = std::string_view::npos;
-    for (size_t at = FindTag(xml, tag); at != std::string_view::npos; at = FindTag(xml, tag, at + 1)) last = at;
-    return last;
-}
-
-// The namespace prefix of the part's root element ("x:" or "").
-std::string RootPrefix(std::string_view xml) {
-    for (size_t at = xml.find('<'); at != std::string_view::npos; at = xml.find('<', at + 1)) {
-        if (size_t end = SkipMarkup(xml, at); end != at) {
-            if (end == std::string_view::npos) return "";
-            at = end - 1;
-            continue;
-        }
-        size_t end = xml.find_first_of(" \t\r\n/>", at);
-        std::string_view name = xml.substr(at + 1, end == std::string_view::npos ? 0 : end - at - 1);
-        size_t colon = name.find(':');
-        return colon == std::string_view::npos ? "" : std::string(name.substr(0, colon + 1));
-    }
-    return "";
-}
-
-void ReadSheetPart(const Package& package, const std::string& part, const std::vector<std::string>& shared,
-                   Sheet& sheet) {
-    constexpr size_t kPiece = 256 * 1024;
-    Package::Stream stream(package, part);
-    std::string xml;
-    bool more = true;
-    auto readMore = [&] { return more = more && stream.ReadMore(xml, kPiece); };
+void ReadSheetPart(const Package& package, const std::string& part, const SharedStrings& shared, Sheet& sheet) {
+    TagWalk walk(package, part);
 
     // The head, up to the rows: the view with the active cell.
-    std::string prefix;
-    size_t data = std::string::npos;
-    while (readMore() || !xml.empty()) {
-        prefix = RootPrefix(xml);
-        data = FindTag(xml, "<" + prefix + "sheetData");
-        if (data != std::string::npos || !more) break;
-    }
-    std::string head = xml.substr(0, data == std::string::npos ? xml.size() : data);
+    auto headTooLong = [&] { TooLarge(package, part + " 在表格数据之前超过" + kMaxElementText); };
+    size_t data = NextTag(walk, headTooLong);
+    const std::string prefix = data == std::string::npos ? "" : PrefixAt(walk.text(), data);
+    while (data != std::string::npos && !TagAt(walk.text(), data, "<" + prefix + "sheetData"))
+        data = NextTag(walk, headTooLong);
+    std::string_view head = std::string_view(walk.text()).substr(0, data);
     size_t views = FindTag(head, "<" + prefix + "sheetViews");
     size_t viewsEnd = views == std::string::npos ? views : FindTag(head, "</" + prefix + "sheetViews", views);
     if (views != std::string::npos && viewsEnd != std::string::npos) {
         pugi::xml_document doc;
-        std::string fragment = head.substr(views, viewsEnd - views) + "</" + prefix + "sheetViews>";
+        std::string fragment = std::string(head.substr(views, viewsEnd - views)) + "</" + prefix + "sheetViews>";
         xlsx::ParseXml(package, part, fragment.data(), fragment.size(), doc);
         sheet.SetActiveCell(ActiveCellOfViews(doc.document_element()));
     }
-    if (data == std::string::npos) return;
-    size_t rowsStart = xml.find('>', data);
-    if (rowsStart == std::string::npos || xml[rowsStart - 1] == '/') return;  // <sheetData/>
-    xml.erase(0, rowsStart + 1);
+    if (data == std::string::npos || !Enter(walk, data, headTooLong)) return;  // no rows, or <sheetData/>
 
-    // The rows: each piece up to the last row begun is whole rows.
+    // The rows, a piece of whole rows at a time.
     CellReader cells(package, part, prefix, shared, sheet);
-    const std::string rowTag = "<" + prefix + "row";
-    const std::string dataEnd = "</" + prefix + "sheetData";
     pugi::xml_document doc;
-    auto parseRows = [&](size_t length) {
-        xlsx::ParseXml(package, part, xml.data(), length, doc, pugi::parse_fragment);
+    auto take = [&](size_t n) {
+        xlsx::ParseXml(package, part, walk.text().data(), n, doc, pugi::parse_fragment);
         cells.Rows(doc);
-        xml.erase(0, length);
     };
-    while (readMore()) {
-        size_t lastRow = FindLastTag(xml, rowTag);
-        if (lastRow != std::string::npos && lastRow > 0) parseRows(lastRow);
-    }
-    size_t end = FindTag(xml, dataEnd);
-    if (end == std::string::npos) package.Damaged(part + " 不完整");
-    parseRows(end);
+    auto rowTooLong = [&] {
+        int row = RowNumberAt(walk.text(), cells.nextRow());
+        TooLarge(package, "第" + std::to_string(row) + "行超过" + kMaxElementText);
+    };
+    WalkItems(package, part, walk, "<" + prefix + "row", "</" + prefix + "sheetData", take, rowTooLong);
+    walk.Finish();
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // table that cannot be drawn is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <numbers>
 
 #include "core/alignment/alignment.h"
@@ -100,5 +102,41 @@ TEST(PlanDrawing, RefusesPlansTooLargeToDraw) {
             EXPECT_NE(std::string(e.what()).find(c.count), std::string::npos) << e.what();
         }
         EXPECT_TRUE(d.entities.empty());
+    }
+}
+
+// Each vertex and tick of a transition was computed from the element's
+// start, at a cost growing with the distance along it: a transition of
+// 10 km turning down to a radius of 20 m took seconds, one of 100 km hours. Walked from vertex to
+// vertex, the polyline still lies on the curve and the ticks cross it
+// square.
+TEST(PlanDrawing, ALongTightTransitionIsDrawnInTimeOnItsCurve) {
+    const TextGrid table = OneElement({"缓和", "0", "10000", "1000", "2000", "30", "左", "0", "20"});
+    const Tinput e = ReadElementRow(table, 1);
+    Drawing d;
+    const std::clock_t start = std::clock();
+    AddPlan(d, table, {1, 100});
+    EXPECT_LT(double(std::clock() - start) / CLOCKS_PER_SEC, 2.0) << "seconds of processor time";
+
+    const Entity& line = OnlyCentreLine(d);
+    const size_t steps = line.vertices.size() - 1;
+    for (size_t i : {size_t{0}, steps / 3, steps - 1, steps}) {
+        const StationPoint p = PointOnElement(e, 10000.0 * static_cast<double>(i) / static_cast<double>(steps));
+        const Vec3 at = PlanPoint(p.x, p.y);
+        EXPECT_NEAR(line.vertices[i].p.x, at.x, 0.001) << i;
+        EXPECT_NEAR(line.vertices[i].p.y, at.y, 0.001) << i;
+    }
+    const int ticks = d.layerIndex(kStationLayer);
+    for (double station : {1.0, 5000.0, 9999.0}) {
+        const StationPoint p = PointOnElement(e, station);
+        const Vec3 at = PlanPoint(p.x, p.y);
+        auto tick = std::find_if(d.entities.begin(), d.entities.end(), [&](const Entity& t) {
+            return t.layer == ticks && t.kind == EntityKind::Line &&
+                   std::hypot((t.p0.x + t.p1.x) / 2 - at.x, (t.p0.y + t.p1.y) / 2 - at.y) < 0.001;
+        });
+        ASSERT_NE(tick, d.entities.end()) << station;
+        const double a = p.azimuth * std::numbers::pi / 180;
+        const Vec3 along = PlanPoint(std::cos(a), std::sin(a));
+        EXPECT_NEAR(along.x * (tick->p1.x - tick->p0.x) + along.y * (tick->p1.y - tick->p0.y), 0, 1e-6) << station;
     }
 }
