@@ -8,8 +8,8 @@
 #include <cstdlib>
 
 #include "core/alignment/alignment.h"
-#include "plain_integration.h"
 #include "core/formats/samples.h"
+#include "plain_integration.h"
 
 using namespace setout;
 

@@ -20,19 +20,19 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "automation/outputs/alignment_output.h"
+#include "automation/spreadsheet/myExcel.h"
+#include "automation/spreadsheet/workbook_files.h"
+#include "core/formats/samples.h"
 #include "core/reports/batch_rows.h"
 #include "generated_alignment.h"
-#include "automation/spreadsheet/myExcel.h"
 #include "plain_integration.h"
-#include "core/formats/samples.h"
-#include "automation/spreadsheet/workbook_files.h"
 
 using namespace setout;
 

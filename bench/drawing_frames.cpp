@@ -25,9 +25,9 @@
 #include <cmath>
 #include <memory>
 
+#include "automation/dxf/flatten.h"
 #include "ui/cad/drawing_canvas.h"
 #include "ui/cad/drawing_scene.h"
-#include "automation/dxf/flatten.h"
 
 using namespace setout;
 using namespace setout::drawing;
@@ -52,34 +52,36 @@ Drawing Generated() {
         const double x = 400000 + (i % 316) * 10.0, y = 3000000 + (i / 316) * 10.0;
         e.p0 = {x, y, 0};
         switch (i % 10) {
-            case 0: case 1: case 2: case 3:
-                e.p1 = {x + 7.5, y + 3.25, 0};
-                break;
-            case 4: case 5:
-                e.kind = EntityKind::LwPolyline;
-                e.vertices = {{{x, y, 0}, 0.25}, {{x + 5, y, 0}, 0}, {{x + 5, y + 5, 0}, 0}, {{x, y + 5, 0}, 0}};
-                e.closed = true;
-                break;
-            case 6:
-                e.kind = EntityKind::Arc;
-                e.size = 3;
-                e.start = 10;
-                e.end = 200;
-                break;
-            case 7:
-                e.kind = EntityKind::Circle;
-                e.size = 2;
-                break;
-            case 8:
-                e.kind = EntityKind::Text;
-                e.size = 1.5;
-                e.text = "K" + std::to_string(i) + "+000 道路中线";
-                break;
-            default:
-                e.kind = EntityKind::Insert;
-                e.block = 0;
-                e.text = "桩号标记";
-                break;
+        case 0:
+        case 1:
+        case 2:
+        case 3: e.p1 = {x + 7.5, y + 3.25, 0}; break;
+        case 4:
+        case 5:
+            e.kind = EntityKind::LwPolyline;
+            e.vertices = {{{x, y, 0}, 0.25}, {{x + 5, y, 0}, 0}, {{x + 5, y + 5, 0}, 0}, {{x, y + 5, 0}, 0}};
+            e.closed = true;
+            break;
+        case 6:
+            e.kind = EntityKind::Arc;
+            e.size = 3;
+            e.start = 10;
+            e.end = 200;
+            break;
+        case 7:
+            e.kind = EntityKind::Circle;
+            e.size = 2;
+            break;
+        case 8:
+            e.kind = EntityKind::Text;
+            e.size = 1.5;
+            e.text = "K" + std::to_string(i) + "+000 道路中线";
+            break;
+        default:
+            e.kind = EntityKind::Insert;
+            e.block = 0;
+            e.text = "桩号标记";
+            break;
         }
         d.entities.push_back(std::move(e));
     }

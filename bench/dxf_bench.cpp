@@ -48,33 +48,44 @@ Drawing Generated() {
         double x = 400000 + (i % 1000) * 10.0, y = 3000000 + (i / 1000) * 10.0;
         e.p0 = {x, y, 0};
         switch (i % 20) {
-        case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 7:
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
             e.kind = EntityKind::Line;
             e.p1 = {x + 7.5, y + 3.25, 0};
             break;
-        case 8: case 9: case 10: case 11:
+        case 8:
+        case 9:
+        case 10:
+        case 11:
             e.kind = EntityKind::LwPolyline;
             e.vertices = {{{x, y, 0}, 0.25}, {{x + 5, y, 0}, 0}, {{x + 5, y + 5, 0}, 0}, {{x, y + 5, 0}, 0}};
             e.closed = true;
             break;
-        case 12: case 13:
+        case 12:
+        case 13:
             e.kind = EntityKind::Arc;
             e.size = 3.5;
             e.start = 15;
             e.end = 200;
             break;
-        case 14: case 15:
+        case 14:
+        case 15:
             e.kind = EntityKind::Circle;
             e.size = 1.25;
             break;
-        case 16: case 17:
+        case 16:
+        case 17:
             e.kind = EntityKind::Text;
             e.size = 2.5;
             e.text = "K" + std::to_string(i / 1000) + "+" + std::to_string(i % 1000) + " 道路中线";
             break;
-        case 18:
-            e.kind = EntityKind::Point;
-            break;
+        case 18: e.kind = EntityKind::Point; break;
         default:
             e.kind = EntityKind::Insert;
             e.text = "桩号标记";
@@ -89,7 +100,8 @@ Drawing Generated() {
 // The generated drawing, made on first use and removed when the program ends.
 class BenchDrawing {
 public:
-    BenchDrawing() : path_((fs::temp_directory_path() / ("setout-dxf-bench-" + std::to_string(::getpid()) + ".dxf")).string()) {
+    BenchDrawing()
+        : path_((fs::temp_directory_path() / ("setout-dxf-bench-" + std::to_string(::getpid()) + ".dxf")).string()) {
         WriteDxfFile(Generated(), path_);
     }
     ~BenchDrawing() { fs::remove(path_); }
@@ -152,10 +164,11 @@ void EzdxfReadfile(benchmark::State& state) {
         return;
     }
     const std::string& path = BenchFile();
-    std::string command = "/usr/bin/python3 -c \"import sys, time, ezdxf; t = time.perf_counter(); "
-                          "c = time.process_time(); doc = ezdxf.readfile(sys.argv[1]); "
-                          "print(time.perf_counter() - t, time.process_time() - c, len(doc.modelspace()))\" '" +
-                          path + "'";
+    std::string command =
+        "/usr/bin/python3 -c \"import sys, time, ezdxf; t = time.perf_counter(); "
+        "c = time.process_time(); doc = ezdxf.readfile(sys.argv[1]); "
+        "print(time.perf_counter() - t, time.process_time() - c, len(doc.modelspace()))\" '" +
+        path + "'";
     for (auto _ : state) {
         FILE* pipe = popen(command.c_str(), "r");
         double seconds = 0, cpu = 0;

@@ -57,9 +57,9 @@ inline TextGrid GenerateAlignment(const GeneratedAlignmentShape& shape = {}) {
     double x = shape.startX, y = shape.startY, azimuth = shape.startAzimuth;
     auto add = [&](const std::string& description, double length, const std::string& turn, double r1, double r2) {
         double end = metres(station + length);
-        std::vector<std::string> row = {description,      NumberText(station), NumberText(end), NumberText(x),
-                                        NumberText(y),    NumberText(azimuth), turn,            NumberText(r1),
-                                        NumberText(r2)};
+        std::vector<std::string> row = {description,   NumberText(station), NumberText(end),
+                                        NumberText(x), NumberText(y),       NumberText(azimuth),
+                                        turn,          NumberText(r1),      NumberText(r2)};
         rows.push_back(row);
         // The next row starts at this row's end, as displayed.
         TextGrid one(kElementColumns, 2);

@@ -26,10 +26,10 @@
 
 #include "core/alignment/alignment.h"
 #include "core/errors.h"
-#include "generated_alignment.h"
-#include "core/inverse/inverse_station.h"
-#include "plain_integration.h"
 #include "core/formats/samples.h"
+#include "core/inverse/inverse_station.h"
+#include "generated_alignment.h"
+#include "plain_integration.h"
 
 using namespace setout;
 
@@ -117,7 +117,9 @@ private:
     const TextGrid& grid_;
 };
 
-double Distance(double x1, double y1, double x2, double y2) { return std::sqrt((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2)); }
+double Distance(double x1, double y1, double x2, double y2) {
+    return std::sqrt((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2));
+}
 
 template <class Table>
 std::optional<bool> OnNormal(const Table& table, double s, double x, double y, double* d, bool* left,
@@ -210,10 +212,8 @@ InverseResult Inverse(const Table& table, double x, double y) {
     for (int r = 1; r <= n; ++r) {
         Tinput e = table.Row(r);
         Tcandidate c;
-        if (e.startRadius == e.endRadius)
-            c = e.startRadius == 0 ? Straight(table, e, x, y) : Arc(table, e, x, y);
-        else
-            c = Transition(table, e, x, y);
+        if (e.startRadius == e.endRadius) c = e.startRadius == 0 ? Straight(table, e, x, y) : Arc(table, e, x, y);
+        else c = Transition(table, e, x, y);
         if (!c.found) continue;
         std::optional<StationPoint> p = table.At(c.station);
         double d = p ? Distance(p->x, p->y, x, y) : INFINITY;
@@ -304,9 +304,10 @@ bool CheckAgreement() {
     }
     std::printf("Inverse station on %d rows (%.0f m), %zu points within 20 m of the centre line\n",
                 CountElementRows(Road()), PlainTable().Row(PlainTable().Count()).endStation, points.size());
-    std::printf("  agreement: %s; largest difference station %.3g m, offset %.3g m; largest deviation from the "
-                "point as made %.3g m\n",
-                failures ? "FAILED" : "same found and side everywhere", worstStation, worstOffset, worstVsMade);
+    std::printf(
+        "  agreement: %s; largest difference station %.3g m, offset %.3g m; largest deviation from the "
+        "point as made %.3g m\n",
+        failures ? "FAILED" : "same found and side everywhere", worstStation, worstOffset, worstVsMade);
     std::printf("  mean time, fast:           %9.3f ms (%zu points)\n", 1e3 * fastTime / points.size(), points.size());
     std::printf("  mean time, core all rows:  %9.3f ms (%zu points)\n", 1e3 * allRowsTime / points.size(),
                 points.size());

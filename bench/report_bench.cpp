@@ -15,12 +15,12 @@
 #include <numbers>
 #include <vector>
 
-#include "generated_alignment.h"
+#include "core/alignment/element_table.h"
+#include "core/formats/samples.h"
 #include "core/inverse/inverse_search.h"
 #include "core/inverse/inverse_station.h"
-#include "core/alignment/element_table.h"
+#include "generated_alignment.h"
 #include "plain_integration.h"
-#include "core/formats/samples.h"
 
 using namespace setout;
 
@@ -119,7 +119,8 @@ int main() {
     std::printf("indexed report        %8.3f s  %7.2f us/point  ratio %.2f\n", indexed, indexed / kCount * 1e6,
                 indexed / forward);
     for (int k = 0; k < 3; ++k)
-        std::printf("  on %-6s %6d points  %7.2f us/point\n", ShapeName(kinds[k]), perKind[k], byKind[k] / perKind[k] * 1e6);
+        std::printf("  on %-6s %6d points  %7.2f us/point\n", ShapeName(kinds[k]), perKind[k],
+                    byKind[k] / perKind[k] * 1e6);
     std::printf("index of the rows     %8.3f s  (within the report's time)\n", build);
     std::printf("single InverseStation %8.3f s  %7.2f us/point (%d points)\n", single, single / singles * 1e6, singles);
     return 0;

@@ -15,9 +15,9 @@
 #include <filesystem>
 #include <map>
 
-#include "core/alignment/numbers.h"
 #include "automation/spreadsheet/sheet.h"
 #include "automation/spreadsheet/workbook_files.h"
+#include "core/alignment/numbers.h"
 
 using namespace setout;
 
@@ -32,9 +32,9 @@ std::string WrittenSheet(const std::string& extension) {
     static std::map<std::string, std::string> written;
     std::string& path = written[extension];
     if (path.empty()) {
-        std::string p = (std::filesystem::temp_directory_path() /
-                         ("setout-sheet-bench-" + std::to_string(::getpid()) + extension))
-                            .string();
+        std::string p =
+            (std::filesystem::temp_directory_path() / ("setout-sheet-bench-" + std::to_string(::getpid()) + extension))
+                .string();
         auto book = OpenWorkbookFile(p);
         for (int row = 1; row <= kRows; ++row) {
             for (int col = 1; col < kColumns; ++col) book->WriteCell(row, col, NumberText(row * 10.125 + col * 0.001));

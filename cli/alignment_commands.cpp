@@ -2,15 +2,15 @@
 // profile window's single-point elevation.
 #include <string>
 
-#include "core/alignment/alignment.h"
-#include "core/alignment/chainage.h"
 #include "cli_support.h"
 #include "commands.h"
-#include "core/errors.h"
-#include "core/messages.h"
+#include "core/alignment/alignment.h"
+#include "core/alignment/chainage.h"
 #include "core/alignment/numbers.h"
 #include "core/alignment/profile.h"
+#include "core/errors.h"
 #include "core/formats/samples.h"
+#include "core/messages.h"
 
 namespace setout::cli {
 

@@ -9,10 +9,10 @@
 #include <iterator>
 
 #include "core/alignment/chainage.h"
+#include "core/alignment/numbers.h"
 #include "core/errors.h"
 #include "core/formats/grid_file.h"
 #include "core/messages.h"
-#include "core/alignment/numbers.h"
 
 namespace setout::cli {
 
@@ -50,8 +50,7 @@ void RefuseUnwritableOutput(const std::string& out) {
     struct stat st {};
     if (::stat(out.c_str(), &st) != 0) return;  // a new file
     if (!S_ISREG(st.st_mode)) Fail(2, "无法写入文件“" + out + "”：不是普通文件");
-    if (::access(out.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0)
-        Fail(2, "无法写入文件“" + out + "”：文件只读");
+    if (::access(out.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0) Fail(2, "无法写入文件“" + out + "”：文件只读");
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 #include <memory>
 #include <string>
 
-#include "cli_support.h"
-#include "commands.h"
 #include "automation/dxf/dxf_reader.h"
 #include "automation/dxf/flatten.h"
+#include "cli_support.h"
+#include "commands.h"
 
 namespace setout::cli {
 
@@ -25,15 +25,16 @@ Json Describe(const Drawing& d) {
     Extents x = DrawingExtents(d, &truncated);
     Json extents = x.empty ? Json(nullptr)
                            : Json{{"min", Json::array({x.min.x, x.min.y})}, {"max", Json::array({x.max.x, x.max.y})}};
-    return Json{{"version", d.version},
-                {"codepage", d.codepage},
-                {"layers", layers},
-                {"counts", d.counts()},
-                {"skipped", d.skipped},
-                {"extents", extents},
-                {"truncated", truncated},
-                {"texts", texts},
-                {"ucs", {{"origin", Triple(d.ucs.origin)}, {"xaxis", Triple(d.ucs.xAxis)}, {"yaxis", Triple(d.ucs.yAxis)}}}};
+    return Json{
+        {"version", d.version},
+        {"codepage", d.codepage},
+        {"layers", layers},
+        {"counts", d.counts()},
+        {"skipped", d.skipped},
+        {"extents", extents},
+        {"truncated", truncated},
+        {"texts", texts},
+        {"ucs", {{"origin", Triple(d.ucs.origin)}, {"xaxis", Triple(d.ucs.xAxis)}, {"yaxis", Triple(d.ucs.yAxis)}}}};
 }
 
 }  // namespace

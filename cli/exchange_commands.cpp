@@ -4,16 +4,16 @@
 #include <memory>
 #include <string>
 
-#include "core/alignment/alignment.h"
-#include "core/alignment/chainage.h"
 #include "cli_support.h"
 #include "commands.h"
+#include "core/alignment/alignment.h"
+#include "core/alignment/chainage.h"
 #include "core/errors.h"
 #include "core/formats/gbk.h"
 #include "core/formats/grid_file.h"
-#include "core/tools/intersection_table.h"
 #include "core/formats/landxml.h"
 #include "core/formats/samples.h"
+#include "core/tools/intersection_table.h"
 
 namespace setout::cli {
 
@@ -56,7 +56,8 @@ auto Guarded(Step step) {
 Json RunImport(const ImportArgs& a) {
     CheckOutputFiles({a.outAlignment, a.outProfile}, {a.file});
     LandXmlImport in = Guarded([&] { return ReadLandXmlFile(a.file, a.name); });
-    if (!a.outProfile.empty() && in.profileRows == 0 && !in.profileRefused) in.warnings.push_back("路线没有可用的纵断面（ProfAlign），竖曲线表为空");
+    if (!a.outProfile.empty() && in.profileRows == 0 && !in.profileRefused)
+        in.warnings.push_back("路线没有可用的纵断面（ProfAlign），竖曲线表为空");
     // Both tables are written before either replaces its file, so that a
     // table that cannot be written leaves the other file as it was too. A
     // refused profile writes no table: a file already there stays as it was.
@@ -64,7 +65,8 @@ Json RunImport(const ImportArgs& a) {
     try {
         StagedFiles files;
         files.Stage(a.outAlignment, Utf8ToGbk(FormatGridText(in.elements)));
-        if (!a.outProfile.empty() && !in.profileRefused) files.Stage(a.outProfile, Utf8ToGbk(FormatGridText(in.profile)));
+        if (!a.outProfile.empty() && !in.profileRefused)
+            files.Stage(a.outProfile, Utf8ToGbk(FormatGridText(in.profile)));
         files.Commit();
     } catch (const FileError& e) {
         Fail(2, e.what());
@@ -108,7 +110,8 @@ Json RunJd(const JdArgs& a) {
 
 void AddExchangeCommands(CLI::App& app, CommandRuns& runs) {
     auto imp = std::make_shared<ImportArgs>();
-    CLI::App* i = app.add_subcommand("landxml-import", "Line-element and vertical-curve tables from a LandXML 1.2 file");
+    CLI::App* i =
+        app.add_subcommand("landxml-import", "Line-element and vertical-curve tables from a LandXML 1.2 file");
     i->add_option("--file", imp->file, "LandXML file")->required();
     i->add_option("--name", imp->name, "alignment name (needed when the file holds several)");
     i->add_option("--out-alignment", imp->outAlignment, "line-element table file to write (GBK)")->required();
@@ -116,7 +119,8 @@ void AddExchangeCommands(CLI::App& app, CommandRuns& runs) {
     runs[i] = [imp] { return RunImport(*imp); };
 
     auto exp = std::make_shared<ExportArgs>();
-    CLI::App* e = app.add_subcommand("landxml-export", "A line-element table (and vertical-curve table) as LandXML 1.2");
+    CLI::App* e =
+        app.add_subcommand("landxml-export", "A line-element table (and vertical-curve table) as LandXML 1.2");
     e->add_option("--alignment", exp->alignment, "line-element table file (GBK)")->required();
     e->add_option("--profile", exp->profile, "vertical-curve table file (GBK)");
     e->add_option("--name", exp->name, "alignment name (default: the table file's name)");

@@ -2,15 +2,15 @@
 // window's conversion and the one-key tunnel check.
 #include <string>
 
-#include "core/alignment/chainage.h"
 #include "cli_support.h"
 #include "commands.h"
-#include "core/errors.h"
-#include "core/inverse/inverse_station.h"
-#include "core/messages.h"
+#include "core/alignment/chainage.h"
 #include "core/alignment/numbers.h"
 #include "core/alignment/profile.h"
+#include "core/errors.h"
 #include "core/formats/samples.h"
+#include "core/inverse/inverse_station.h"
+#include "core/messages.h"
 #include "core/tools/tunnel_section.h"
 
 namespace setout::cli {
@@ -56,16 +56,16 @@ Json RunInverse(const InverseArgs& a) {
     }
     if (!r.found) return Json{{"found", false}, {"text", msg::kPointOffAlignment}};
     InverseResultTexts t = InverseTexts(r);
-    return Json{{"found", true},
-                {"station", r.station},
-                {"chainage", ChainageText(r.station)},
-                {"side", SideName(r.side)},
-                {"offset", r.offset},
-                {"x", r.centreX},
-                {"y", r.centreY},
-                {"elevation", r.elevation},
-                {"text",
-                 {{"station", t.station}, {"offset", t.offset}, {"x", t.x}, {"y", t.y}, {"elevation", t.elevation}}}};
+    return Json{
+        {"found", true},
+        {"station", r.station},
+        {"chainage", ChainageText(r.station)},
+        {"side", SideName(r.side)},
+        {"offset", r.offset},
+        {"x", r.centreX},
+        {"y", r.centreY},
+        {"elevation", r.elevation},
+        {"text", {{"station", t.station}, {"offset", t.offset}, {"x", t.x}, {"y", t.y}, {"elevation", t.elevation}}}};
 }
 
 Json RunSection(const SectionArgs& a) {
@@ -107,9 +107,9 @@ Json RunTunnel(const TunnelArgs& a) {
     // The station as the window shows it, and as chainage text when it is one.
     auto station = TryParseNumber(c.station);
     Json chainage = station ? Json(ChainageText(*station)) : Json(nullptr);
-    return Json{{"result", c.result},   {"kind", c.kind},         {"amount", amount}, {"position", c.position},
-                {"station", c.station}, {"chainage", chainage}, {"side", side},     {"base", base},
-                {"section", outline}};
+    return Json{{"result", c.result},     {"kind", c.kind},       {"amount", amount},
+                {"position", c.position}, {"station", c.station}, {"chainage", chainage},
+                {"side", side},           {"base", base},         {"section", outline}};
 }
 
 }  // namespace

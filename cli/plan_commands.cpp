@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "automation/cad/cad_canvas.h"
+#include "automation/cad/plan_drawing.h"
+#include "automation/dxf/dxf_writer.h"
 #include "cli_support.h"
 #include "commands.h"
-#include "automation/dxf/dxf_writer.h"
-#include "automation/cad/plan_drawing.h"
 #include "core/errors.h"
 #include "core/formats/samples.h"
 

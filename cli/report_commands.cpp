@@ -4,19 +4,19 @@
 #include <algorithm>
 #include <string>
 
-#include "core/alignment/chainage.h"
-#include "cli_support.h"
-#include "commands.h"
-#include "core/errors.h"
-#include "core/reports/field_report.h"
-#include "core/formats/grid_file.h"
-#include "core/inverse/inverse_station.h"
-#include "core/messages.h"
-#include "core/alignment/numbers.h"
-#include "core/formats/point_file.h"
 #include "automation/outputs/report_output.h"
 #include "automation/outputs/report_plots.h"
+#include "cli_support.h"
+#include "commands.h"
+#include "core/alignment/chainage.h"
+#include "core/alignment/numbers.h"
+#include "core/errors.h"
+#include "core/formats/grid_file.h"
+#include "core/formats/point_file.h"
 #include "core/formats/samples.h"
+#include "core/inverse/inverse_station.h"
+#include "core/messages.h"
+#include "core/reports/field_report.h"
 #include "workbook_output.h"
 
 namespace setout::cli {
@@ -91,7 +91,8 @@ Json RunReport(const ReportArgs& a) {
     Json points = Json::array();
     for (const StationOffsetRow& r : rows) {
         const InverseResult& v = r.result;
-        Json p{{"name", r.point.name}, {"x", r.point.x}, {"y", r.point.y}, {"z", OrNull(r.point.z)}, {"found", v.found}};
+        Json p{
+            {"name", r.point.name}, {"x", r.point.x}, {"y", r.point.y}, {"z", OrNull(r.point.z)}, {"found", v.found}};
         if (v.found) {
             p.update({{"station", v.station},
                       {"chainage", ChainageText(v.station)},
@@ -102,22 +103,26 @@ Json RunReport(const ReportArgs& a) {
                       {"design_elevation", OrNull(r.designElevation)},
                       {"dz", OrNull(r.dz)}});
         } else {
-            for (const char* key : {"station", "chainage", "side", "offset", "centre_x", "centre_y", "design_elevation", "dz"})
+            for (const char* key :
+                 {"station", "chainage", "side", "offset", "centre_x", "centre_y", "design_elevation", "dz"})
                 p[key] = nullptr;
             p["text"] = msg::kPointOffAlignment;
         }
         points.push_back(std::move(p));
     }
     StationOffsetSummary s = SummarizeStationOffsets(rows);
-    Json answer{{"points", std::move(points)},
-                {"summary",
-                 {{"count", s.count}, {"found", s.found}, {"not_found", s.notFound}, {"bad_lines", BadLines(file.badLines)}}}};
+    Json answer{
+        {"points", std::move(points)},
+        {"summary",
+         {{"count", s.count}, {"found", s.found}, {"not_found", s.notFound}, {"bad_lines", BadLines(file.badLines)}}}};
     WriteOut(answer, a.out, StationOffsetTable(rows), kStationReportDone);
     return answer;
 }
 
 Json Figures(const BreakFigures& f) {
-    return {{"count", f.count}, {"max", f.count ? Json(f.max) : Json(nullptr)}, {"mean", f.count ? Json(f.mean) : Json(nullptr)}};
+    return {{"count", f.count},
+            {"max", f.count ? Json(f.max) : Json(nullptr)},
+            {"mean", f.count ? Json(f.mean) : Json(nullptr)}};
 }
 
 Json RunTunnelReport(const TunnelReportArgs& a) {

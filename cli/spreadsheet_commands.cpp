@@ -4,14 +4,14 @@
 #include <string>
 
 #include "automation/outputs/alignment_output.h"
-#include "core/alignment/chainage.h"
+#include "automation/outputs/profile_output.h"
+#include "automation/spreadsheet/workbook_files.h"
 #include "cli_support.h"
 #include "commands.h"
-#include "core/messages.h"
+#include "core/alignment/chainage.h"
 #include "core/alignment/numbers.h"
-#include "automation/outputs/profile_output.h"
 #include "core/formats/samples.h"
-#include "automation/spreadsheet/workbook_files.h"
+#include "core/messages.h"
 #include "workbook_output.h"
 
 namespace setout::cli {
@@ -72,7 +72,8 @@ Json RunElevations(ElevationsArgs a) {
 
 void AddSpreadsheetCommands(CLI::App& app, CommandRuns& runs) {
     auto batch = std::make_shared<BatchArgs>();
-    CLI::App* b = app.add_subcommand("batch", "Coordinates of stations at a spacing (or every whole metre) to a workbook");
+    CLI::App* b =
+        app.add_subcommand("batch", "Coordinates of stations at a spacing (or every whole metre) to a workbook");
     b->add_option("--spacing", batch->fields.spacing, "spacing in metres (ignored with --whole)");
     b->add_option("--left", batch->fields.left, "left stake distance (default 0)");
     b->add_option("--right", batch->fields.right, "right stake distance (default 0)");

@@ -2,8 +2,8 @@
 
 #include <iostream>
 
-#include "core/messages.h"
 #include "automation/spreadsheet/workbook_files.h"
+#include "core/messages.h"
 
 namespace setout::cli {
 
@@ -39,8 +39,8 @@ Json Answer(const FileSheet& file, const RunOutcome& outcome, const std::string&
     if (!outcome.completed) Fail(1, failure);
     if (!sheet.writeFailure().empty())
         throw CliFailure{1, Json{{"error", std::string(msg::kWriteCellFailed) + "：" + sheet.writeFailure()},
-                              {"rows", outcome.rows},
-                              {"out", outcome.saved}}};
+                                 {"rows", outcome.rows},
+                                 {"out", outcome.saved}}};
     return Json{{"rows", outcome.rows}, {"out", outcome.saved}};
 }
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "cli_support.h"
-#include "automation/spreadsheet/myExcel.h"
 #include "automation/outputs/run_hooks.h"
+#include "automation/spreadsheet/myExcel.h"
+#include "cli_support.h"
 
 namespace setout::cli {
 

@@ -10,9 +10,7 @@
 
 namespace setout::fuzz {
 
-inline std::string_view Bytes(const uint8_t* data, size_t size) {
-    return {reinterpret_cast<const char*>(data), size};
-}
+inline std::string_view Bytes(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
 
 // Writes the input to this process's own temporary file with the given
 // extension, for readers that take only a path, and returns the path.

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "core/alignment/alignment.h"
+#include "core/alignment/numbers.h"
 #include "core/errors.h"
-#include "fuzz_support.h"
+#include "core/formats/samples.h"
 #include "core/inverse/inverse_search.h"
 #include "core/inverse/inverse_station.h"
-#include "core/alignment/numbers.h"
-#include "core/formats/samples.h"
+#include "fuzz_support.h"
 
 using namespace setout;
 using setout::fuzz::Check;
@@ -47,10 +47,10 @@ TextGrid MakeTable(FuzzedDataProvider& in) {
         x = end.x, y = end.y, azimuth = end.azimuth, station += length;
         // Now and then the next row does not quite follow.
         switch (in.ConsumeIntegralInRange(0, 7)) {
-            case 0: x += in.ConsumeFloatingPointInRange(-0.05, 0.05); break;  // a misclosure
-            case 1: station += in.ConsumeFloatingPointInRange(0.0, 3.0); break;  // a gap
-            case 2: station -= in.ConsumeFloatingPointInRange(0.0, length); break;  // an overlap
-            default: break;
+        case 0: x += in.ConsumeFloatingPointInRange(-0.05, 0.05); break;        // a misclosure
+        case 1: station += in.ConsumeFloatingPointInRange(0.0, 3.0); break;     // a gap
+        case 2: station -= in.ConsumeFloatingPointInRange(0.0, length); break;  // an overlap
+        default: break;
         }
     }
     return grid;
@@ -58,8 +58,8 @@ TextGrid MakeTable(FuzzedDataProvider& in) {
 
 bool Same(const InverseResult& a, const InverseResult& b) {
     if (a.found != b.found) return false;
-    return !a.found || (a.station == b.station && a.side == b.side && a.offset == b.offset &&
-                        a.centreX == b.centreX && a.centreY == b.centreY && a.elevation == b.elevation);
+    return !a.found || (a.station == b.station && a.side == b.side && a.offset == b.offset && a.centreX == b.centreX &&
+                        a.centreY == b.centreY && a.elevation == b.elevation);
 }
 
 }  // namespace
@@ -98,10 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 everyRow = e.what();
             }
             Check(indexed == everyRow, "the indexed search fails where the search of every row does");
-            Check(!indexed.empty() || Same(fromIndex, fromRows), "the indexed search answers as the search of every row");
+            Check(!indexed.empty() || Same(fromIndex, fromRows),
+                  "the indexed search answers as the search of every row");
         }
     } catch (const ArithmeticError&) {
-    } catch (const EmptyTableError&) {
-    }
+    } catch (const EmptyTableError&) {}
     return 0;
 }

@@ -3,8 +3,8 @@
 // reads back with as many elements.
 #include "core/alignment/alignment.h"
 #include "core/errors.h"
-#include "fuzz_support.h"
 #include "core/formats/landxml.h"
+#include "fuzz_support.h"
 
 using namespace setout;
 

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "core/alignment/chainage.h"
+#include "core/alignment/numbers.h"
 #include "core/errors.h"
 #include "fuzz_support.h"
-#include "core/alignment/numbers.h"
 
 using namespace setout;
 using setout::fuzz::Check;

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <limits>
 
-#include "core/errors.h"
-#include "fuzz_support.h"
-#include "core/formats/grid_file.h"
 #include "automation/cad/plan_drawing.h"
+#include "core/errors.h"
+#include "core/formats/grid_file.h"
 #include "core/formats/samples.h"
+#include "fuzz_support.h"
 
 using namespace setout;
 using setout::fuzz::Check;
@@ -19,8 +19,9 @@ namespace {
 // Spacings as typed and as no one should type them: too fine to draw, past
 // any road's length, none at all.
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kSpacings[] = {20,   100,   1,     0.5,   5,     1000, 7.25, 1e-3, 1e-6, 1e-9,
-                                1e-300, 1e9, 1e300, kInf,  0,     -20,  -kInf, std::numeric_limits<double>::quiet_NaN()};
+constexpr double kSpacings[] = {20,    100,  1,    0.5,  5,      1000,
+                                7.25,  1e-3, 1e-6, 1e-9, 1e-300, 1e9,
+                                1e300, kInf, 0,    -20,  -kInf,  std::numeric_limits<double>::quiet_NaN()};
 constexpr size_t kChoices = std::size(kSpacings);
 
 bool Finite(const drawing::Vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
@@ -47,7 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     } catch (const ConversionError&) {
     } catch (const DataError&) {
-    } catch (const ArithmeticError&) {
-    }
+    } catch (const ArithmeticError&) {}
     return 0;
 }

@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/alignment/numbers.h"
 #include "core/errors.h"
-#include "core/reports/field_report.h"
-#include "fuzz_support.h"
 #include "core/formats/gbk.h"
 #include "core/formats/grid_file.h"
-#include "core/alignment/numbers.h"
 #include "core/formats/point_file.h"
 #include "core/formats/samples.h"
+#include "core/reports/field_report.h"
+#include "fuzz_support.h"
 
 using namespace setout;
 using setout::fuzz::Check;
@@ -61,17 +61,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 Check(std::isfinite(r.result.station) && std::isfinite(r.result.offset) && r.result.offset >= 0,
                       "a found point has a finite station and offset");
         (void)SummarizeStationOffsets(rows);
-    } catch (const ArithmeticError&) {
-    }
+    } catch (const ArithmeticError&) {}
     try {
         std::vector<MeasuredPoint> withZ;
         for (const MeasuredPoint& p : first)
             if (p.z) withZ.push_back(p);
-        const std::vector<TunnelReportRow> rows = TunnelReport(SampleAlignment(), SampleProfile(), SampleSection(), withZ);
+        const std::vector<TunnelReportRow> rows =
+            TunnelReport(SampleAlignment(), SampleProfile(), SampleSection(), withZ);
         Check(rows.size() == withZ.size(), "every point with Z has a tunnel row");
         (void)SummarizeTunnel(rows, kDefaultBreakTolerance);
     } catch (const ArithmeticError&) {
-    } catch (const DataError&) {
-    }
+    } catch (const DataError&) {}
     return 0;
 }

@@ -8,9 +8,9 @@
 // reach the parts' readers directly rather than through deflated bytes.
 #include <string_view>
 
-#include "fuzz_support.h"
 #include "automation/spreadsheet/sheet.h"
 #include "automation/spreadsheet/zip_writer.h"
+#include "fuzz_support.h"
 
 using namespace setout;
 
@@ -26,9 +26,13 @@ std::string PackedWorkbook(std::string_view parts) {
                                    "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
     zip.Add("xl/_rels/workbook.xml.rels",
             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-            "<Relationship Id=\"rId1\" Type=\"" + std::string(kRel) + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-            "<Relationship Id=\"rId2\" Type=\"" + std::string(kRel) + "/sharedStrings\" Target=\"sharedStrings.xml\"/>"
-            "</Relationships>");
+            "<Relationship Id=\"rId1\" Type=\"" +
+                std::string(kRel) +
+                "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                "<Relationship Id=\"rId2\" Type=\"" +
+                std::string(kRel) +
+                "/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+                "</Relationships>");
     size_t nul = parts.find('\0');
     zip.Add("xl/worksheets/sheet1.xml", parts.substr(0, nul));
     if (nul != std::string_view::npos) zip.Add("xl/sharedStrings.xml", parts.substr(nul + 1));
@@ -47,7 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (int c = 1; c <= sheet.columnCount() && c <= 64; ++c) (void)sheet.ReadCellText(r, c);
         CellAddress active = sheet.ActiveCellPosition();
         (void)sheet.ReadCellText(active.row, active.col);
-    } catch (const SpreadsheetError&) {
-    }
+    } catch (const SpreadsheetError&) {}
     return 0;
 }

@@ -1,10 +1,10 @@
 // The structure parameter file: every value that is a number survives the
 // save -> load round trip as the same number.
-#include "core/errors.h"
-#include "fuzz_support.h"
-#include "core/formats/gbk.h"
 #include "core/alignment/numbers.h"
+#include "core/errors.h"
+#include "core/formats/gbk.h"
 #include "core/tools/structure_corners.h"
+#include "fuzz_support.h"
 
 using namespace setout;
 
@@ -22,8 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (size_t i = 0; i < corners.size(); ++i) results[i] = CornerText(corners[i]);
     } catch (const ConversionError&) {
     } catch (const ArithmeticError&) {
-    } catch (const SurveyError&) {
-    }
+    } catch (const SurveyError&) {}
     std::string saved;
     try {
         saved = Utf8ToGbk(FormatStructureFile(inputs, results));
@@ -35,8 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::optional<double> before = TryParseNumber(inputs[i]);
         if (!before) continue;
         std::optional<double> after = TryParseNumber(loaded[i]);
-        fuzz::Check(after && *after == *before,
-                    "a number in the structure file loads back as the same number");
+        fuzz::Check(after && *after == *before, "a number in the structure file loads back as the same number");
     }
     return 0;
 }

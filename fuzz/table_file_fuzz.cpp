@@ -4,12 +4,12 @@
 
 #include "core/alignment/alignment.h"
 #include "core/alignment/element_table.h"
+#include "core/alignment/profile.h"
 #include "core/errors.h"
-#include "fuzz_support.h"
 #include "core/formats/gbk.h"
 #include "core/formats/grid_file.h"
 #include "core/tools/intersection_table.h"
-#include "core/alignment/profile.h"
+#include "fuzz_support.h"
 
 using namespace setout;
 using setout::fuzz::Check;
@@ -25,8 +25,7 @@ void ReadElementRows(const TextGrid& grid) {
         if (std::isfinite(middle)) (void)table.PointAt(middle);
     } catch (const ConversionError&) {
     } catch (const ArithmeticError&) {
-    } catch (const DataError&) {
-    }
+    } catch (const DataError&) {}
 }
 
 void ReadProfileRows(const TextGrid& grid) {
@@ -34,16 +33,14 @@ void ReadProfileRows(const TextGrid& grid) {
         int rows = CountProfileRows(grid);
         for (int r = 1; r <= rows; ++r) (void)ReadProfileRow(grid, r);
         if (rows > 0) (void)ElevationAtStation(grid, ReadProfileRow(grid, 1).station, [](const std::string&) {});
-    } catch (const ConversionError&) {
-    }
+    } catch (const ConversionError&) {}
 }
 
 void ReadIntersections(const TextGrid& grid) {
     try {
         (void)ConvertIntersectionTable(grid);
     } catch (const DataError&) {
-    } catch (const ArithmeticError&) {
-    }
+    } catch (const ArithmeticError&) {}
 }
 
 // Saving writes GBK and loading takes bytes that start with the UTF-8 mark,
@@ -65,8 +62,7 @@ bool SameTable(const TextGrid& a, const TextGrid& b) {
     if (a.rowCount() != b.rowCount() || a.colCount() != b.colCount()) return false;
     for (int r = 0; r < a.rowCount(); ++r)
         for (int c = 0; c < a.colCount(); ++c)
-            if (a.cell(c, r) != b.cell(c, r) && !(IsBlankCell(a.cell(c, r)) && IsBlankCell(b.cell(c, r))))
-                return false;
+            if (a.cell(c, r) != b.cell(c, r) && !(IsBlankCell(a.cell(c, r)) && IsBlankCell(b.cell(c, r)))) return false;
     return true;
 }
 

@@ -16,8 +16,7 @@
 namespace setout {
 
 namespace msg {
-inline constexpr const char* kCountAboveSearchAdjusted =
-    "输入坐标数大于自动搜索坐标数，\r\n坐标数自动改为自动搜索个数";
+inline constexpr const char* kCountAboveSearchAdjusted = "输入坐标数大于自动搜索坐标数，\r\n坐标数自动改为自动搜索个数";
 inline constexpr const char* kCountAboveSearchStopped = "输入坐标数大于自动搜索坐标数，\r\n程序自动退出计算";
 inline constexpr const char* kTooFewPoints = "Excel中的数据可能过少";
 inline constexpr const char* kDrawingFailed = "意外错误:请将AutoCAD设置为画图状态，请重新操作";
@@ -28,13 +27,13 @@ inline constexpr const char* kErrorTitle = "错误";
 
 // The window's settings. Every value is an integer, as its spin fields hold.
 struct AssistantSettings {
-    int originX = 0;  // subtracted from every X
-    int originY = 0;  // subtracted from every Y
+    int originX = 0;      // subtracted from every X
+    int originY = 0;      // subtracted from every Y
     int startRow = 2;     // the first point's row
     int startColumn = 1;  // the X column; Y is the next one
     int count = 2;        // points to draw
     int textHeight = 5;
-    bool remarks = false;  // draw a remark text at every point
+    bool remarks = false;    // draw a remark text at every point
     CellAddress remarkCell;  // the first point's remark
 };
 

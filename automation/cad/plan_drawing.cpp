@@ -7,19 +7,19 @@
 
 #include "core/alignment/alignment.h"
 #include "core/alignment/chainage.h"
+#include "core/alignment/numbers.h"
 #include "core/errors.h"
 #include "core/inverse/inverse_station.h"
-#include "core/alignment/numbers.h"
 
 namespace setout::drawing {
 
 namespace {
 
-constexpr double kChordError = 0.001;   // largest gap between a polyline and the curve, m
-constexpr double kTickHalf = 1.5;       // a tick reaches this far to each side, m
-constexpr double kLabelHeight = 2.5;    // station labels, m
-constexpr double kMarkRadius = 1.0;     // the circle at an element's start, m
-constexpr double kMarkTextHeight = 2.0; // its station and kind, m
+constexpr double kChordError = 0.001;    // largest gap between a polyline and the curve, m
+constexpr double kTickHalf = 1.5;        // a tick reaches this far to each side, m
+constexpr double kLabelHeight = 2.5;     // station labels, m
+constexpr double kMarkRadius = 1.0;      // the circle at an element's start, m
+constexpr double kMarkTextHeight = 2.0;  // its station and kind, m
 constexpr double kDegree = std::numbers::pi / 180;
 
 // Distinct colours: red centre line, green stations, blue main points.

@@ -30,8 +30,26 @@ struct Layer {
 };
 
 enum class EntityKind : uint8_t {
-    Line, Point, Circle, Arc, Ellipse, LwPolyline, Polyline, Text, MText, Insert,
-    Dimension, Solid, Trace, Face3d, Hatch, Spline, Leader, XLine, Ray, MLeader
+    Line,
+    Point,
+    Circle,
+    Arc,
+    Ellipse,
+    LwPolyline,
+    Polyline,
+    Text,
+    MText,
+    Insert,
+    Dimension,
+    Solid,
+    Trace,
+    Face3d,
+    Hatch,
+    Spline,
+    Leader,
+    XLine,
+    Ray,
+    MLeader
 };
 
 // The DXF name of a kind ("LINE", "LWPOLYLINE", ...).
@@ -83,8 +101,8 @@ struct Entity {
     int8_t hAlign = 0, vAlign = 0;
     int16_t color = kColorByLayer;  // 0 by block, 256 by layer
     int32_t trueColor = kNoTrueColor;
-    int32_t layer = 0;  // index into Drawing::layers
-    int32_t block = -1; // Insert: index into Drawing::blocks, -1 when the block is missing
+    int32_t layer = 0;   // index into Drawing::layers
+    int32_t block = -1;  // Insert: index into Drawing::blocks, -1 when the block is missing
     uint16_t rows = 1, cols = 1;
     Vec3 p0, p1;
     Vec3 extrusion{0, 0, 1};
@@ -156,7 +174,7 @@ struct Drawing {
     Ucs ucs;
     std::vector<Layer> layers;  // "0" first
     std::vector<Block> blocks;
-    std::vector<Entity> entities;  // model space, in file order
+    std::vector<Entity> entities;        // model space, in file order
     std::map<std::string, int> skipped;  // model-space entities the reader does not draw, by type
 
     Drawing();

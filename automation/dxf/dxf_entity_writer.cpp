@@ -100,9 +100,7 @@ public:
             }
             extrusion(e);
             break;
-        case EntityKind::Polyline:
-            polyline(e, owner, handle);
-            break;
+        case EntityKind::Polyline: polyline(e, owner, handle); break;
         case EntityKind::Text:
             head("TEXT", e, owner, handle);
             WriteTextGroups(o, e);
@@ -142,12 +140,8 @@ public:
             if (attributes) WriteAttributes(o, d_, e, handle);
             break;
         }
-        case EntityKind::MLeader:
-            multileader(e, owner);
-            break;
-        default:
-            WriteShape(o, d_, e, owner, handle);
-            break;
+        case EntityKind::MLeader: multileader(e, owner); break;
+        default: WriteShape(o, d_, e, owner, handle); break;
         }
     }
 

@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "automation/dxf/dxf_groups.h"
-#include "core/formats/grid_file.h"
 #include "automation/dxf/dxf_shapes.h"
 #include "automation/dxf/dxf_text.h"
+#include "core/formats/grid_file.h"
 
 namespace setout::drawing {
 
@@ -21,18 +21,27 @@ std::string_view Word(std::string_view s) {
 }
 
 bool KindOf(std::string_view type, EntityKind& kind) {
-    static const std::pair<const char*, EntityKind> kKinds[] = {
-        {"LINE", EntityKind::Line},       {"POINT", EntityKind::Point},
-        {"CIRCLE", EntityKind::Circle},   {"ARC", EntityKind::Arc},
-        {"ELLIPSE", EntityKind::Ellipse}, {"LWPOLYLINE", EntityKind::LwPolyline},
-        {"POLYLINE", EntityKind::Polyline}, {"TEXT", EntityKind::Text},
-        {"MTEXT", EntityKind::MText},     {"INSERT", EntityKind::Insert},
-        {"DIMENSION", EntityKind::Dimension}, {"SOLID", EntityKind::Solid},
-        {"TRACE", EntityKind::Trace},     {"3DFACE", EntityKind::Face3d},
-        {"HATCH", EntityKind::Hatch},     {"SPLINE", EntityKind::Spline},
-        {"LEADER", EntityKind::Leader},   {"XLINE", EntityKind::XLine},
-        {"RAY", EntityKind::Ray},         {"MULTILEADER", EntityKind::MLeader},
-        {"MLEADER", EntityKind::MLeader}};
+    static const std::pair<const char*, EntityKind> kKinds[] = {{"LINE", EntityKind::Line},
+                                                                {"POINT", EntityKind::Point},
+                                                                {"CIRCLE", EntityKind::Circle},
+                                                                {"ARC", EntityKind::Arc},
+                                                                {"ELLIPSE", EntityKind::Ellipse},
+                                                                {"LWPOLYLINE", EntityKind::LwPolyline},
+                                                                {"POLYLINE", EntityKind::Polyline},
+                                                                {"TEXT", EntityKind::Text},
+                                                                {"MTEXT", EntityKind::MText},
+                                                                {"INSERT", EntityKind::Insert},
+                                                                {"DIMENSION", EntityKind::Dimension},
+                                                                {"SOLID", EntityKind::Solid},
+                                                                {"TRACE", EntityKind::Trace},
+                                                                {"3DFACE", EntityKind::Face3d},
+                                                                {"HATCH", EntityKind::Hatch},
+                                                                {"SPLINE", EntityKind::Spline},
+                                                                {"LEADER", EntityKind::Leader},
+                                                                {"XLINE", EntityKind::XLine},
+                                                                {"RAY", EntityKind::Ray},
+                                                                {"MULTILEADER", EntityKind::MLeader},
+                                                                {"MLEADER", EntityKind::MLeader}};
     for (const auto& [name, k] : kKinds) {
         if (type == name) {
             kind = k;
@@ -42,9 +51,7 @@ bool KindOf(std::string_view type, EntityKind& kind) {
     return false;
 }
 
-void SetCoord(Vec3& v, int axis, double value) {
-    (axis == 0 ? v.x : axis == 1 ? v.y : v.z) = value;
-}
+void SetCoord(Vec3& v, int axis, double value) { (axis == 0 ? v.x : axis == 1 ? v.y : v.z) = value; }
 
 class Reader {
 public:
@@ -183,7 +190,8 @@ private:
             Block b;
             fields([&](const Group& f) {
                 if (f.code == 2) b.name = name(f.value);
-                else if (f.code >= 10 && f.code <= 30 && f.code % 10 == 0) SetCoord(b.base, f.code / 10 - 1, in_.real(f));
+                else if (f.code >= 10 && f.code <= 30 && f.code % 10 == 0)
+                    SetCoord(b.base, f.code / 10 - 1, in_.real(f));
             });
             entities(b.entities, "ENDBLK", false);
             d_.addBlock(std::move(b));
@@ -250,7 +258,9 @@ private:
             case 62: e.color = static_cast<int16_t>(std::clamp(in_.integer(g), -256, 256)); return;
             case 420: e.trueColor = in_.integer(g) & 0xFFFFFF; return;
             case 67: paper = in_.integer(g) == 1; return;
-            case 210: case 220: case 230: SetCoord(e.extrusion, c / 10 - 21, in_.real(g)); return;
+            case 210:
+            case 220:
+            case 230: SetCoord(e.extrusion, c / 10 - 21, in_.real(g)); return;
             }
             if (isShape) shape.push_back(g);
             else common(e, g, mtext, polylineFlags);
@@ -319,8 +329,7 @@ private:
             else if (c == 44) e.colSpacing = in_.real(g);
             else if (c == 45) e.rowSpacing = in_.real(g);
             break;
-        default:
-            break;
+        default: break;
         }
     }
 
@@ -368,7 +377,9 @@ private:
                 case 8: a.text.layer = layerOf(f.value); return;
                 case 62: a.text.color = static_cast<int16_t>(std::clamp(in_.integer(f), -256, 256)); return;
                 case 420: a.text.trueColor = in_.integer(f) & 0xFFFFFF; return;
-                case 210: case 220: case 230: SetCoord(a.text.extrusion, c / 10 - 21, in_.real(f)); return;
+                case 210:
+                case 220:
+                case 230: SetCoord(a.text.extrusion, c / 10 - 21, in_.real(f)); return;
                 case 2: a.tag = text(f.value); return;
                 case 70: a.flags = in_.integer(f); return;
                 case 73: return;  // field length

@@ -83,9 +83,15 @@ void ReadSpline(EntityDetail& d, const std::vector<Group>& groups, const GroupRe
         case 40: d.knots.push_back(in.real(g)); break;
         case 41: d.weights.push_back(in.real(g)); break;
         case 10: d.control.push_back({in.real(g), 0, 0}); break;
-        case 20: case 30: if (!d.control.empty()) SetCoord(d.control.back(), c / 10 - 1, in.real(g)); break;
+        case 20:
+        case 30:
+            if (!d.control.empty()) SetCoord(d.control.back(), c / 10 - 1, in.real(g));
+            break;
         case 11: d.fit.push_back({in.real(g), 0, 0}); break;
-        case 21: case 31: if (!d.fit.empty()) SetCoord(d.fit.back(), c / 10 - 1, in.real(g)); break;
+        case 21:
+        case 31:
+            if (!d.fit.empty()) SetCoord(d.fit.back(), c / 10 - 1, in.real(g));
+            break;
         default: break;
         }
     }
@@ -115,7 +121,9 @@ void ReadUnbounded(Entity& e, const std::vector<Group>& groups, const GroupReade
     }
 }
 
-Vec3 Plus(const Vec3& a, const Vec3& b, double times) { return {a.x + b.x * times, a.y + b.y * times, a.z + b.z * times}; }
+Vec3 Plus(const Vec3& a, const Vec3& b, double times) {
+    return {a.x + b.x * times, a.y + b.y * times, a.z + b.z * times};
+}
 
 // A MULTILEADER keeps what it shows in its context data (300 "CONTEXT_DATA{"
 // to 301 "}"): the text (290 whether there is one, 304 its content, 41
@@ -182,7 +190,8 @@ void ReadMLeader(Entity& e, EntityDetail& d, const std::vector<Group>& groups, c
     if (leaderType == 0) return;
     for (const Leader& l : leaders) {
         double length = std::sqrt(l.dogleg.x * l.dogleg.x + l.dogleg.y * l.dogleg.y + l.dogleg.z * l.dogleg.z);
-        Vec3 end = length > 0 ? Plus(l.landing, l.dogleg, l.doglegLength / length) : Plus(l.landing, {1, 0, 0}, l.doglegLength);
+        Vec3 end = length > 0 ? Plus(l.landing, l.dogleg, l.doglegLength / length)
+                              : Plus(l.landing, {1, 0, 0}, l.doglegLength);
         for (std::vector<Vertex> line : l.lines) {
             if (!l.horizontal || hasDogleg) line.push_back({l.landing, 0});
             if (l.horizontal) line.push_back({end, 0});

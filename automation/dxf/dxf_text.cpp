@@ -275,8 +275,13 @@ std::string PlainMText(std::string_view s) {
             out += k;
             break;
         case 'N': out += ' '; break;  // a column break
-        case 'L': case 'l': case 'O': case 'o': case 'K': case 'k': case 'X':
-            break;  // switches without an argument
+        case 'L':
+        case 'l':
+        case 'O':
+        case 'o':
+        case 'K':
+        case 'k':
+        case 'X': break;  // switches without an argument
         case 'S': {
             size_t end = s.find(';', i);
             if (end == std::string_view::npos) {

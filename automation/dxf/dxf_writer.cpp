@@ -167,7 +167,8 @@ private:
         o.put(0, "ENDSEC");
     }
 
-    void block(const std::string& owner, const std::string& name, const Vec3& base, const std::vector<Entity>* content) {
+    void block(const std::string& owner, const std::string& name, const Vec3& base,
+               const std::vector<Entity>* content) {
         Out& o = o_;
         o.put(0, "BLOCK");
         o.put(5, o.handle());
@@ -234,8 +235,6 @@ private:
 
 std::string FormatDxf(const Drawing& drawing) { return Writer(drawing).run(); }
 
-void WriteDxfFile(const Drawing& drawing, const std::string& path) {
-    WriteFileAtomically(path, FormatDxf(drawing));
-}
+void WriteDxfFile(const Drawing& drawing, const std::string& path) { WriteFileAtomically(path, FormatDxf(drawing)); }
 
 }  // namespace setout::drawing

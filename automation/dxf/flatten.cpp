@@ -258,9 +258,7 @@ private:
     void spline(const Entity& e, const Context& c, int layer) {
         if (!e.detail) return;
         const EntityDetail& d = *e.detail;
-        std::vector<Vec3> pts = d.control.size() >= 2
-                                    ? SplinePoints(d.degree, d.knots, d.control, d.weights)
-                                    : d.fit;
+        std::vector<Vec3> pts = d.control.size() >= 2 ? SplinePoints(d.degree, d.knots, d.control, d.weights) : d.fit;
         if (d.control.size() < 2 && d.fit.empty()) pts = d.control;
         for (Vec3& q : pts) q = c.toWorld.apply(q);
         Primitive p = start(Primitive::Kind::Polyline, e, c, layer);
@@ -326,7 +324,8 @@ private:
         Vec3 back = Scale(along, size / std::cos(kArrowHalfAngle) / length);
         Primitive p = start(Primitive::Kind::Polyline, e, c, layer);
         for (double turn : {kArrowHalfAngle, -kArrowHalfAngle}) {
-            Vec3 side{back.x * std::cos(turn) - back.y * std::sin(turn), back.x * std::sin(turn) + back.y * std::cos(turn), 0};
+            Vec3 side{back.x * std::cos(turn) - back.y * std::sin(turn),
+                      back.x * std::sin(turn) + back.y * std::cos(turn), 0};
             p.points.push_back(Flat(Add(pts[0], side)));
             if (p.points.size() == 1) p.points.push_back(Flat(pts[0]));
         }
@@ -408,13 +407,14 @@ private:
             break;
         case EntityKind::MText: {
             bool given = e.p1.x != 0 || e.p1.y != 0 || e.p1.z != 0;
-            Vec3 dir = given ? e.p1 : ObjectToWorld(e.extrusion).linear({std::cos(e.rotation * kDeg), std::sin(e.rotation * kDeg), 0});
+            Vec3 dir =
+                given
+                    ? e.p1
+                    : ObjectToWorld(e.extrusion).linear({std::cos(e.rotation * kDeg), std::sin(e.rotation * kDeg), 0});
             text(e, c, layer, w, dir);
             break;
         }
-        case EntityKind::Insert:
-            insert(e, c, layer, ocs);
-            break;
+        case EntityKind::Insert: insert(e, c, layer, ocs); break;
         case EntityKind::Dimension:
             // Its block holds the picture in world coordinates already.
             if (e.block >= 0) {
@@ -423,24 +423,12 @@ private:
             }
             break;
         case EntityKind::Solid:
-        case EntityKind::Trace:
-            corners(e, c, layer, ocs);
-            break;
-        case EntityKind::Face3d:
-            corners(e, c, layer, w);
-            break;
-        case EntityKind::Hatch:
-            hatch(e, c, layer, ocs);
-            break;
-        case EntityKind::Spline:
-            spline(e, c, layer);
-            break;
-        case EntityKind::Leader:
-            leader(e, c, layer);
-            break;
-        case EntityKind::MLeader:
-            multileader(e, c, layer);
-            break;
+        case EntityKind::Trace: corners(e, c, layer, ocs); break;
+        case EntityKind::Face3d: corners(e, c, layer, w); break;
+        case EntityKind::Hatch: hatch(e, c, layer, ocs); break;
+        case EntityKind::Spline: spline(e, c, layer); break;
+        case EntityKind::Leader: leader(e, c, layer); break;
+        case EntityKind::MLeader: multileader(e, c, layer); break;
         case EntityKind::XLine:
         case EntityKind::Ray: {
             // Only its base counts toward snaps; it has no extent.
@@ -580,11 +568,14 @@ Point2 NearestOn(const Primitive& primitive, const Point2& p) {
 
 Flattened Flatten(const Drawing& drawing) {
     Flattened f;
-    Expander x(drawing, [&](Primitive&& p) {
-        if (!Unbounded(p))
-            for (const Point2& q : p.points) f.extents.add(q);
-        f.primitives.push_back(std::move(p));
-    }, &f.snaps);
+    Expander x(
+        drawing,
+        [&](Primitive&& p) {
+            if (!Unbounded(p))
+                for (const Point2& q : p.points) f.extents.add(q);
+            f.primitives.push_back(std::move(p));
+        },
+        &f.snaps);
     x.run();
     f.truncated = x.truncated;
     return f;
@@ -592,10 +583,13 @@ Flattened Flatten(const Drawing& drawing) {
 
 Extents DrawingExtents(const Drawing& drawing, bool* truncated) {
     Extents extents;
-    Expander x(drawing, [&](Primitive&& p) {
-        if (!Unbounded(p))
-            for (const Point2& q : p.points) extents.add(q);
-    }, nullptr);
+    Expander x(
+        drawing,
+        [&](Primitive&& p) {
+            if (!Unbounded(p))
+                for (const Point2& q : p.points) extents.add(q);
+        },
+        nullptr);
     x.run();
     if (truncated) *truncated = x.truncated;
     return extents;

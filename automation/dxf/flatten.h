@@ -48,9 +48,9 @@ struct Primitive {
     bool closed = false;
     int32_t layer = 0;  // resolved: an entity of layer "0" in a block takes the INSERT's
     Color color;
-    std::vector<Point2> points;  // Polyline: tessellated; Point/Text: one point
+    std::vector<Point2> points;   // Polyline: tessellated; Point/Text: one point
     std::vector<uint32_t> rings;  // Fill
-    std::vector<Curve> curves;   // the true curves behind a tessellated polyline
+    std::vector<Curve> curves;    // the true curves behind a tessellated polyline
     // Text: plain text ("\n" between lines), height and rotation in the world
     double height = 0, rotation = 0;
     std::string text;

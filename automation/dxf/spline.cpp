@@ -63,7 +63,8 @@ public:
         : p_(p), k_(k), c_(c), tolerance_(tolerance) {}
 
     // Points from t0 (included) towards t1 (excluded) on `span`.
-    void chord(size_t span, double t0, const Vec3& a, double t1, const Vec3& b, int depth, std::vector<Vec3>& out) const {
+    void chord(size_t span, double t0, const Vec3& a, double t1, const Vec3& b, int depth,
+               std::vector<Vec3>& out) const {
         double tm = (t0 + t1) / 2;
         Vec3 m = DeBoor(p_, span, tm, k_, c_);
         if (depth < kMaxHalvings && DistanceToSegment(m, a, b) > tolerance_) {
@@ -90,7 +91,8 @@ std::vector<Vec3> SplinePoints(int degree, const std::vector<double>& knots, con
     if (degree < 1 || degree > kMaxDegree || n <= static_cast<size_t>(degree)) return control;
     size_t p = static_cast<size_t>(degree);
     std::vector<double> k = knots;
-    bool ordered = std::is_sorted(k.begin(), k.end()) && std::all_of(k.begin(), k.end(), [](double v) { return std::isfinite(v); });
+    bool ordered = std::is_sorted(k.begin(), k.end()) &&
+                   std::all_of(k.begin(), k.end(), [](double v) { return std::isfinite(v); });
     if (k.size() != n + p + 1 || !ordered || k[p] >= k[n]) k = ClampedUniform(degree, n);
     std::vector<Homogeneous> c(n);
     for (size_t i = 0; i < n; ++i) {
@@ -102,7 +104,8 @@ std::vector<Vec3> SplinePoints(int degree, const std::vector<double>& knots, con
         lo = {std::min(lo.x, q.x), std::min(lo.y, q.y), std::min(lo.z, q.z)};
         hi = {std::max(hi.x, q.x), std::max(hi.y, q.y), std::max(hi.z, q.z)};
     }
-    double size = std::sqrt((hi.x - lo.x) * (hi.x - lo.x) + (hi.y - lo.y) * (hi.y - lo.y) + (hi.z - lo.z) * (hi.z - lo.z));
+    double size =
+        std::sqrt((hi.x - lo.x) * (hi.x - lo.x) + (hi.y - lo.y) * (hi.y - lo.y) + (hi.z - lo.z) * (hi.z - lo.z));
     Sampler sampler(degree, k, c, size * kRelativeTolerance);
     std::vector<Vec3> out;
     for (size_t span = p; span < n && out.size() < kMaxPoints; ++span) {

@@ -4,12 +4,12 @@
 #include <optional>
 
 #include "core/alignment/alignment.h"
-#include "core/reports/batch_rows.h"
 #include "core/alignment/element_table.h"
-#include "core/errors.h"
-#include "core/messages.h"
 #include "core/alignment/numbers.h"
 #include "core/alignment/profile.h"
+#include "core/errors.h"
+#include "core/messages.h"
+#include "core/reports/batch_rows.h"
 
 namespace setout {
 
@@ -100,8 +100,8 @@ RunOutcome RunWholeStationOutput(TextGrid& alignment, const TextGrid& profile, c
         std::string moved;
         std::string kept;
     };
-    std::vector<Cell> cells = {{1, start->startStation, {}}, {3, start->startX, {}},
-                               {4, start->startY, {}}, {5, start->startAzimuth, {}}};
+    std::vector<Cell> cells = {
+        {1, start->startStation, {}}, {3, start->startX, {}}, {4, start->startY, {}}, {5, start->startAzimuth, {}}};
     if (start->startRadius) cells.push_back({7, *start->startRadius, {}});
     for (Cell& c : cells) c.kept = alignment.cell(c.col, 1);
 
@@ -117,8 +117,7 @@ RunOutcome RunWholeStationOutput(TextGrid& alignment, const TextGrid& profile, c
                     if (grid.rowCount() > 1 && c.col < grid.colCount()) grid.setCell(c.col, 1, c.kept);
                 if (hooks.tableChanged) hooks.tableChanged();
                 if (hooks.showSpacing) hooks.showSpacing(spacing);
-            } catch (...) {
-            }
+            } catch (...) {}
         }
     };
 

@@ -6,17 +6,17 @@
 #include <functional>
 #include <string>
 
-#include "automation/spreadsheet/myExcel.h"
 #include "automation/outputs/run_hooks.h"
+#include "automation/spreadsheet/myExcel.h"
 #include "core/formats/text_grid.h"
 
 namespace setout {
 
 // The texts of the main window's fields, as typed.
 struct BatchFields {
-    std::string left = "0";     // left stake distance
-    std::string right = "0";    // right stake distance
-    std::string angle = "90";   // skew angle, degrees
+    std::string left = "0";    // left stake distance
+    std::string right = "0";   // right stake distance
+    std::string angle = "90";  // skew angle, degrees
     std::string spacing = "10";
 };
 

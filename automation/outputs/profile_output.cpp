@@ -1,8 +1,8 @@
 #include "automation/outputs/profile_output.h"
 
-#include "core/messages.h"
 #include "core/alignment/numbers.h"
 #include "core/alignment/profile.h"
+#include "core/messages.h"
 
 namespace setout {
 
@@ -17,8 +17,9 @@ RunOutcome RunProfileBatchOutput(const TextGrid& profile, const ProfileBatchFiel
         const double step = ParseNumber(fields.step);
         const long long count = ListStationCount(a, b, step);
 
-        WriteElevationList(sheet, hooks, a, step, count,
-                           [&](double x) { return ElevationAtStation(profile, x, notify); }, outcome.rows);
+        WriteElevationList(
+            sheet, hooks, a, step, count, [&](double x) { return ElevationAtStation(profile, x, notify); },
+            outcome.rows);
         outcome.completed = true;
         outcome.message = msg::kElevationsDone;
     } catch (const std::exception&) {

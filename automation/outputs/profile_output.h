@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "automation/spreadsheet/myExcel.h"
 #include "automation/outputs/run_hooks.h"
+#include "automation/spreadsheet/myExcel.h"
 #include "core/formats/text_grid.h"
 
 namespace setout {

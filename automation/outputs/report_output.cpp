@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/alignment/chainage.h"
+#include "core/alignment/numbers.h"
 #include "core/errors.h"
 #include "core/messages.h"
-#include "core/alignment/numbers.h"
 
 namespace setout {
 
@@ -19,9 +19,7 @@ std::string Mm(const std::optional<double>& v) { return v ? Mm(*v) : std::string
 // leading blank.
 std::string NameCell(const std::string& name) { return !name.empty() && name[0] == '=' ? " " + name : name; }
 
-std::vector<std::string> PointCells(const MeasuredPoint& p) {
-    return {NameCell(p.name), Mm(p.x), Mm(p.y), Mm(p.z)};
-}
+std::vector<std::string> PointCells(const MeasuredPoint& p) { return {NameCell(p.name), Mm(p.x), Mm(p.y), Mm(p.z)}; }
 
 std::string Fixed3(double v) {
     char buf[64];
@@ -39,8 +37,9 @@ ReportTable StationOffsetTable(const std::vector<StationOffsetRow>& rows) {
             line.push_back(msg::kPointOffAlignment);
         } else {
             const InverseResult& v = r.result;
-            for (std::string cell : {Mm(v.station), ChainageText(v.station), std::string(v.side == Side::Left ? "左" : "右"),
-                                     Mm(v.offset), Mm(v.centreX), Mm(v.centreY), Mm(r.designElevation), Mm(r.dz)})
+            for (std::string cell :
+                 {Mm(v.station), ChainageText(v.station), std::string(v.side == Side::Left ? "左" : "右"), Mm(v.offset),
+                  Mm(v.centreX), Mm(v.centreY), Mm(r.designElevation), Mm(r.dz)})
                 line.push_back(cell);
         }
         table.push_back(std::move(line));
@@ -57,9 +56,9 @@ ReportTable TunnelTable(const std::vector<TunnelReportRow>& rows, double toleran
             line.push_back(r.failure);
         } else {
             auto station = TryParseNumber(c.station);
-            for (std::string cell : {c.result, c.kind, c.amountText, c.station,
-                                     station ? ChainageText(*station) : std::string(), c.position, c.xnText, c.ynText,
-                                     std::string(r.beyond(tolerance) ? "是" : "")})
+            for (std::string cell :
+                 {c.result, c.kind, c.amountText, c.station, station ? ChainageText(*station) : std::string(),
+                  c.position, c.xnText, c.ynText, std::string(r.beyond(tolerance) ? "是" : "")})
                 line.push_back(cell);
         }
         table.push_back(std::move(line));
@@ -92,7 +91,8 @@ RunOutcome WriteReportTable(const ReportTable& table, Spreadsheet& sheet, const 
     // Checked before anything is written: past the sheet's end every cell
     // would fail on its own and leave a workbook cut short.
     if (table.size() > static_cast<size_t>(kMaxSheetRows))
-        throw ArithmeticError("报告的行数超出工作表的行数：一个工作表最多" + std::to_string(kMaxSheetRows - 1) + "个点");
+        throw ArithmeticError("报告的行数超出工作表的行数：一个工作表最多" + std::to_string(kMaxSheetRows - 1) +
+                              "个点");
     sheet.AttachSpreadsheet();
     for (size_t r = 0; r < table.size(); ++r)
         for (size_t c = 0; c < table[r].size(); ++c)

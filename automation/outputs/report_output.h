@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/reports/field_report.h"
-#include "automation/spreadsheet/myExcel.h"
 #include "automation/outputs/run_hooks.h"
+#include "automation/spreadsheet/myExcel.h"
+#include "core/reports/field_report.h"
 
 namespace setout {
 

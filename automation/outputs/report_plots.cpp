@@ -21,11 +21,11 @@ std::string Escape(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
         }
     }
     return out;
@@ -103,8 +103,8 @@ public:
              << "\" stroke-width=\"" << width << "\"/>\n";
     }
     void Line(double x1, double y1, double x2, double y2, const std::string& stroke, const std::string& extra = "") {
-        out_ << "<line x1=\"" << Fixed(x1, 2) << "\" y1=\"" << Fixed(y1, 2) << "\" x2=\"" << Fixed(x2, 2)
-             << "\" y2=\"" << Fixed(y2, 2) << "\" stroke=\"" << stroke << "\"" << extra << "/>\n";
+        out_ << "<line x1=\"" << Fixed(x1, 2) << "\" y1=\"" << Fixed(y1, 2) << "\" x2=\"" << Fixed(x2, 2) << "\" y2=\""
+             << Fixed(y2, 2) << "\" stroke=\"" << stroke << "\"" << extra << "/>\n";
     }
     void Text(double x, double y, const std::string& text, double size, const std::string& anchor = "start",
               const std::string& extra = "") {
@@ -177,7 +177,8 @@ std::string TunnelSectionSvg(const TextGrid& section, const std::vector<TunnelRe
         const int steps = 48;
         for (int i = 0; i <= steps; ++i) {
             double s = e.startStation + (e.endStation - e.startStation) * i / steps;
-            StationPoint p = e.endStation > e.startStation ? PointOnElement(e, s) : StationPoint{e.startX, e.startY, s, 0};
+            StationPoint p =
+                e.endStation > e.startStation ? PointOnElement(e, s) : StationPoint{e.startX, e.startY, s, 0};
             if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
             line.emplace_back(p.y, p.x);
             take(p.y, p.x);
@@ -245,7 +246,8 @@ void GradeLabel(Svg& svg, double xa, double ya, double xb, double yb, const std:
     // The label's horizontal reach about its baseline centre: half its width
     // along the line, and its height and descent across it.
     const double across0 = nx * (kGap - kDescent), across1 = nx * (kGap + kSize);
-    const double reachLeft = half * ux - std::min(across0, across1), reachRight = half * ux + std::max(across0, across1);
+    const double reachLeft = half * ux - std::min(across0, across1),
+                 reachRight = half * ux + std::max(across0, across1);
     // t is the distance along the line from (xa, ya) to the label's centre.
     const double tMin = (kPlotLeft + reachLeft - xa) / ux, tMax = (kPlotRight - reachRight - xa) / ux;
     const double t = Within(length / 2, tMin, tMax);
@@ -303,7 +305,8 @@ void MarkStation(Svg& svg, const Frame& f, const ParsedProfile& profile, double 
                 const Box box{at, baseline - 12, at + width, baseline + 4};
                 double room = std::min(clearance(box.left, box.top, box.bottom), 16.0);  // 16 px is clear enough
                 for (const Box& b : taken) {
-                    if (b.left < box.right && box.left < b.right && b.top < box.bottom && box.top < b.bottom) room -= 100;
+                    if (b.left < box.right && box.left < b.right && b.top < box.bottom && box.top < b.bottom)
+                        room -= 100;
                     // A tick through a label strikes out one of its digits.
                     if (b.left <= x && x <= b.right && b.top < std::max(y, end) && std::min(y, end) < b.bottom)
                         room -= 100;
@@ -377,7 +380,8 @@ std::string ProfileSvg(const TextGrid& grid, std::optional<double> mark) {
     for (const Piece& p : pieces) {
         if (p.points.size() < 2) continue;
         std::string d;
-        for (size_t i = 0; i < p.points.size(); ++i) d += (i ? " L" : "M") + f.Point(p.points[i].first, p.points[i].second);
+        for (size_t i = 0; i < p.points.size(); ++i)
+            d += (i ? " L" : "M") + f.Point(p.points[i].first, p.points[i].second);
         svg.Path(d, p.curve ? "#c05000" : "#1f3f9f", 2, p.curve ? "curve" : "grade");
         if (!p.curve) {
             const auto& a = p.points.front();
@@ -399,11 +403,13 @@ std::string ProfileSvg(const TextGrid& grid, std::optional<double> mark) {
         constexpr double kSize = 11;
         const double baseline = Within(r.i1 < r.i2 ? y + 12 + kSize : y - 12, kTop + kSize, kHeight - kBottom - kEdge);
         const double left = LabelLeft(x, TextWidth(text, kSize));
-        svg.Text(left, baseline, text, kSize, "start", " class=\"pvi-label\" id=\"pvi-label-" + std::to_string(k + 1) + "\"");
+        svg.Text(left, baseline, text, kSize, "start",
+                 " class=\"pvi-label\" id=\"pvi-label-" + std::to_string(k + 1) + "\"");
         pviLabels.push_back({left, baseline - kSize, left + TextWidth(text, kSize), baseline + 3});
     }
     if (mark) {
-        if (auto z = elevation(*mark); z && *mark >= s0 && *mark <= s1) MarkStation(svg, f, profile, *mark, *z, pviLabels);
+        if (auto z = elevation(*mark); z && *mark >= s0 && *mark <= s1)
+            MarkStation(svg, f, profile, *mark, *z, pviLabels);
     }
     return svg.Finish();
 }

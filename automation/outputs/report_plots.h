@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/reports/field_report.h"
 #include "core/formats/text_grid.h"
+#include "core/reports/field_report.h"
 
 namespace setout {
 

@@ -1,9 +1,9 @@
 #include "automation/outputs/run_hooks.h"
 
-#include "core/reports/batch_rows.h"
-#include "core/errors.h"
 #include "automation/spreadsheet/myExcel.h"
 #include "core/alignment/numbers.h"
+#include "core/errors.h"
+#include "core/reports/batch_rows.h"
 
 namespace setout {
 

@@ -82,8 +82,7 @@ public:
     ~ProgressGauge() {
         try {
             if (hooks_.progressHidden) hooks_.progressHidden();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     ProgressGauge(const ProgressGauge&) = delete;
     ProgressGauge& operator=(const ProgressGauge&) = delete;

@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "core/messages.h"
 #include "core/alignment/numbers.h"
 #include "core/alignment/profile.h"
 #include "core/alignment/vertical_curve.h"
+#include "core/messages.h"
 
 namespace setout {
 
@@ -44,8 +44,7 @@ RunOutcome RunLine(const ElevationLine& line, double step, bool singlePoint, Spr
         // still closed into its file, one with only its headings is not kept.
         try {
             sheet.Close();
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
         throw;
     }
     CloseWorkbook(sheet, outcome);

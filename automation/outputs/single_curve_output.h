@@ -6,19 +6,19 @@
 #include <array>
 #include <string>
 
-#include "automation/spreadsheet/myExcel.h"
 #include "automation/outputs/run_hooks.h"
+#include "automation/spreadsheet/myExcel.h"
 
 namespace setout {
 
 // The curve half's fields, as typed.
 struct SingleCurveFields {
-    std::string station = "3030";    // grade-change point
+    std::string station = "3030";  // grade-change point
     std::string elevation = "427.68";
-    std::string i1 = "5";            // percent
+    std::string i1 = "5";  // percent
     std::string i2 = "-4";
     std::string radius = "2000";
-    std::string step = "10";         // in single-point mode: the wanted station
+    std::string step = "10";  // in single-point mode: the wanted station
     bool singlePoint = false;
 };
 
@@ -26,9 +26,9 @@ struct SingleCurveFields {
 struct GradeLineFields {
     std::string start = "3030";
     std::string elevation = "427.68";
-    std::string grade = "5";         // percent
+    std::string grade = "5";  // percent
     std::string end = "4030";
-    std::string step = "10";         // in single-point mode: the wanted station
+    std::string step = "10";  // in single-point mode: the wanted station
     bool singlePoint = false;
 };
 

@@ -8,10 +8,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/errors.h"
-#include "core/formats/gbk.h"
 #include "automation/spreadsheet/sheet.h"
 #include "automation/spreadsheet/workbook_files.h"
+#include "core/errors.h"
+#include "core/formats/gbk.h"
 
 namespace setout {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "automation/spreadsheet/cell_spool.h"
-#include "core/formats/gbk.h"
-#include "core/formats/grid_file.h"
 #include "automation/spreadsheet/output_file.h"
 #include "automation/spreadsheet/workbook_files.h"
+#include "core/formats/gbk.h"
+#include "core/formats/grid_file.h"
 
 namespace setout {
 
@@ -37,7 +37,7 @@ public:
     std::string Close() override {
         // Closed exactly once, on every path.
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(file_.temporaryPath().c_str(), "wb"),
-                                                             &std::fclose);
+                                                            &std::fclose);
         if (!out) Fail(errno);
         int written = 0;  // rows whose line is out
         std::vector<std::string> cells;

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "core/messages.h"
 #include "core/alignment/numbers.h"
 #include "core/formats/text_grid.h"
+#include "core/messages.h"
 
 namespace setout {
 

@@ -18,10 +18,8 @@ public:
         if (recording_->failingCells.count({row, col})) throw SpreadsheetError("单元格无法写入");
         RecordedWorkbook& book = recording_->workbooks[index_];
         book.writes.push_back({row, col, text});
-        if (text.empty())
-            book.cells.erase({row, col});
-        else
-            book.cells[{row, col}] = text;
+        if (text.empty()) book.cells.erase({row, col});
+        else book.cells[{row, col}] = text;
     }
 
     std::string Close() override {

@@ -24,8 +24,8 @@ struct RecordedWrite {
 struct RecordedWorkbook {
     std::vector<RecordedWrite> writes;
     std::map<std::pair<int, int>, std::string> cells;  // (row, col) -> text
-    bool closed = false;     // closed into its file
-    bool discarded = false;  // dropped without being closed
+    bool closed = false;                               // closed into its file
+    bool discarded = false;                            // dropped without being closed
 
     // The text of a cell; empty when nothing was written there.
     std::string cell(int row, int col) const;
@@ -38,8 +38,8 @@ struct RecordedWorkbook {
 
 // What the tests look at and the failures they set up.
 struct Recording {
-    std::vector<RecordedWorkbook> workbooks;  // in the order they were started
-    bool failToStart = false;                 // AttachSpreadsheet fails
+    std::vector<RecordedWorkbook> workbooks;     // in the order they were started
+    bool failToStart = false;                    // AttachSpreadsheet fails
     std::set<std::pair<int, int>> failingCells;  // (row, col) whose writes fail
 
     RecordedWorkbook& last() { return workbooks.back(); }

@@ -84,10 +84,10 @@ void Sheet::SetUncomputed(CellAddress cell, std::string formula) {
 void Sheet::SetTyped(CellAddress cell, const std::string& text) {
     TypedCell typed = TypeCell(text);
     switch (typed.kind) {
-        case CellKind::Empty: Put(cell, SheetCellKind::Empty, 0, {}); break;
-        case CellKind::Number: SetNumber(cell, typed.number); break;
-        case CellKind::Formula: SetUncomputed(cell, text); break;
-        case CellKind::Text: SetText(cell, text); break;
+    case CellKind::Empty: Put(cell, SheetCellKind::Empty, 0, {}); break;
+    case CellKind::Number: SetNumber(cell, typed.number); break;
+    case CellKind::Formula: SetUncomputed(cell, text); break;
+    case CellKind::Text: SetText(cell, text); break;
     }
 }
 
@@ -105,10 +105,8 @@ void Sheet::Order() const {
     auto same = [](const Cell& a, const Cell& b) { return a.row == b.row && a.col == b.col; };
     size_t kept = 0;
     for (size_t i = 0; i < cells_.size(); ++i) {
-        if (kept > 0 && same(cells_[kept - 1], cells_[i]))
-            cells_[kept - 1] = cells_[i];
-        else
-            cells_[kept++] = cells_[i];
+        if (kept > 0 && same(cells_[kept - 1], cells_[i])) cells_[kept - 1] = cells_[i];
+        else cells_[kept++] = cells_[i];
     }
     cells_.resize(kept);
     ordered_ = true;
@@ -145,9 +143,9 @@ std::string Sheet::ReadCellText(int row, int col) const {
     const Cell* cell = Find(row, col);
     if (!cell) return {};
     switch (cell->kind) {
-        case SheetCellKind::Number: return NumberText(cell->number);
-        case SheetCellKind::Boolean: return cell->number != 0 ? "TRUE" : "FALSE";
-        default: return texts_[cell->text];
+    case SheetCellKind::Number: return NumberText(cell->number);
+    case SheetCellKind::Boolean: return cell->number != 0 ? "TRUE" : "FALSE";
+    default: return texts_[cell->text];
     }
 }
 

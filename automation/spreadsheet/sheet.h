@@ -38,7 +38,7 @@ public:
     void SetNumber(CellAddress cell, double value);
     void SetText(CellAddress cell, std::string text);  // the empty text empties the cell
     void SetBoolean(CellAddress cell, bool value);
-    void SetError(CellAddress cell, std::string text);       // "#DIV/0!"
+    void SetError(CellAddress cell, std::string text);          // "#DIV/0!"
     void SetUncomputed(CellAddress cell, std::string formula);  // "=A1+B1"
     // A text as if typed: a number text becomes a number, "=..." a formula
     // without a result, anything else text.

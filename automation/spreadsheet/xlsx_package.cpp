@@ -62,15 +62,15 @@ Package::Package(const std::string& path) : path_(path) {
     if (zip_) return;
     std::string why;
     switch (error) {
-        case ZIP_ER_NOENT: why = "文件不存在"; break;
-        case ZIP_ER_NOZIP:
-        case ZIP_ER_INCONS: why = "不是 .xlsx 工作簿，或文件已损坏"; break;
-        default: {
-            zip_error_t ze;
-            zip_error_init_with_code(&ze, error);
-            why = zip_error_strerror(&ze);
-            zip_error_fini(&ze);
-        }
+    case ZIP_ER_NOENT: why = "文件不存在"; break;
+    case ZIP_ER_NOZIP:
+    case ZIP_ER_INCONS: why = "不是 .xlsx 工作簿，或文件已损坏"; break;
+    default: {
+        zip_error_t ze;
+        zip_error_init_with_code(&ze, error);
+        why = zip_error_strerror(&ze);
+        zip_error_fini(&ze);
+    }
     }
     throw SpreadsheetError("无法打开表格文件“" + path + "”：" + why);
 }
@@ -98,8 +98,7 @@ std::string Package::Read(const std::string& part) const {
     constexpr size_t kPiece = size_t{1} << 20;
     bytes.reserve(static_cast<size_t>(st.size) + kPiece);
     Stream stream(*this, part);
-    while (stream.ReadMore(bytes, kPiece)) {
-    }
+    while (stream.ReadMore(bytes, kPiece)) {}
     return bytes;
 }
 

@@ -20,8 +20,8 @@ namespace setout {
 namespace {
 
 using xlsx::Child;
-using xlsx::Is;
 using xlsx::FindTag;
+using xlsx::Is;
 using xlsx::NameAt;
 using xlsx::Package;
 using xlsx::PrefixAt;
@@ -61,7 +61,8 @@ std::string DecodeCellText(std::string_view text) {
         if (text.substr(i, 2) == "_x" && i + 7 <= text.size() && text[i + 6] == '_') {
             unsigned code = 0;
             int k = 2;
-            for (; k < 6 && HexValue(text[i + k]) >= 0; ++k) code = code * 16 + static_cast<unsigned>(HexValue(text[i + k]));
+            for (; k < 6 && HexValue(text[i + k]) >= 0; ++k)
+                code = code * 16 + static_cast<unsigned>(HexValue(text[i + k]));
             if (k == 6) {
                 AppendUtf8(out, code);
                 i += 7;
@@ -243,10 +244,17 @@ bool ParseDouble(std::string_view text, double& value) {
 // names: there are millions of them.
 class CellReader {
 public:
-    CellReader(const Package& package, const std::string& part, const std::string& prefix,
-               const SharedStrings& shared, Sheet& sheet)
-        : package_(package), part_(part), row_(prefix + "row"), c_(prefix + "c"), v_(prefix + "v"), f_(prefix + "f"),
-          shared_(shared), sharedText_(shared.size(), UINT32_MAX), builder_(sheet) {}
+    CellReader(const Package& package, const std::string& part, const std::string& prefix, const SharedStrings& shared,
+               Sheet& sheet)
+        : package_(package),
+          part_(part),
+          row_(prefix + "row"),
+          c_(prefix + "c"),
+          v_(prefix + "v"),
+          f_(prefix + "f"),
+          shared_(shared),
+          sharedText_(shared.size(), UINT32_MAX),
+          builder_(sheet) {}
 
     int nextRow() const { return rowNumber_ + 1; }
 
@@ -285,7 +293,8 @@ private:
         if (type == "inlineStr") {
             AddText(at, SheetCellKind::Text, StringItemText(Child(c, "is")));
         } else if (value.empty()) {
-            if (pugi::xml_node f = Named(c, f_)) AddText(at, SheetCellKind::Uncomputed, std::string("=") + f.child_value());
+            if (pugi::xml_node f = Named(c, f_))
+                AddText(at, SheetCellKind::Uncomputed, std::string("=") + f.child_value());
         } else if (type == "s") {
             double index = -1;
             if (!ParseDouble(value, index) || index < 0 || index >= static_cast<double>(shared_.size()) ||

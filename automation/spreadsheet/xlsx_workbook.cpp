@@ -69,7 +69,8 @@ const std::pair<const char*, std::string> kPackageParts[] = {
      R"(</Relationships>)"},
     {"xl/workbook.xml",
      std::string(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
-<workbook xmlns=")") + kMain +
+<workbook xmlns=")") +
+         kMain +
          R"(" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
          R"(<bookViews><workbookView/></bookViews><sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets>)"
          R"(</workbook>)"},
@@ -81,7 +82,9 @@ const std::pair<const char*, std::string> kPackageParts[] = {
      R"(</Relationships>)"},
     {"xl/styles.xml",
      std::string(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
-<styleSheet xmlns=")") + kMain + R"(">)"
+<styleSheet xmlns=")") +
+         kMain +
+         R"(">)"
          R"(<fonts count="1"><font><sz val="11"/><name val="Calibri"/><family val="2"/></font></fonts>)"
          R"(<fills count="2"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill></fills>)"
          R"(<borders count="1"><border><left/><right/><top/><bottom/><diagonal/></border></borders>)"
@@ -96,22 +99,22 @@ const std::pair<const char*, std::string> kPackageParts[] = {
 void AppendXmlText(std::string& out, std::string_view text) {
     for (char ch : text) {
         switch (ch) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: {
-                const auto c = static_cast<unsigned char>(ch);
-                if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
-                    static const char kHex[] = "0123456789ABCDEF";
-                    out += "_x00";
-                    out += kHex[c >> 4];
-                    out += kHex[c & 15];
-                    out += '_';
-                } else {
-                    out += ch;
-                }
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: {
+            const auto c = static_cast<unsigned char>(ch);
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+                static const char kHex[] = "0123456789ABCDEF";
+                out += "_x00";
+                out += kHex[c >> 4];
+                out += kHex[c & 15];
+                out += '_';
+            } else {
+                out += ch;
             }
+        }
         }
     }
 }
@@ -144,29 +147,29 @@ void AppendCell(std::string& out, int row, int col, std::string_view payload) {
     out += "<c r=\"";
     AppendCellName(out, row, col);
     switch (cell.kind) {
-        case CellKind::Number:
-            if (std::isfinite(cell.number)) {
-                out += "\"><v>";
-                char number[32];
-                out.append(number, std::to_chars(number, number + sizeof number, cell.number).ptr);
-                out += "</v></c>";
-            } else {
-                AppendInlineText(out, payload);  // no sheet holds an infinite number
-            }
-            break;
-        // The spreadsheet program computes every formula again on opening;
-        // the saved result is for readers that do not. Spooled as the
-        // formula, a zero byte and the result.
-        case CellKind::Formula: {
-            const size_t end = payload.find('\0');
-            out += "\" t=\"str\"><f>";
-            AppendXmlText(out, payload.substr(1, end == std::string_view::npos ? end : end - 1));
-            out += "</f><v>";
-            if (end != std::string_view::npos) AppendXmlText(out, payload.substr(end + 1));
+    case CellKind::Number:
+        if (std::isfinite(cell.number)) {
+            out += "\"><v>";
+            char number[32];
+            out.append(number, std::to_chars(number, number + sizeof number, cell.number).ptr);
             out += "</v></c>";
-            break;
+        } else {
+            AppendInlineText(out, payload);  // no sheet holds an infinite number
         }
-        default: AppendInlineText(out, payload); break;
+        break;
+    // The spreadsheet program computes every formula again on opening;
+    // the saved result is for readers that do not. Spooled as the
+    // formula, a zero byte and the result.
+    case CellKind::Formula: {
+        const size_t end = payload.find('\0');
+        out += "\" t=\"str\"><f>";
+        AppendXmlText(out, payload.substr(1, end == std::string_view::npos ? end : end - 1));
+        out += "</f><v>";
+        if (end != std::string_view::npos) AppendXmlText(out, payload.substr(end + 1));
+        out += "</v></c>";
+        break;
+    }
+    default: AppendInlineText(out, payload); break;
     }
 }
 
@@ -213,8 +216,9 @@ private:
     // of a cell replaces an earlier one (an empty text writes nothing).
     void writeSheet(ZipWriter& zip) {
         std::string out = std::string(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
-<worksheet xmlns=")") + kMain + R"("><sheetViews><sheetView tabSelected="1" workbookViewId="0"/></sheetViews>)"
-                                     R"(<sheetFormatPr defaultRowHeight="15"/>)";
+<worksheet xmlns=")") + kMain +
+                          R"("><sheetViews><sheetView tabSelected="1" workbookViewId="0"/></sheetViews>)"
+                          R"(<sheetFormatPr defaultRowHeight="15"/>)";
         bool anyWidth = false;
         for (size_t c = 0; c < widths_.size(); ++c) {
             if (widths_[c] <= kDefaultColumnWidth) continue;
@@ -248,7 +252,8 @@ private:
             if (!payload.empty()) cells[col].assign(payload);
         });
         flushRow();
-        out += R"(</sheetData><pageMargins left="0.7" right="0.7" top="0.75" bottom="0.75" header="0.3" footer="0.3"/></worksheet>)";
+        out +=
+            R"(</sheetData><pageMargins left="0.7" right="0.7" top="0.75" bottom="0.75" header="0.3" footer="0.3"/></worksheet>)";
         zip.Write(out);
     }
 

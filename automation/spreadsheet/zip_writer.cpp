@@ -14,7 +14,7 @@ constexpr uint64_t kZip32Limit = std::numeric_limits<uint32_t>::max();
 // 1980-01-01 00:00, the earliest time a zip entry holds: the same workbook
 // always packs to the same bytes.
 constexpr uint16_t kDosTime = 0, kDosDate = (0 << 9) | (1 << 5) | 1;
-constexpr uint16_t kVersion = 20;             // 2.0: deflate
+constexpr uint16_t kVersion = 20;              // 2.0: deflate
 constexpr uint16_t kFlags = 1 << 3 | 1 << 11;  // sizes after the data; names in UTF-8
 constexpr uint16_t kDeflated = 8;
 

@@ -53,7 +53,7 @@ std::complex<double> MidpointSum(double theta0, double invR1, double k, double h
     }
     const Turn t2 = Turn::Of(2 * c);  // growth of the one-step turn
     Turn t8 = t2 * t2;
-    t8 = t8 * t8;                     // one-step turns of neighbouring streams differ by 8c
+    t8 = t8 * t8;  // one-step turns of neighbouring streams differ by 8c
     // The growth of the four-step turn is applied over and over within a
     // block, so its error grows with the square of the block: a fresh
     // sin/cos pair, not t8 squared twice (whose error, sixteen times t2's,
@@ -109,9 +109,9 @@ ElementShape ShapeOf(const Tinput& e) {
 
 const char* ShapeName(ElementShape shape) {
     switch (shape) {
-        case ElementShape::Straight: return "直线";
-        case ElementShape::Arc: return "圆";
-        case ElementShape::Transition: break;
+    case ElementShape::Straight: return "直线";
+    case ElementShape::Arc: return "圆";
+    case ElementShape::Transition: break;
     }
     return "缓和";
 }
@@ -189,7 +189,8 @@ ElementOffset IntegrateStep(double startAzimuth, double from, double to, double 
         std::complex<double> s = MidpointSum(theta0, slope, k, distance / static_cast<double>(n), n);
         if (!std::isfinite(s.real()) || !std::isfinite(s.imag()) || f > kMaxHalvings)
             throw ArithmeticError("线元积分不收敛");
-        if (std::abs(s.real() - previous.real()) <= kStepSettle && std::abs(s.imag() - previous.imag()) <= kStepSettle) {
+        if (std::abs(s.real() - previous.real()) <= kStepSettle &&
+            std::abs(s.imag() - previous.imag()) <= kStepSettle) {
             const std::complex<double> extrapolated = s + (s - previous) / 3.0;
             ElementOffset out;
             out.dx = extrapolated.real();

@@ -24,7 +24,7 @@ struct Tinput {
     double startX = 0;
     double startY = 0;
     double startAzimuth = 0;
-    std::string turn;  // the table's text: only "左" turns left (TurnSign)
+    std::string turn;        // the table's text: only "左" turns left (TurnSign)
     double startRadius = 0;  // 0 = infinite
     double endRadius = 0;
 };

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/alignment/numbers.h"
 #include "core/errors.h"
 #include "core/messages.h"
-#include "core/alignment/numbers.h"
 
 namespace setout {
 

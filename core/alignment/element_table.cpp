@@ -23,9 +23,9 @@ ElementTable::ElementTable(const TextGrid& grid) {
     }
     std::sort(bounds_.begin(), bounds_.end());
     bounds_.erase(std::unique(bounds_.begin(), bounds_.end()), bounds_.end());
-    std::stable_sort(byStart.begin(), byStart.end(),
-                     [&](int a, int b) { return rows_[static_cast<size_t>(a)].startStation <
-                                                rows_[static_cast<size_t>(b)].startStation; });
+    std::stable_sort(byStart.begin(), byStart.end(), [&](int a, int b) {
+        return rows_[static_cast<size_t>(a)].startStation < rows_[static_cast<size_t>(b)].startStation;
+    });
 
     // Sweep the bounds upwards keeping the rows begun so far, the latest row
     // on top; a row is dropped once the sweep has passed its end.

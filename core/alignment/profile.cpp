@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "core/alignment/chainage.h"
+#include "core/alignment/numbers.h"
 #include "core/errors.h"
 #include "core/messages.h"
-#include "core/alignment/numbers.h"
 
 namespace setout {
 
@@ -136,9 +136,9 @@ std::optional<double> ParsedProfile::At(double x) const {
     double v;
     try {
         switch (chosen->kind) {
-            case 1: v = GradeLineElevation(r.station, r.elevation, r.i1, x); break;
-            case 2: v = CurveElevation(r, x); break;
-            default: v = GradeLineElevation(r.station, r.elevation, r.i2, x); break;
+        case 1: v = GradeLineElevation(r.station, r.elevation, r.i1, x); break;
+        case 2: v = CurveElevation(r, x); break;
+        default: v = GradeLineElevation(r.station, r.elevation, r.i2, x); break;
         }
     } catch (const std::exception&) {
         return std::nullopt;

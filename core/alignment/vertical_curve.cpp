@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "core/errors.h"
 #include "core/alignment/numbers.h"
 #include "core/alignment/profile.h"
+#include "core/errors.h"
 
 namespace setout {
 
@@ -29,10 +29,8 @@ double SingleCurveElevation(double s0, double h0, double i1, double i2, double R
 }
 
 std::array<std::string, 5> SingleCurveCaptions(const SingleCurve& c) {
-    return {"ω=" + NumberText(c.omega) + (c.convex ? "  凸形曲线" : "  凹形曲线"),
-            "L=" + NumberText(c.length),
-            "T=" + NumberText(c.tangent),
-            "E=" + NumberText(c.external),
+    return {"ω=" + NumberText(c.omega) + (c.convex ? "  凸形曲线" : "  凹形曲线"), "L=" + NumberText(c.length),
+            "T=" + NumberText(c.tangent), "E=" + NumberText(c.external),
             "曲线起止：" + NumberText(c.start) + "---" + NumberText(c.end)};
 }
 

@@ -101,8 +101,14 @@ namespace {
 // is D6 B1, U+05B1 in UTF-8), but then as characters from other scripts.
 bool IsTableCharacter(char32_t cp) {
     switch (cp) {
-        case 0xB0: case 0xB1: case 0xB7: case 0xD7: case 0xF7: case 0x2030: case 0x2103: return true;
-        default: break;
+    case 0xB0:
+    case 0xB1:
+    case 0xB7:
+    case 0xD7:
+    case 0xF7:
+    case 0x2030:
+    case 0x2103: return true;
+    default: break;
     }
     return (cp >= 0x2010 && cp <= 0x2027) || (cp >= 0x2160 && cp <= 0x217F) || (cp >= 0x2460 && cp <= 0x249B) ||
            (cp >= 0x2E80 && cp <= 0x2FDF) || (cp >= 0x3000 && cp <= 0x303F) || (cp >= 0x3400 && cp <= 0x4DBF) ||
@@ -131,8 +137,10 @@ bool ReadsAsTableText(std::string_view utf8) {
 std::string DecodeFileText(std::string_view bytes) {
     if (bytes.find('\0') != std::string_view::npos) throw FileError(kNotGbk);
     constexpr std::string_view kBom = "\xEF\xBB\xBF";
-    if (bytes.starts_with(kBom) && IsValidUtf8(bytes.substr(kBom.size()))) return std::string(bytes.substr(kBom.size()));
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (bytes.starts_with(kBom) && IsValidUtf8(bytes.substr(kBom.size())))
+        return std::string(bytes.substr(kBom.size()));
+    const bool ascii =
+        std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii || !IsValidUtf8(bytes)) return GbkToUtf8(bytes);
     // Valid UTF-8 with characters beyond ASCII: UTF-8 when they read as a
     // Chinese table's characters; otherwise GBK when the bytes are GBK

@@ -65,7 +65,7 @@ std::vector<std::string> SplitGridLine(const std::string& line) {
             }
         } else {
             size_t start = p;
-            while (p < n && static_cast<unsigned char>(line[p]) > 32 && line[p] != ',') ++p;
+            while (p<n&& static_cast<unsigned char>(line[p])> 32 && line[p] != ',') ++p;
             field = line.substr(start, p - start);
         }
         fields.push_back(std::move(field));

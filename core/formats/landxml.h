@@ -16,7 +16,7 @@
 namespace setout {
 
 struct LandXmlImport {
-    std::string name;  // the alignment's name
+    std::string name;   // the alignment's name
     TextGrid elements;  // line-element table with its header
     TextGrid profile;   // vertical-curve table with its header (no rows without a profile)
     int profileRows = 0;

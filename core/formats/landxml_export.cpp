@@ -11,12 +11,12 @@
 #include <sstream>
 
 #include "core/alignment/alignment.h"
-#include "core/errors.h"
-#include "core/formats/grid_file.h"
-#include "core/formats/landxml.h"
 #include "core/alignment/numbers.h"
 #include "core/alignment/plane_geometry.h"
 #include "core/alignment/profile.h"
+#include "core/errors.h"
+#include "core/formats/grid_file.h"
+#include "core/formats/landxml.h"
 
 namespace setout {
 
@@ -168,8 +168,11 @@ std::string LandXmlText(const TextGrid& elements, const TextGrid* profile, const
     root.append_attribute("date").set_value(date);
     root.append_attribute("time").set_value(time);
     pugi::xml_node metric = root.append_child("Units").append_child("Metric");
-    for (auto [attr, value] : {std::pair{"linearUnit", "meter"}, {"areaUnit", "squareMeter"}, {"volumeUnit", "cubicMeter"},
-                               {"angularUnit", "decimal degrees"}, {"directionUnit", "decimal degrees"}})
+    for (auto [attr, value] : {std::pair{"linearUnit", "meter"},
+                               {"areaUnit", "squareMeter"},
+                               {"volumeUnit", "cubicMeter"},
+                               {"angularUnit", "decimal degrees"},
+                               {"directionUnit", "decimal degrees"}})
         metric.append_attribute(attr).set_value(value);
     pugi::xml_node app = root.append_child("Application");
     app.append_attribute("name").set_value("Setout");

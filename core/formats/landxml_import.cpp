@@ -9,14 +9,14 @@
 #include <sstream>
 
 #include "core/alignment/alignment.h"
+#include "core/alignment/numbers.h"
+#include "core/alignment/plane_geometry.h"
+#include "core/alignment/profile.h"
 #include "core/errors.h"
 #include "core/formats/gbk.h"
 #include "core/formats/grid_file.h"
 #include "core/formats/landxml.h"
 #include "core/formats/made_tables.h"
-#include "core/alignment/numbers.h"
-#include "core/alignment/plane_geometry.h"
-#include "core/alignment/profile.h"
 
 namespace setout {
 
@@ -69,9 +69,10 @@ struct Units {
 };
 
 std::optional<double> LinearFactor(const std::string& unit) {
-    static const std::pair<const char*, double> known[] = {
-        {"meter", 1}, {"kilometer", 1000}, {"centimeter", 0.01}, {"millimeter", 0.001},
-        {"foot", 0.3048}, {"ussurveyfoot", 1200.0 / 3937.0}, {"inch", 0.0254}};
+    static const std::pair<const char*, double> known[] = {{"meter", 1},         {"kilometer", 1000},
+                                                           {"centimeter", 0.01}, {"millimeter", 0.001},
+                                                           {"foot", 0.3048},     {"ussurveyfoot", 1200.0 / 3937.0},
+                                                           {"inch", 0.0254}};
     for (const auto& [name, factor] : known)
         if (UnitKey(unit) == name) return factor;
     return std::nullopt;
@@ -114,7 +115,7 @@ Units ReadUnits(const pugi::xml_node& root, std::vector<std::string>& warnings) 
 struct Pvi {
     double station, elevation;
     std::optional<double> length, radius;  // as the file gives them, signs too
-    std::string label;  // "纵断面第3个元素（ParaCurve）"
+    std::string label;                     // "纵断面第3个元素（ParaCurve）"
     std::string place;  // the same with the station: "纵断面第3个元素（ParaCurve，里程300）"
 };
 
@@ -138,8 +139,9 @@ void WarnOfTooLongCurves(const std::vector<Pvi>& points, const std::vector<Tnewi
         const double distance = points[k + 1].station - points[k].station;
         if (!(a + b > distance + kTolerance)) continue;
         if (a > 0 && b > 0) {
-            warnings.push_back("竖曲线重叠：" + points[k].place + "的切线长" + metres(a) + "与" + points[k + 1].place + "的切线长" +
-                               metres(b) + "之和超过两变坡点的距离" + metres(distance) + "，设计线在此处不是文件中的纵断面");
+            warnings.push_back("竖曲线重叠：" + points[k].place + "的切线长" + metres(a) + "与" + points[k + 1].place +
+                               "的切线长" + metres(b) + "之和超过两变坡点的距离" + metres(distance) +
+                               "，设计线在此处不是文件中的纵断面");
         } else {
             const size_t curve = a > 0 ? k : k + 1, other = a > 0 ? k + 1 : k;
             warnings.push_back("竖曲线过长：" + points[curve].place + "的切线长" + metres(std::max(a, b)) + "超过到" +
@@ -350,7 +352,8 @@ std::vector<Tinput> AlignmentReader::ReadGeometry(const pugi::xml_node& alignmen
         e.startStation = Length(n, "staStart").value_or(station);
         e.endStation = e.startStation + length;
         station = e.endStation;
-        static const std::pair<const char*, const char*> words[] = {{"Line", "直线"}, {"Curve", "圆曲线"}, {"Spiral", "缓和曲线"}};
+        static const std::pair<const char*, const char*> words[] = {
+            {"Line", "直线"}, {"Curve", "圆曲线"}, {"Spiral", "缓和曲线"}};
         for (const auto& [k, word] : words)
             if (kind == k) e.description = own.empty() ? std::to_string(index) + word : own;
 
@@ -382,7 +385,8 @@ std::vector<Tinput> AlignmentReader::ReadGeometry(const pugi::xml_node& alignmen
             if (!(std::fabs(p.x) <= kFarthest && std::fabs(p.y) <= kFarthest))
                 Fail("坐标超出范围（" + NumberText(p.x) + ", " + NumberText(p.y) + "），坐标的绝对值不能超过1e9 m");
         if (fileEnd && gap(computed, *fileEnd) > kGapTolerance)
-            Fail("按起点、切线、半径和长度算出的终点与文件中的End相差" + metres(gap(computed, *fileEnd)) + "，路线未导入");
+            Fail("按起点、切线、半径和长度算出的终点与文件中的End相差" + metres(gap(computed, *fileEnd)) +
+                 "，路线未导入");
         previousEnd = computed;
         previousHadEnd = fileEnd.has_value();
         previousTangent_ = end.azimuth;
@@ -430,7 +434,11 @@ std::vector<Tnewinput> AlignmentReader::ProfileRows(const pugi::xml_node& profAl
             continue;
         }
         if (!station || !elevation) Fail("内容" + Quoted(n.child_value()) + "不是“里程 高程”");
-        Pvi p{*station * Metres(), *elevation * Metres(), std::nullopt, std::nullopt, label_,
+        Pvi p{*station * Metres(),
+              *elevation * Metres(),
+              std::nullopt,
+              std::nullopt,
+              label_,
               element + "，里程" + NumberText(*station * Metres()) + "）"};
         if (kind == "UnsymParaCurve") {
             warnings_.push_back(label_ + "（不对称竖曲线）不支持，按无竖曲线的变坡点读入");
@@ -440,7 +448,8 @@ std::vector<Tnewinput> AlignmentReader::ProfileRows(const pugi::xml_node& profAl
             if (!p.length && !p.radius) Fail("缺少属性length");
             // A length is a size with no sense to give: a negative one is
             // no crest but a fault of the file.
-            if (p.length && *p.length < 0) Fail("属性length=" + Quoted(n.attribute("length").value()) + "为负，竖曲线长度不能为负");
+            if (p.length && *p.length < 0)
+                Fail("属性length=" + Quoted(n.attribute("length").value()) + "为负，竖曲线长度不能为负");
         }
         if (!points.empty()) {
             Pvi& last = points.back();
@@ -504,19 +513,19 @@ std::vector<Tnewinput> AlignmentReader::ProfileRows(const pugi::xml_node& profAl
 // A short Chinese reason for each way the XML can be malformed.
 const char* ParseFailure(pugi::xml_parse_status status) {
     switch (status) {
-        case pugi::status_unrecognized_tag: return "标签无法识别";
-        case pugi::status_bad_pi: return "声明或处理指令（<?…?>）不完整";
-        case pugi::status_bad_comment: return "注释不完整";
-        case pugi::status_bad_cdata: return "CDATA段不完整";
-        case pugi::status_bad_doctype: return "文档类型声明（<!DOCTYPE…>）有误";
-        case pugi::status_bad_pcdata: return "元素中的文本有误";
-        case pugi::status_bad_start_element: return "开始标签有误";
-        case pugi::status_bad_attribute: return "属性有误";
-        case pugi::status_bad_end_element: return "结束标签有误";
-        case pugi::status_end_element_mismatch: return "开始标签与结束标签不配对";
-        case pugi::status_no_document_element: return "没有任何元素";
-        case pugi::status_out_of_memory: return "文件过大，内存不足";
-        default: return "无法解析";
+    case pugi::status_unrecognized_tag: return "标签无法识别";
+    case pugi::status_bad_pi: return "声明或处理指令（<?…?>）不完整";
+    case pugi::status_bad_comment: return "注释不完整";
+    case pugi::status_bad_cdata: return "CDATA段不完整";
+    case pugi::status_bad_doctype: return "文档类型声明（<!DOCTYPE…>）有误";
+    case pugi::status_bad_pcdata: return "元素中的文本有误";
+    case pugi::status_bad_start_element: return "开始标签有误";
+    case pugi::status_bad_attribute: return "属性有误";
+    case pugi::status_bad_end_element: return "结束标签有误";
+    case pugi::status_end_element_mismatch: return "开始标签与结束标签不配对";
+    case pugi::status_no_document_element: return "没有任何元素";
+    case pugi::status_out_of_memory: return "文件过大，内存不足";
+    default: return "无法解析";
     }
 }
 
@@ -602,7 +611,8 @@ std::string XmlText(std::string_view bytes, std::vector<std::string>& warnings) 
         declared = DeclaredEncoding(text);
     } else {
         declared = DeclaredEncoding(bytes);
-        const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        const bool ascii =
+            std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
         const bool declaredGbk = EncodingNamed(declared) == Encoding::Gbk;
         const bool tie = declaredGbk || declared.empty();
         std::optional<std::string> gbk;
@@ -670,7 +680,8 @@ LandXmlImport ImportLandXml(const std::string& xml, const std::string& name) {
     if (all.empty()) throw DataError("文件中没有路线（Alignment）");
     std::optional<pugi::xml_node> chosen;
     if (name.empty()) {
-        if (all.size() > 1) throw DataError("文件中有" + std::to_string(all.size()) + "条路线，请指定名称：" + NameList(all));
+        if (all.size() > 1)
+            throw DataError("文件中有" + std::to_string(all.size()) + "条路线，请指定名称：" + NameList(all));
         chosen = all.front();
     } else {
         for (const auto& a : all)

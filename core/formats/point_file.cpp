@@ -1,7 +1,7 @@
 #include "core/formats/point_file.h"
 
-#include "core/formats/grid_file.h"
 #include "core/alignment/numbers.h"
+#include "core/formats/grid_file.h"
 
 namespace setout {
 

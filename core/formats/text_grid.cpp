@@ -9,9 +9,7 @@ namespace {
 const std::string kEmpty;
 }
 
-TextGrid::TextGrid(int colCount, int rowCount) : cols_(std::max(1, colCount)) {
-    setRowCount(rowCount);
-}
+TextGrid::TextGrid(int colCount, int rowCount) : cols_(std::max(1, colCount)) { setRowCount(rowCount); }
 
 void TextGrid::setRowCount(int rows) {
     cells_.resize(static_cast<size_t>(std::max(1, rows)), std::vector<std::string>(static_cast<size_t>(cols_)));
@@ -75,10 +73,8 @@ PastedRange PasteTabText(TextGrid& grid, int col, int row, const std::string& te
         for (;;) {
             size_t tab = line.find('\t', from);
             std::string cell = line.substr(from, tab - from);
-            if (c < grid.colCount())
-                grid.setCell(c, row + static_cast<int>(i), std::move(cell));
-            else if (!cell.empty())
-                ++pasted.droppedCells;
+            if (c < grid.colCount()) grid.setCell(c, row + static_cast<int>(i), std::move(cell));
+            else if (!cell.empty()) ++pasted.droppedCells;
             ++c;
             if (tab == std::string::npos) break;
             from = tab + 1;

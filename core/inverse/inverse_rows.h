@@ -11,8 +11,8 @@
 
 #include "core/alignment/alignment.h"
 #include "core/alignment/element_table.h"
-#include "core/inverse/inverse_station.h"
 #include "core/formats/text_grid.h"
+#include "core/inverse/inverse_station.h"
 
 namespace setout::detail {
 
@@ -188,8 +188,7 @@ struct FastOutcome {
 // the fine passes reach can lie nearer than `upper`; Untrusted when the
 // model cannot be held to its tolerance there (the caller then searches
 // the row in full). Only for a table whose rows follow each other.
-FastOutcome FastTransition(ElementRows& rows, int r, double x, double y, const TransitionSteps& steps,
-                           double upper);
+FastOutcome FastTransition(ElementRows& rows, int r, double x, double y, const TransitionSteps& steps, double upper);
 
 // The answer from the searched rows: the nearest candidate in table order
 // (the first row's stored start point first), then the normal test there;

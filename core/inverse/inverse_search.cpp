@@ -201,7 +201,9 @@ private:
     static constexpr double kMostCells = 1024, kMostCellsOfARow = 4096;
     int Column(double x) const { return std::clamp(static_cast<int>((x - x0_) / cell_), 0, nx_ - 1); }
     int Row(double y) const { return std::clamp(static_cast<int>((y - y0_) / cell_), 0, ny_ - 1); }
-    size_t Cell(int i, int j) const { return static_cast<size_t>(i) * static_cast<size_t>(ny_) + static_cast<size_t>(j); }
+    size_t Cell(int i, int j) const {
+        return static_cast<size_t>(i) * static_cast<size_t>(ny_) + static_cast<size_t>(j);
+    }
 
     double x0_ = 0, y0_ = 0, cell_ = 1;
     int nx_ = 0, ny_ = 0;
@@ -217,12 +219,12 @@ struct InverseSearch::Index {
     Index(const TextGrid& alignment, const TextGrid& profileGrid) : rows(alignment), profile(profileGrid) {}
     detail::ElementRows rows;
     ParsedProfile profile;
-    std::vector<Box> boxes;      // per row (1-based); infinite for a row that is always searched
-    std::vector<bool> always;    // rows without a bound: searched for every point
+    std::vector<Box> boxes;                      // per row (1-based); infinite for a row that is always searched
+    std::vector<bool> always;                    // rows without a bound: searched for every point
     std::vector<std::optional<Polyline>> lines;  // per row, where one could be made
     std::vector<std::optional<detail::TransitionSteps>> steps;  // per transition row, where held
-    std::vector<detail::RowOutcome> outcome;  // per row, for the point being found
-    std::vector<int> searched;                // the rows with an outcome
+    std::vector<detail::RowOutcome> outcome;                    // per row, for the point being found
+    std::vector<int> searched;                                  // the rows with an outcome
     std::vector<std::pair<double, int>> order;
     BoxGrid grid;
     std::vector<int> candidates;  // the rows measured for the point
@@ -249,8 +251,8 @@ InverseSearch::InverseSearch(const TextGrid& alignment, const TextGrid& profile)
             if (!(u.startStation < u.endStation)) bounded = false;
             else box.Take(SectorBox(u, std::max(0.0, std::min(e.endStation, u.endStation) - u.startStation)));
         }
-        bounded = bounded && std::isfinite(box.x0) && std::isfinite(box.y0) && std::isfinite(box.x1) &&
-                  std::isfinite(box.y1);
+        bounded =
+            bounded && std::isfinite(box.x0) && std::isfinite(box.y0) && std::isfinite(box.x1) && std::isfinite(box.y1);
         index_->boxes[static_cast<size_t>(r)] = box;
         index_->always[static_cast<size_t>(r)] = !bounded;
     }

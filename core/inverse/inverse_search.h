@@ -21,9 +21,9 @@
 
 #include <memory>
 
-#include "core/inverse/inverse_station.h"
 #include "core/alignment/profile.h"
 #include "core/formats/text_grid.h"
+#include "core/inverse/inverse_station.h"
 
 namespace setout {
 

@@ -7,10 +7,10 @@
 #include <optional>
 #include <vector>
 
+#include "core/alignment/numbers.h"
 #include "core/errors.h"
 #include "core/inverse/inverse_rows.h"
 #include "core/messages.h"
-#include "core/alignment/numbers.h"
 
 namespace setout {
 
@@ -353,7 +353,8 @@ InverseResultTexts InverseTexts(const InverseResult& r) {
         return {off, off, off, off, off};
     }
     return {NumberText(Round3(r.station)),
-            std::string(r.side == Side::Left ? msg::kLeftOffsetPrefix : msg::kRightOffsetPrefix) + NumberText(Round3(r.offset)),
+            std::string(r.side == Side::Left ? msg::kLeftOffsetPrefix : msg::kRightOffsetPrefix) +
+                NumberText(Round3(r.offset)),
             NumberText(Round3(r.centreX)), NumberText(Round3(r.centreY)), NumberText(Round3(r.elevation))};
 }
 

@@ -172,7 +172,9 @@ public:
             for (size_t j = 0; j < nodes.size(); ++j) values[j] = value(sums[j]);
             return through.Through(values);
         };
-        auto sum = [](const LevelSums& s, int l) { return l == 0 ? std::complex<double>{} : s.sum[static_cast<size_t>(l - 1)]; };
+        auto sum = [](const LevelSums& s, int l) {
+            return l == 0 ? std::complex<double>{} : s.sum[static_cast<size_t>(l - 1)];
+        };
         for (int l = 1; l <= highest_; ++l) {
             const size_t i = static_cast<size_t>(l);
             diffX_[i] = fit([&](const LevelSums& s) { return (sum(s, l) - sum(s, l - 1)).real(); });
@@ -395,7 +397,8 @@ std::optional<TransitionSteps> TransitionFirstPass(ElementRows& rows, int r) {
         if (held == 0) continue;  // no point to find there
         b.cx /= static_cast<double>(held), b.cy /= static_cast<double>(held);
         for (size_t i = b.from; i < b.to; ++i)
-            if (!std::isnan(steps.x[i])) b.radius = std::max(b.radius, PointDistance(b.cx, b.cy, steps.x[i], steps.y[i]));
+            if (!std::isnan(steps.x[i]))
+                b.radius = std::max(b.radius, PointDistance(b.cx, b.cy, steps.x[i], steps.y[i]));
         // Room for the rounding of the distances compared.
         b.radius += 1e-9 * (1 + std::fabs(b.cx) + std::fabs(b.cy));
         steps.blocks.push_back(b);
@@ -403,8 +406,7 @@ std::optional<TransitionSteps> TransitionFirstPass(ElementRows& rows, int r) {
     return steps;
 }
 
-FastOutcome FastTransition(ElementRows& rows, int r, double x, double y, const TransitionSteps& steps,
-                           double upper) {
+FastOutcome FastTransition(ElementRows& rows, int r, double x, double y, const TransitionSteps& steps, double upper) {
     const Tinput& e = rows.row(r);
     const double ss = e.startStation, se = e.endStation;
     double best = ss;

@@ -24,8 +24,7 @@ std::array<std::string, 10> BatchHeadings(const std::string& leftText, const std
 
 // Shows the station of A2 in kilometre-plus-metre form (8505.991 as
 // K8+505.991); written into J2 of a coordinate list.
-inline constexpr const char* kStationFormula =
-    "=\"K\"&TEXT(INT(A2/1000),\"@\")&\"+\"&TEXT(A2-INT(A2/1000)*1000,\"@\")";
+inline constexpr const char* kStationFormula = "=\"K\"&TEXT(INT(A2/1000),\"@\")&\"+\"&TEXT(A2-INT(A2/1000)*1000,\"@\")";
 
 // "62°19′16.7″".
 std::string DmsSymbolText(const DmsAngle& dms);

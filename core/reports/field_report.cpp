@@ -4,8 +4,8 @@
 #include <cmath>
 #include <memory>
 
-#include "core/inverse/inverse_search.h"
 #include "core/errors.h"
+#include "core/inverse/inverse_search.h"
 #include "core/messages.h"
 
 namespace setout {
@@ -90,8 +90,8 @@ std::vector<TunnelReportRow> TunnelReport(const TextGrid& road, const TextGrid& 
         if (!p.z) continue;
         TunnelReportRow row{p, {}, {}};
         try {
-            row.check = OneKeyTunnelCheck([&](double x, double y) { return roadSearch.Find(x, y, ignore); },
-                                          onSection, p.xText, p.yText, p.zText);
+            row.check = OneKeyTunnelCheck([&](double x, double y) { return roadSearch.Find(x, y, ignore); }, onSection,
+                                          p.xText, p.yText, p.zText);
         } catch (const SectionTableError& e) {
             e.Rethrow();
         } catch (const std::exception&) {

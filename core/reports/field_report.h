@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/inverse/inverse_station.h"
 #include "core/formats/point_file.h"
 #include "core/formats/text_grid.h"
+#include "core/inverse/inverse_station.h"
 #include "core/tools/tunnel_section.h"
 
 namespace setout {
@@ -50,7 +50,7 @@ inline constexpr double kDefaultBreakTolerance = 0.10;
 
 struct TunnelReportRow {
     MeasuredPoint point;
-    TunnelCheck check;   // one click of the one-key check
+    TunnelCheck check;    // one click of the one-key check
     std::string failure;  // the one-key window's message when the check failed for this point
     bool found() const { return failure.empty() && !check.kind.empty(); }
     bool beyond(double tolerance) const { return found() && check.amount && *check.amount > tolerance; }

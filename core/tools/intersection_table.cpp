@@ -5,10 +5,10 @@
 
 #include "core/alignment/alignment.h"
 #include "core/alignment/chainage.h"
-#include "core/errors.h"
-#include "core/formats/made_tables.h"
 #include "core/alignment/numbers.h"
 #include "core/alignment/plane_geometry.h"
+#include "core/errors.h"
+#include "core/formats/made_tables.h"
 
 namespace setout {
 
@@ -18,7 +18,8 @@ namespace {
 // length cannot be evaluated).
 constexpr double kNegligible = 1e-6;
 
-const char* const kHeader[kIntersectionColumns] = {"交点号", "X", "Y", "半径R", "前缓和曲线长Ls1", "后缓和曲线长Ls2", "桩号"};
+const char* const kHeader[kIntersectionColumns] = {"交点号",          "X",   "Y", "半径R", "前缓和曲线长Ls1",
+                                                   "后缓和曲线长Ls2", "桩号"};
 
 struct Jd {
     int row = 0;  // in the table, header row 0
@@ -77,7 +78,7 @@ std::string LabelOf(const TextGrid& t, int row) {
 // One curve's geometry at its JD.
 struct Curve {
     double azIn = 0, azOut = 0, side = 1;  // side +1 turns right
-    double alpha = 0;                       // turn in radians
+    double alpha = 0;                      // turn in radians
     double arcLength = 0, tangentIn = 0, tangentOut = 0;
     SpiralShift in, out;
 };
@@ -89,7 +90,8 @@ Curve CurveAt(const Jd& prev, const Jd& jd, const Jd& next) {
     c.azIn = AzimuthOf(jd.x - prev.x, jd.y - prev.y);
     c.azOut = AzimuthOf(next.x - jd.x, next.y - jd.y);
     double turn = TurnAngle(c.azIn, c.azOut);
-    if (std::fabs(turn) < 1e-9) throw DataError(jd.label + "：转角为0，不能设置半径为" + NumberText(jd.radius) + "的曲线");
+    if (std::fabs(turn) < 1e-9)
+        throw DataError(jd.label + "：转角为0，不能设置半径为" + NumberText(jd.radius) + "的曲线");
     if (std::fabs(turn) >= 180) throw DataError(jd.label + "：路线在此折返（转角180度），无法设置曲线");
     c.side = turn > 0 ? 1 : -1;
     c.alpha = std::fabs(turn) * kDegree;
@@ -197,10 +199,11 @@ IntersectionConversion ConvertIntersectionTable(const TextGrid& table) {
         if (used <= legLength + kNegligible) continue;
         std::string used3 = NumberText(Round3(used)) + "m", leg3 = NumberText(Round3(legLength)) + "m";
         if (k - 1 > 0 && k < last)
-            throw DataError(pts[k - 1].label + "与" + pts[k].label + "的曲线重叠：切线长之和" + used3 + "超过两交点间距" + leg3);
+            throw DataError(pts[k - 1].label + "与" + pts[k].label + "的曲线重叠：切线长之和" + used3 +
+                            "超过两交点间距" + leg3);
         bool atStart = k < last;
-        throw DataError((atStart ? pts[k] : pts[k - 1]).label + "的曲线超出" + (atStart ? "起点" : "终点") + "：切线长" +
-                        used3 + "超过到" + (atStart ? pts[k - 1] : pts[k]).label + "的距离" + leg3);
+        throw DataError((atStart ? pts[k] : pts[k - 1]).label + "的曲线超出" + (atStart ? "起点" : "终点") +
+                        "：切线长" + used3 + "超过到" + (atStart ? pts[k - 1] : pts[k]).label + "的距离" + leg3);
     }
 
     out.intersections = table;
@@ -251,8 +254,7 @@ IntersectionConversion ConvertIntersectionTable(const TextGrid& table) {
         if (outSpiral) add("YH", yhStation, yh);
         add(outSpiral ? "HZ" : "YZ", w.station(), hz);
 
-        out.intersections.setCell(kJdStation, jd.row,
-                                  NumberText(RoundDecimals(zhStation + c.tangentIn, 6)));
+        out.intersections.setCell(kJdStation, jd.row, NumberText(RoundDecimals(zhStation + c.tangentIn, 6)));
         legStart = hz;
         legOffset = c.tangentOut;
     }

@@ -4,10 +4,10 @@
 #include <numbers>
 #include <vector>
 
+#include "core/alignment/numbers.h"
 #include "core/errors.h"
 #include "core/formats/gbk.h"
 #include "core/formats/grid_file.h"
-#include "core/alignment/numbers.h"
 
 namespace setout {
 
@@ -71,9 +71,8 @@ StructureInput ParseStructureInput(const StructureInputTexts& t) {
 std::string FormatStructureFile(const StructureInputTexts& inputs, const StructureResultTexts& results) {
     std::string text;
     for (int i = 0; i < kStructureInputCount + kStructureCornerCount; ++i) {
-        const std::string& value = i < kStructureInputCount
-                                       ? inputs[static_cast<size_t>(i)]
-                                       : results[static_cast<size_t>(i - kStructureInputCount)];
+        const std::string& value = i < kStructureInputCount ? inputs[static_cast<size_t>(i)]
+                                                            : results[static_cast<size_t>(i - kStructureInputCount)];
         // An input is quoted only when it must be (a blank, a comma, a
         // quote): a field of blanks written bare would read back as a missing
         // value. The results ("x,y") are not read back and stay bare.
@@ -88,8 +87,7 @@ StructureInputTexts ParseStructureFile(const std::string& text) {
     for (int i = 0; i < kStructureInputCount; ++i) {
         std::vector<std::string> fields;
         if (static_cast<size_t>(i) < lines.size()) fields = SplitGridLine(lines[static_cast<size_t>(i)]);
-        if (fields.size() < 2)
-            throw FileError("结构物参数文件第" + std::to_string(i + 1) + "行缺少参数值");
+        if (fields.size() < 2) throw FileError("结构物参数文件第" + std::to_string(i + 1) + "行缺少参数值");
         values[static_cast<size_t>(i)] = fields[1];
     }
     return values;

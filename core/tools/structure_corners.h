@@ -11,12 +11,12 @@
 namespace setout {
 
 struct StructureInput {
-    double ox = 0, oy = 0;    // where the structure's axis crosses the centre line
-    double azimuth = 0;       // α: the road's tangent azimuth at O, degrees
-    double crossingAngle = 0; // β: clockwise from the forward tangent to the right half of the axis
-    double d1 = 0, d2 = 0;    // left of the tangent along the forward and the rear wall
-    double d3 = 0, d4 = 0;    // right of the tangent along the forward and the rear wall
-    double halfWidth = 0;     // h = d/2, square to the axis
+    double ox = 0, oy = 0;     // where the structure's axis crosses the centre line
+    double azimuth = 0;        // α: the road's tangent azimuth at O, degrees
+    double crossingAngle = 0;  // β: clockwise from the forward tangent to the right half of the axis
+    double d1 = 0, d2 = 0;     // left of the tangent along the forward and the rear wall
+    double d3 = 0, d4 = 0;     // right of the tangent along the forward and the rear wall
+    double halfWidth = 0;      // h = d/2, square to the axis
 };
 
 // Corners 1 to 4 (left forward, left rear, right forward, right rear), each
@@ -53,8 +53,7 @@ StructureInputTexts ParseStructureFile(const std::string& text);
 
 // GBK on disk; saving replaces the file whole or leaves the old one as it
 // was. Both raise FileError.
-void SaveStructureFile(const std::string& path, const StructureInputTexts& inputs,
-                       const StructureResultTexts& results);
+void SaveStructureFile(const std::string& path, const StructureInputTexts& inputs, const StructureResultTexts& results);
 StructureInputTexts LoadStructureFile(const std::string& path);
 
 }  // namespace setout

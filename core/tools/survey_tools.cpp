@@ -15,12 +15,12 @@ constexpr double kPi = std::numbers::pi;
 
 const char* FaultText(SurveyFault fault) {
     switch (fault) {
-        case SurveyFault::CoincidentPoints: return msg::kCoincidentPoints;
-        case SurveyFault::NotATriangle: return msg::kNotATriangle;
-        case SurveyFault::NoThirdSide: return msg::kThirdSideError;
-        case SurveyFault::SmallRadiusZero: return msg::kSmallRadiusZero;
-        case SurveyFault::LengthOrParameterZero: return msg::kLengthOrParameterZero;
-        case SurveyFault::CrossingAlongTangent: return msg::kCrossingAlongTangent;
+    case SurveyFault::CoincidentPoints: return msg::kCoincidentPoints;
+    case SurveyFault::NotATriangle: return msg::kNotATriangle;
+    case SurveyFault::NoThirdSide: return msg::kThirdSideError;
+    case SurveyFault::SmallRadiusZero: return msg::kSmallRadiusZero;
+    case SurveyFault::LengthOrParameterZero: return msg::kLengthOrParameterZero;
+    case SurveyFault::CrossingAlongTangent: return msg::kCrossingAlongTangent;
     }
     return "";
 }
@@ -132,10 +132,8 @@ TransitionRadius TransitionEndRadius(RadiusMode mode, double length, double para
     TransitionRadius r;
     if (mode == RadiusMode::FindLarge) {
         double inverseLarge = a2 / knownRadius - length;  // A²/R大
-        if (inverseLarge == 0)
-            r.infinite = true;
-        else
-            r.radius = a2 / inverseLarge;
+        if (inverseLarge == 0) r.infinite = true;
+        else r.radius = a2 / inverseLarge;
     } else if (knownRadius == 0) {
         r.radius = a2 / length;
     } else {

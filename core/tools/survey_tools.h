@@ -31,8 +31,8 @@ std::string DmsDashText(const DmsAngle& dms);
 PlanePoint ForwardPoint(double xa, double ya, double distance, double azimuth);
 
 struct AzimuthResult {
-    double distance = 0;  // rounded to 0.001, ties to even
-    double azimuth = 0;   // degrees, 0 <= azimuth < 360, unrounded
+    double distance = 0;    // rounded to 0.001, ties to even
+    double azimuth = 0;     // degrees, 0 <= azimuth < 360, unrounded
     int sketchDegrees = 0;  // the whole degree nearest the azimuth, ties to even
 };
 

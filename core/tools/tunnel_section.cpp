@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/messages.h"
 #include "core/alignment/numbers.h"
+#include "core/messages.h"
 
 namespace setout {
 

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "core/inverse/inverse_station.h"
 #include "core/alignment/profile.h"
 #include "core/formats/text_grid.h"
+#include "core/inverse/inverse_station.h"
 
 namespace setout {
 
@@ -51,7 +51,7 @@ struct TunnelCheck {
     // First search, on the road alignment: the base point and the side.
     InverseResult road;
     InverseResultTexts roadTexts;
-    bool baseFound = false;  // when false, the check stopped after the first search
+    bool baseFound = false;                  // when false, the check stopped after the first search
     double baseX = 0, baseY = 0, baseZ = 0;  // the displayed texts parsed back
     Side side = Side::Right;
 

@@ -2,16 +2,16 @@
 // written into a recording.
 #include <gtest/gtest.h>
 
-#include "core/alignment/alignment.h"
 #include "automation/outputs/alignment_output.h"
-#include "core/reports/batch_rows.h"
-#include "core/errors.h"
-#include "hook_log.h"
-#include "core/messages.h"
+#include "automation/spreadsheet/recording_workbook.h"
+#include "core/alignment/alignment.h"
 #include "core/alignment/numbers.h"
 #include "core/alignment/profile.h"
-#include "automation/spreadsheet/recording_workbook.h"
+#include "core/errors.h"
 #include "core/formats/samples.h"
+#include "core/messages.h"
+#include "core/reports/batch_rows.h"
+#include "hook_log.h"
 
 using namespace setout;
 
@@ -50,9 +50,9 @@ TEST(BatchOutput, SampleAtSpacing10) {
     EXPECT_TRUE(book.closed);
     EXPECT_EQ(run.outcome.saved, "批量.xlsx");
 
-    EXPECT_EQ(book.row(1), (std::vector<std::string>{"里程", "0m左边桩X坐标", "0m左边桩Y坐标", "0m右边桩X坐标",
-                                                     "0m右边桩Y坐标", "线切角(度)", "线切角(度分秒)", "里程", "高程",
-                                                     "简化里程示例"}));
+    EXPECT_EQ(book.row(1),
+              (std::vector<std::string>{"里程", "0m左边桩X坐标", "0m左边桩Y坐标", "0m右边桩X坐标", "0m右边桩Y坐标",
+                                        "线切角(度)", "线切角(度分秒)", "里程", "高程", "简化里程示例"}));
     EXPECT_EQ(book.lastRow(), 37);
     std::vector<std::string> stations = Stations(book);
     EXPECT_EQ(stations.front(), "0");
@@ -86,7 +86,7 @@ TEST(BatchOutput, SpacingsAndFieldTexts) {
     struct Case {
         const char* name;
         BatchFields fields;
-        size_t workbooks;        // 0: failed before a workbook was started
+        size_t workbooks;  // 0: failed before a workbook was started
         std::vector<std::string> stations;
         const char* message;
     } cases[] = {

@@ -28,9 +28,9 @@ TEST(CadPick, PickedPointInTheUserSystem) {
     EXPECT_TRUE(p.ok);
     EXPECT_DOUBLE_EQ(p.x, 30);
     EXPECT_DOUBLE_EQ(p.y, -10);
-    EXPECT_EQ(cad.calls, (std::vector<std::string>{"attach pick", "show", "activeDocument",
-                                                   "getPoint Varnel请你拾取第1点:", "translate 0 1",
-                                                   "activeDocument"}));
+    EXPECT_EQ(cad.calls,
+              (std::vector<std::string>{"attach pick", "show", "activeDocument",
+                                        "getPoint Varnel请你拾取第1点:", "translate 0 1", "activeDocument"}));
 }
 
 // Every failure gives ok = false and 0, 0, without a message of its own.

@@ -21,7 +21,9 @@ struct Window {
     int events = 0;
     AssistantHooks hooks{[this] { ++events; }, [this](int maximum) { range = maximum; },
                          [this](int position) { progress.push_back(position); },
-                         [this](const std::string& text, const std::string& title) { messages.push_back({text, title}); }};
+                         [this](const std::string& text, const std::string& title) {
+                             messages.push_back({text, title});
+                         }};
 };
 
 // A sheet whose rows from row 2 hold the X column in A, Y in B and remarks
@@ -43,10 +45,8 @@ TEST(CountSearch, OnlyAnExactZeroOrAnEmptyCellEndsTheRun) {
         int count;
         bool failed;
     } cases[] = {
-        {{{"5"}, {"0.25"}, {"3"}, {""}, {"7"}}, 3, false},
-        {{{"5"}, {"0"}, {"3"}}, 1, false},
-        {{{"-0.6"}, {"1e-9"}, {"0.0"}}, 2, false},
-        {{{""}, {"3"}}, 0, false},
+        {{{"5"}, {"0.25"}, {"3"}, {""}, {"7"}}, 3, false}, {{{"5"}, {"0"}, {"3"}}, 1, false},
+        {{{"-0.6"}, {"1e-9"}, {"0.0"}}, 2, false},         {{{""}, {"3"}}, 0, false},
         {{{"5"}, {"6"}, {"K1+200"}, {"8"}}, 2, true},  // a text ends it with the message
     };
     for (const Case& c : cases) {

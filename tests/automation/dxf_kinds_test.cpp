@@ -121,7 +121,8 @@ TEST(DxfKinds, EachEntityAgreesWithEzdxf) {
             std::vector<Primitive> ours;
             for (const Primitive* p : outlines) ours.push_back(*p);
             for (const Primitive& p : ours)
-                for (const Point2& q : p.points) EXPECT_LT(nearest(theirs, q), 0.02) << i << " at " << q.x << "," << q.y;
+                for (const Point2& q : p.points)
+                    EXPECT_LT(nearest(theirs, q), 0.02) << i << " at " << q.x << "," << q.y;
             for (const Primitive& p : theirs)
                 for (const Point2& q : p.points) EXPECT_LT(nearest(ours, q), 0.02) << i << " at " << q.x << "," << q.y;
         }
@@ -155,7 +156,8 @@ TEST(DxfKinds, AttributesAreDrawnAsTexts) {
     EXPECT_EQ(found, visible.size());
     for (const Primitive* t : texts) EXPECT_NE(t->text, "隐藏");
     int marks = d.layerIndex("标注");
-    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const Primitive* t) { return t->text == "路面" && t->layer == marks; }));
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                            [&](const Primitive* t) { return t->text == "路面" && t->layer == marks; }));
 }
 
 // Each point we draw lies on ezdxf's curve (300 points along it, their
@@ -174,11 +176,13 @@ TEST(DxfKinds, SplinesFollowTheCurve) {
         if (spline["curve"].empty()) {
             ASSERT_EQ(ours.points.size(), spline["fit"].size());
             for (size_t k = 0; k < ours.points.size(); ++k)
-                EXPECT_EQ(ours.points[k], (Point2{spline["fit"][k][0].get<double>(), spline["fit"][k][1].get<double>()}));
+                EXPECT_EQ(ours.points[k],
+                          (Point2{spline["fit"][k][0].get<double>(), spline["fit"][k][1].get<double>()}));
             continue;
         }
         Primitive theirs;
-        for (const nlohmann::json& p : spline["curve"]) theirs.points.push_back({p[0].get<double>(), p[1].get<double>()});
+        for (const nlohmann::json& p : spline["curve"])
+            theirs.points.push_back({p[0].get<double>(), p[1].get<double>()});
         for (const Point2& p : ours.points) EXPECT_LT(DistanceTo(theirs, p), 3e-3) << "spline " << s;
         for (const Point2& p : theirs.points) EXPECT_LT(DistanceTo(ours, p), 0.02) << "spline " << s;
         EXPECT_EQ(ours.points.front(), theirs.points.front());
@@ -315,7 +319,8 @@ TEST(DxfKinds, MultileaderLayoutsByHand) {
     auto leader = [](const std::string& attachment) {
         return "302\nLEADER{\n290\n1\n291\n1\n10\n10\n20\n0\n11\n1\n21\n0\n12\n10\n22\n0\n13\n12\n23\n0\n90\n0\n40\n5\n"
                "304\nLEADER_LINE{\n10\n0\n20\n10\n11\n1\n21\n9\n12\n2\n22\n8\n90\n0\n10\n5\n20\n5\n91\n0\n305\n}\n"
-               "271\n" + attachment + "\n303\n}\n";
+               "271\n" +
+               attachment + "\n303\n}\n";
     };
     auto multileader = [&](const std::string& text, const std::string& attachment, const std::string& own) {
         return "0\nMULTILEADER\n100\nAcDbMLeader\n300\nCONTEXT_DATA{\n40\n1\n10\n0\n20\n0\n41\n2.5\n140\n3\n" + text +

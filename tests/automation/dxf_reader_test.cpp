@@ -184,8 +184,8 @@ TEST(DxfText, CaretsAndNameEscapes) {
     struct Case {
         std::string in, carets;
     } carets[] = {
-        {"a^Jb^Ic", "a\nb\tc"}, {"a^Mb", "ab"},   {"^ ^^", "^\x1E"}, {"a^@b", {"a\0b", 3}},
-        {"末尾^", "末尾^"},       {"^道", "^道"}, {"^a^?", "!}"},
+        {"a^Jb^Ic", "a\nb\tc"}, {"a^Mb", "ab"}, {"^ ^^", "^\x1E"}, {"a^@b", {"a\0b", 3}},
+        {"末尾^", "末尾^"},     {"^道", "^道"}, {"^a^?", "!}"},
     };
     for (const Case& c : carets) EXPECT_EQ(DecodeCarets(c.in), c.carets) << c.in;
     EXPECT_EQ(PlainMText(DecodeCarets("\\S1^ 2;")), "1/2");
@@ -205,7 +205,7 @@ TEST(DxfPlacement, NearestPoint) {
         const Primitive* on;
         Point2 p, nearest;
     } cases[] = {
-        {&square, {5, -3}, {5, 0}},    {&square, {-2, 5}, {0, 5}},  {&open, {-2, 6}, {0, 10}},
+        {&square, {5, -3}, {5, 0}},    {&square, {-2, 5}, {0, 5}}, {&open, {-2, 6}, {0, 10}},
         {&square, {12, 12}, {10, 10}}, {&square, {4, 1}, {4, 0}},  {&text, {0, 0}, {3, 4}},
     };
     for (const Case& c : cases) EXPECT_EQ(NearestOn(*c.on, c.p), c.nearest) << c.p.x << "," << c.p.y;
@@ -217,9 +217,8 @@ TEST(DxfColors, Palette) {
     struct Case {
         int aci;
         int32_t rgb;
-    } cases[] = {{1, 0xFF0000}, {7, 0xFFFFFF}, {8, 0x808080}, {10, 0xFF0000}, {11, 0xFF7F7F},
-                 {13, 0xA55252}, {20, 0xFF3F00}, {21, 0xFF9F7F}, {30, 0xFF7F00}, {140, 0x00BFFF},
-                 {250, 0x333333}, {-3, 0x00FF00}};
+    } cases[] = {{1, 0xFF0000},  {7, 0xFFFFFF},  {8, 0x808080},  {10, 0xFF0000},  {11, 0xFF7F7F},  {13, 0xA55252},
+                 {20, 0xFF3F00}, {21, 0xFF9F7F}, {30, 0xFF7F00}, {140, 0x00BFFF}, {250, 0x333333}, {-3, 0x00FF00}};
     for (const Case& c : cases) EXPECT_EQ(AciToRgb(c.aci), c.rgb) << c.aci;
 }
 
@@ -239,7 +238,7 @@ TEST(DxfText, CodePages) {
 // Broken input: a clear message naming the line where reading stopped.
 TEST(DxfBroken, NamesTheLine) {
     struct Case {
-        std::string name;   // a fixture file, or empty to use `bytes`
+        std::string name;  // a fixture file, or empty to use `bytes`
         std::string bytes;
         size_t line;
         std::string words;  // part of the message
@@ -310,8 +309,8 @@ TEST(DxfBroken, BlocksThatDrawNothingEnd) {
         std::string blocks, entities;
         bool truncated;
     } cases[] = {
-        {"empty block arrayed", "0\nBLOCK\n2\nE\n0\nENDBLK\n",
-         "0\nINSERT\n2\nE\n70\n65535\n71\n65535\n44\n1\n45\n1\n", false},
+        {"empty block arrayed", "0\nBLOCK\n2\nE\n0\nENDBLK\n", "0\nINSERT\n2\nE\n70\n65535\n71\n65535\n44\n1\n45\n1\n",
+         false},
         {"block inserting itself, arrayed", "0\nBLOCK\n2\nS\n0\nINSERT\n2\nS\n70\n100\n71\n100\n0\nENDBLK\n",
          "0\nINSERT\n2\nS\n", true},
         {"arrays of a missing block", "0\nBLOCK\n2\nM\n0\nINSERT\n2\nNONE\n70\n1000\n71\n1000\n0\nENDBLK\n",

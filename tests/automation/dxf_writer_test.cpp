@@ -156,9 +156,10 @@ TEST(DxfWriter, LibreCadRendersIt) {
         std::string dxf = dir / "sample.dxf", pdf = dir / "sample.pdf";
         WriteDxfFile(drawing, dxf);
         int status = -1;
-        std::string log = Shell("cd '" + (dir / "") + "' && QT_QPA_PLATFORM=offscreen timeout 120 librecad dxf2pdf -a -o '" +
-                                    pdf + "' '" + dxf + "' 2>&1",
-                                &status);
+        std::string log =
+            Shell("cd '" + (dir / "") + "' && QT_QPA_PLATFORM=offscreen timeout 120 librecad dxf2pdf -a -o '" + pdf +
+                      "' '" + dxf + "' 2>&1",
+                  &status);
         EXPECT_EQ(status, 0) << log;
         ASSERT_TRUE(fs::exists(pdf)) << log;
         EXPECT_GT(fs::file_size(pdf), 1000u) << log;
@@ -228,7 +229,8 @@ TEST(DxfWriter, MultileadersAreSavedAsLeadersAndTexts) {
         }
     }
     if (!HasEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
-    nlohmann::json j = nlohmann::json::parse(Shell(std::string(kPython) + " '" SETOUT_DXF_FIXTURES "/ezdxf_dump.py' '" + path + "'"));
+    nlohmann::json j =
+        nlohmann::json::parse(Shell(std::string(kPython) + " '" SETOUT_DXF_FIXTURES "/ezdxf_dump.py' '" + path + "'"));
     EXPECT_EQ(j["warnings"], nlohmann::json::array());
     EXPECT_EQ(j["audit"], nlohmann::json::array());
 }
@@ -273,8 +275,7 @@ TEST(DxfWriter, ControlCharactersInTextsAndNamesAreEscaped) {
     for (char c : controls)
         if (c != '\x7F') mtextBack += c == '\r' ? '\n' : c;
     mtextBack += "乙\n丙^丁";
-    const std::string want[] = {"甲   乙", mtextBack,
-                                "备注   0 LINE   8 INJECTED  10 0  20 0  11 1  21 1"};
+    const std::string want[] = {"甲   乙", mtextBack, "备注   0 LINE   8 INJECTED  10 0  20 0  11 1  21 1"};
     Folder dir;
     std::string path = dir / "控制字符.dxf";
     WriteDxfFile(d, path);

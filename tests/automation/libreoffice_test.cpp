@@ -11,8 +11,8 @@
 
 #include "automation/outputs/alignment_output.h"
 #include "automation/spreadsheet/recording_workbook.h"
-#include "core/formats/samples.h"
 #include "automation/spreadsheet/workbook_files.h"
+#include "core/formats/samples.h"
 
 using namespace setout;
 namespace fs = std::filesystem;

@@ -7,8 +7,8 @@
 #include <ctime>
 #include <numbers>
 
-#include "core/alignment/alignment.h"
 #include "automation/cad/plan_drawing.h"
+#include "core/alignment/alignment.h"
 #include "core/errors.h"
 
 using namespace setout;

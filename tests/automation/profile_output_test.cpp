@@ -2,14 +2,14 @@
 // curve calculator, written into a recording.
 #include <gtest/gtest.h>
 
-#include "core/errors.h"
-#include "hook_log.h"
+#include "automation/outputs/profile_output.h"
+#include "automation/outputs/single_curve_output.h"
+#include "automation/spreadsheet/recording_workbook.h"
 #include "core/alignment/numbers.h"
 #include "core/alignment/profile.h"
-#include "automation/outputs/profile_output.h"
-#include "automation/spreadsheet/recording_workbook.h"
+#include "core/errors.h"
 #include "core/formats/samples.h"
-#include "automation/outputs/single_curve_output.h"
+#include "hook_log.h"
 
 using namespace setout;
 
@@ -33,7 +33,10 @@ TEST(ProfileBatchOutput, StationSeries) {
     } cases[] = {
         {{"3000", "3030", "10"}, 1, {"3000 425.28", "3010 425.455", "3020 425.58", "3030 425.655"}, "批量计算高程完成"},
         {{"3000", "3035", "10"}, 1, {"3000 425.28", "3010 425.455", "3020 425.58", "3030 425.655"}, "批量计算高程完成"},
-        {{"3030", "3000", "-10"}, 1, {"3030 425.655", "3020 425.58", "3010 425.455", "3000 425.28"}, "批量计算高程完成"},
+        {{"3030", "3000", "-10"},
+         1,
+         {"3030 425.655", "3020 425.58", "3010 425.455", "3000 425.28"},
+         "批量计算高程完成"},
         {{"3100", "3100", "10"}, 1, {"3100 424.78"}, "批量计算高程完成"},
         {{"3000", "3030", "0"}, 0, {}, "输入数据错误"},
         {{"3000", "3030", "ten"}, 0, {}, "输入数据错误"},

@@ -2,9 +2,9 @@
 // before any workbook is started.
 #include <gtest/gtest.h>
 
-#include "core/errors.h"
-#include "automation/spreadsheet/recording_workbook.h"
 #include "automation/outputs/report_output.h"
+#include "automation/spreadsheet/recording_workbook.h"
+#include "core/errors.h"
 
 using namespace setout;
 

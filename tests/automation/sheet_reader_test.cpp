@@ -7,12 +7,12 @@
 #include <fstream>
 
 #include "automation/outputs/alignment_output.h"
-#include "core/reports/batch_rows.h"
 #include "automation/spreadsheet/recording_workbook.h"
-#include "core/formats/samples.h"
 #include "automation/spreadsheet/sheet_source.h"
-#include "support/temp_dir.h"
 #include "automation/spreadsheet/workbook_files.h"
+#include "core/formats/samples.h"
+#include "core/reports/batch_rows.h"
+#include "support/temp_dir.h"
 
 using namespace setout;
 
@@ -32,10 +32,8 @@ void ExpectCells(const Sheet& sheet, std::initializer_list<Expected> cells) {
     for (const Expected& e : cells) {
         SCOPED_TRACE(CellName(e.cell));
         EXPECT_EQ(sheet.ReadCellText(e.cell.row, e.cell.col), e.text);
-        if (e.number)
-            EXPECT_EQ(sheet.ReadCellValue(e.cell.row, e.cell.col), *e.number);
-        else
-            EXPECT_THROW(sheet.ReadCellValue(e.cell.row, e.cell.col), SpreadsheetError);
+        if (e.number) EXPECT_EQ(sheet.ReadCellValue(e.cell.row, e.cell.col), *e.number);
+        else EXPECT_THROW(sheet.ReadCellValue(e.cell.row, e.cell.col), SpreadsheetError);
     }
 }
 
@@ -45,7 +43,8 @@ TEST(CellNames, NamesAndAddressesGoBothWays) {
     struct Case {
         const char* name;
         CellAddress cell;
-    } cases[] = {{"A1", {1, 1}}, {"Z9", {9, 26}}, {"AA10", {10, 27}}, {"AZ3", {3, 52}}, {"XFD1048576", {1048576, 16384}}};
+    } cases[] = {
+        {"A1", {1, 1}}, {"Z9", {9, 26}}, {"AA10", {10, 27}}, {"AZ3", {3, 52}}, {"XFD1048576", {1048576, 16384}}};
     for (const Case& c : cases) {
         CellAddress parsed;
         EXPECT_TRUE(ParseCellName(c.name, parsed)) << c.name;
@@ -150,8 +149,12 @@ TEST(CsvReader, QuotedFieldsHoldLineBreaksAndBlanksStayInTheirField) {
     test::TempFolder dir("csv-reader");
     std::ofstream(dir / "a.csv", std::ios::binary) << "\"a\r\nb\",K1 200,,=A1\n\n3";
     Sheet sheet = ReadCsvSheet(dir / "a.csv");
-    ExpectCells(sheet, {{{1, 1}, "a\r\nb", {}}, {{1, 2}, "K1 200", {}}, {{1, 3}, "", 0}, {{1, 4}, "=A1", {}},
-                        {{2, 1}, "", 0}, {{3, 1}, "3", 3}});
+    ExpectCells(sheet, {{{1, 1}, "a\r\nb", {}},
+                        {{1, 2}, "K1 200", {}},
+                        {{1, 3}, "", 0},
+                        {{1, 4}, "=A1", {}},
+                        {{2, 1}, "", 0},
+                        {{3, 1}, "3", 3}});
 }
 
 // Every cell reads back as the list wrote it; J2 of an .xlsx reads as what

@@ -11,12 +11,12 @@
 #include <sstream>
 
 #include "automation/spreadsheet/cell_spool.h"
-#include "core/formats/gbk.h"
-#include "core/messages.h"
 #include "automation/spreadsheet/myExcel.h"
 #include "automation/spreadsheet/recording_workbook.h"
-#include "support/temp_dir.h"
 #include "automation/spreadsheet/workbook_files.h"
+#include "core/formats/gbk.h"
+#include "core/messages.h"
+#include "support/temp_dir.h"
 
 using namespace setout;
 namespace fs = std::filesystem;
@@ -104,8 +104,7 @@ TEST(Spreadsheet, KeepsAWorkbookOnlyWithRowsBelowItsHeadingsOrMarkedCompleteWhat
             if (c.complete) sheet.MarkComplete();
             if (c.throws) throw std::runtime_error("the command failed");
             path = sheet.Close();
-        } catch (const std::runtime_error&) {
-        }
+        } catch (const std::runtime_error&) {}
         ASSERT_EQ(recording->workbooks.size(), 1u) << c.name;
         EXPECT_EQ(recording->last().closed, c.kept) << c.name;
         EXPECT_EQ(recording->last().discarded, !c.kept) << c.name;
@@ -154,8 +153,8 @@ TEST(CellSpool, GivesCellsBackInRowOrderWithLateCellsAfterTheirRow) {
     spool.Replay([&](int row, int col, std::string_view text) {
         order.push_back(std::to_string(row) + ":" + std::to_string(col) + "=" + std::string(text));
     });
-    EXPECT_EQ(order, (std::vector<std::string>{"1:2=b1", "1:1=a1", "1:1=A1", "2:6=f2", "2:1=a2", "2:10=j2",
-                                               "3:1=a3", "5:1=a5", "7:1=a7"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"1:2=b1", "1:1=a1", "1:1=A1", "2:6=f2", "2:1=a2", "2:10=j2", "3:1=a3",
+                                               "5:1=a5", "7:1=a7"}));
 }
 
 TEST(CsvWorkbook, SameRowsAndColumnsInGbk) {
@@ -218,7 +217,9 @@ TEST(WorkbookFiles, XlsxReadsInOpenpyxlAsWritten) {
         sheet.AttachSpreadsheet();
         sheet.WriteCell(1, 1, " 里程 ");
         sheet.WriteCell(1, 2, "a<b&c\"d>");
-        sheet.WriteCell(1, 3, "\x01" "ctl");
+        sheet.WriteCell(1, 3,
+                        "\x01"
+                        "ctl");
         sheet.WriteCell(2, 3, "404424.4261234");
         sheet.WriteCell(2, 1, "0.1");
         sheet.WriteCell(2, 2, "1");
@@ -379,7 +380,8 @@ TEST(WorkbookFiles, NamesUpToTheLongestTheFolderTakes) {
     // 250 bytes: the temporary name beside it must not pass 255.
     std::string chinese;
     for (int i = 0; i < 82; ++i) chinese += "坐";
-    for (const std::string& name : {std::string(245, 'a') + ".xlsx", chinese + ".csv", std::string(251, 'b') + ".csv"}) {
+    for (const std::string& name :
+         {std::string(245, 'a') + ".xlsx", chinese + ".csv", std::string(251, 'b') + ".csv"}) {
         test::TempFolder dir("workbook");
         const fs::path file = dir / name;
         Spreadsheet sheet([&] { return OpenWorkbookFile(file.string()); });

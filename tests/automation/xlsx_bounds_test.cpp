@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "automation/spreadsheet/sheet.h"
-#include "support/temp_dir.h"
 #include "automation/spreadsheet/zip_writer.h"
+#include "support/temp_dir.h"
 
 using namespace setout;
 
@@ -84,13 +84,10 @@ void ReadOrRefuse(const Case& c) {
     std::clock_t start = std::clock();
     try {
         Sheet sheet = ReadXlsxSheet(path);
-        if (c.refused)
-            ADD_FAILURE() << "read, not refused";
-        else
-            c.check(sheet);
+        if (c.refused) ADD_FAILURE() << "read, not refused";
+        else c.check(sheet);
     } catch (const SpreadsheetError& e) {
-        if (!c.refused)
-            ADD_FAILURE() << e.what();
+        if (!c.refused) ADD_FAILURE() << e.what();
         else
             EXPECT_NE(std::string(e.what()).find("表格文件“" + path + "”过大：" + c.refused), std::string::npos)
                 << e.what();

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "core/formats/grid_file.h"
-#include "run_cli.h"
 #include "core/formats/samples.h"
+#include "run_cli.h"
 
 using nlohmann::json;
 
@@ -14,8 +14,11 @@ TEST(CliPoint, SampleStation120) {
     CliRun r = RunCli("point --station 120");
     ASSERT_EQ(r.status, 0) << r.out;
     json j = r.json();
-    EXPECT_EQ(j["text"], (json{{"left_x", "404485.53"}, {"left_y", "598090.754"}, {"right_x", "404485.53"},
-                               {"right_y", "598090.754"}, {"elevation", "282.18"}}));
+    EXPECT_EQ(j["text"], (json{{"left_x", "404485.53"},
+                               {"left_y", "598090.754"},
+                               {"right_x", "404485.53"},
+                               {"right_y", "598090.754"},
+                               {"elevation", "282.18"}}));
     EXPECT_EQ(j["azimuth_dms"], "62度19分16.7秒");
     EXPECT_NEAR(j["x"].get<double>(), 404485.5303869829, 1e-9);
     EXPECT_NEAR(j["azimuth"].get<double>(), 62.3213086, 1e-7);

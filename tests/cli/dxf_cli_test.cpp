@@ -50,7 +50,8 @@ TEST(CliDxfInfo, DescribesADrawing) {
             EXPECT_NEAR(j["extents"][end][k].get<double>(), want["extents"][end][k].get<double>(), 1e-9) << end;
     EXPECT_EQ(j["texts"], want["texts"]);
     EXPECT_EQ(j["texts"][2], "第一行\n第二行 末1/2");
-    EXPECT_EQ(j["ucs"], (json{{"origin", {1000.0, 2000.0, 0.0}}, {"xaxis", {0.0, 1.0, 0.0}}, {"yaxis", {-1.0, 0.0, 0.0}}}));
+    EXPECT_EQ(j["ucs"],
+              (json{{"origin", {1000.0, 2000.0, 0.0}}, {"xaxis", {0.0, 1.0, 0.0}}, {"yaxis", {-1.0, 0.0, 0.0}}}));
 }
 
 // The least a DXF can be: one empty ENTITIES section, no header. Bytes that

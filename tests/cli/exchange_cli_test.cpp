@@ -6,9 +6,9 @@
 #include <fstream>
 
 #include "core/formats/grid_file.h"
+#include "core/formats/samples.h"
 #include "core/tools/intersection_table.h"
 #include "run_cli.h"
-#include "core/formats/samples.h"
 
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -57,7 +57,8 @@ TEST(CliLandXml, ImportWritesTablesAsTheWindowsSaveThem) {
 
     CliRun both = RunCli("landxml-import --file " + dir("两条.xml") + " --out-alignment " + dir("x.csv"));
     EXPECT_EQ(both.status, 1);
-    EXPECT_EQ(both.json()["error"], "无法读取文件“" + dir.path("两条.xml") + "”：文件中有2条路线，请指定名称：“主线”、“匝道A”");
+    EXPECT_EQ(both.json()["error"],
+              "无法读取文件“" + dir.path("两条.xml") + "”：文件中有2条路线，请指定名称：“主线”、“匝道A”");
     EXPECT_FALSE(fs::exists(dir.path("x.csv")));
 
     CliRun ramp = RunCli("landxml-import --file " + dir("两条.xml") + " --name 匝道A --out-alignment " + dir("x.csv") +
@@ -88,7 +89,8 @@ TEST(CliLandXml, ImportFailures) {
         // Radians with no Units: the spiral's dirStart, read as degrees, is
         // its only tangent, and its end misses the next Start.
         {"--file " + dir("弧度.xml") + " --out-alignment " + dir("a.csv"), 1,
-         "无法读取文件“" + dir.path("弧度.xml") + "”：第2个几何元素（Spiral “S1”）的终点与第3个几何元素（Line）的起点相差"},
+         "无法读取文件“" + dir.path("弧度.xml") +
+             "”：第2个几何元素（Spiral “S1”）的终点与第3个几何元素（Line）的起点相差"},
     };
     for (const auto& c : cases) {
         CliRun r = RunCli("landxml-import " + c.args);
@@ -114,8 +116,9 @@ TEST(CliLandXml, RefusedProfileLeavesTheTableFileAlone) {
     json j = r.json();
     EXPECT_EQ(j["elements"], 1);
     EXPECT_EQ(j["pvis"], 0);
-    EXPECT_EQ(j["warnings"], (json{"纵断面未导入：纵断面第3个元素（PVI）：与前一变坡点里程相同（50）而高程不同（101与102）",
-                                   "竖曲线表文件未写入：" + dir.path("竖.ini")}));
+    EXPECT_EQ(j["warnings"],
+              (json{"纵断面未导入：纵断面第3个元素（PVI）：与前一变坡点里程相同（50）而高程不同（101与102）",
+                    "竖曲线表文件未写入：" + dir.path("竖.ini")}));
     EXPECT_TRUE(fs::exists(dir.path("平.csv")));
     EXPECT_EQ(setout::ReadFileBytes(dir.path("竖.ini")), typed);
 }

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "core/formats/grid_file.h"
-#include "run_cli.h"
 #include "core/formats/samples.h"
+#include "run_cli.h"
 
 using nlohmann::json;
 
@@ -134,8 +134,9 @@ TEST(CliSection, InitialValuesOfTheManualWindow) {
     EXPECT_EQ(r.out.find("{\"xn\":"), 0u);
     EXPECT_EQ(RunCli(args + " --side left").json(), (json{{"xn", 4.573}, {"yn", -7.0}}));
 
-    CliRun bad = RunCli("section --x0 404485.530 --y0 598090.754 --z0 '' --xa 404479.331 --ya 598094.006 --za "
-                        "286.753 --side right");
+    CliRun bad = RunCli(
+        "section --x0 404485.530 --y0 598090.754 --z0 '' --xa 404479.331 --ya 598094.006 --za "
+        "286.753 --side right");
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.json(), (json{{"error", "数据输入错误"}}));
     EXPECT_NE(RunCli(args + " --side middle").status, 0);
@@ -157,9 +158,10 @@ TEST(CliTunnel, SamplePointOfTheWindow) {
                        {"side", "right"},
                        {"base", {{"x", 404485.53}, {"y", 598090.754}, {"z", 282.18}}},
                        {"section", {{"xn", 7.395}, {"yn", 4.8}, {"station", s2}, {"chainage", "K0+015.507"}}}}));
-    const std::string order = "{\"result\":\"欠挖=0.546\",\"kind\":\"欠挖\",\"amount\":0.546,\"position\":\"右边距=4.8\","
-                              "\"station\":\"120\",\"chainage\":\"K0+120.000\",\"side\":\"right\",\"base\":{\"x\":404485.53,"
-                              "\"y\":598090.754,\"z\":282.18},\"section\":{\"xn\":7.395,\"yn\":4.8,\"station\":";
+    const std::string order =
+        "{\"result\":\"欠挖=0.546\",\"kind\":\"欠挖\",\"amount\":0.546,\"position\":\"右边距=4.8\","
+        "\"station\":\"120\",\"chainage\":\"K0+120.000\",\"side\":\"right\",\"base\":{\"x\":404485.53,"
+        "\"y\":598090.754,\"z\":282.18},\"section\":{\"xn\":7.395,\"yn\":4.8,\"station\":";
     EXPECT_EQ(r.out.find(order), 0u) << r.out;
 }
 
@@ -202,6 +204,7 @@ TEST(CliTunnel, SectionFileAndFailures) {
     EXPECT_EQ(badX.status, 1);
     EXPECT_EQ(badX.json(), (json{{"error", "输入数据错误"}}));
 
-    CliRun missing = RunCli("tunnel --x 1 --y 2 --z 3 --section '" + (fs::temp_directory_path() / "无此文件.log").string() + "'");
+    CliRun missing =
+        RunCli("tunnel --x 1 --y 2 --z 3 --section '" + (fs::temp_directory_path() / "无此文件.log").string() + "'");
     EXPECT_EQ(missing.status, 2);
 }

@@ -10,9 +10,9 @@
 #include <set>
 
 #include "core/formats/grid_file.h"
+#include "core/formats/samples.h"
 #include "core/tools/intersection_table.h"
 #include "run_cli.h"
-#include "core/formats/samples.h"
 
 namespace fs = std::filesystem;
 

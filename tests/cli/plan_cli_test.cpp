@@ -19,9 +19,7 @@ std::string Temp(const std::string& name) { return testing::TempDir() + name; }
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
-bool HasEzdxf() {
-    return RunShell("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null").status == 0;
-}
+bool HasEzdxf() { return RunShell("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null").status == 0; }
 
 // What plan_check.py makes of a drawing, measured against `points`.
 json Check(const std::string& dxf, const json& points) {
@@ -60,8 +58,13 @@ TEST(CliPlan, SampleRoadLiesOnTheComputedPoints) {
     EXPECT_EQ(c["layers"]["中线"], 1);
     EXPECT_EQ(c["layers"]["桩号"], 3);
     EXPECT_EQ(c["layers"]["主点"], 5);
-    EXPECT_EQ(c["counts"], (json{{"中线 LINE", 1}, {"中线 LWPOLYLINE", 3}, {"中线 ARC", 1}, {"主点 CIRCLE", 5},
-                                 {"主点 TEXT", 5}, {"桩号 LINE", 18}, {"桩号 TEXT", 4}}));
+    EXPECT_EQ(c["counts"], (json{{"中线 LINE", 1},
+                                 {"中线 LWPOLYLINE", 3},
+                                 {"中线 ARC", 1},
+                                 {"主点 CIRCLE", 5},
+                                 {"主点 TEXT", 5},
+                                 {"桩号 LINE", 18},
+                                 {"桩号 TEXT", 4}}));
     std::vector<std::string> texts = c["texts"];
     for (const char* want : {"K0+000.000 直线", "K0+081.018 缓和", "K0+131.884 圆", "K0+100", "K0+300"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), want), texts.end()) << want;
@@ -119,7 +122,8 @@ TEST(CliDraw, LinesAndRemarksWithTheOriginShift) {
     const std::string dxf = Temp("draw.dxf");
     CliRun r = RunCli("draw --sheet " + Quoted(PointsSheet()) +
                       " --row 2 --col 2 --count 3 --origin-x 100 --origin-y 200 --remarks-row 2 --remarks-col 4"
-                      " --text-height 3 --out " + Quoted(dxf));
+                      " --text-height 3 --out " +
+                      Quoted(dxf));
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.find("{\"file\":"), 0u);
     EXPECT_EQ(r.json(), (json{{"file", dxf}, {"lines", 2}, {"texts", 3}}));
@@ -150,12 +154,10 @@ TEST(CliDraw, CountsAndTheirFailures) {
     for (const Case& c : cases) {
         CliRun r = RunCli("draw --sheet " + Quoted(PointsSheet()) + " " + c.args + " --out " + Quoted(Temp("d.dxf")));
         ASSERT_EQ(r.status, c.status) << c.args << r.out;
-        if (c.status == 0)
-            EXPECT_EQ(r.json()["lines"], c.lines) << c.args;
-        else
-            EXPECT_EQ(r.json()["error"], c.error) << c.args;
+        if (c.status == 0) EXPECT_EQ(r.json()["lines"], c.lines) << c.args;
+        else EXPECT_EQ(r.json()["error"], c.error) << c.args;
     }
-    CliRun missing = RunCli("draw --sheet " + Quoted(Temp("none.xlsx")) + " --row 2 --col 2 --auto --out " +
-                            Quoted(Temp("d.dxf")));
+    CliRun missing =
+        RunCli("draw --sheet " + Quoted(Temp("none.xlsx")) + " --row 2 --col 2 --auto --out " + Quoted(Temp("d.dxf")));
     EXPECT_EQ(missing.status, 2) << missing.out;
 }

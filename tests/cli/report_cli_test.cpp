@@ -6,10 +6,10 @@
 
 #include <pugixml.hpp>
 
-#include "support/temp_dir.h"
 #include "core/formats/grid_file.h"
-#include "run_cli.h"
 #include "core/formats/samples.h"
+#include "run_cli.h"
+#include "support/temp_dir.h"
 
 using nlohmann::json;
 
@@ -47,7 +47,8 @@ TEST_F(ReportFiles, ReportAnswersAsInverse) {
     ASSERT_EQ(r.status, 0) << r.out;
     json j = r.json();
     ASSERT_EQ(j["points"].size(), 4u);
-    const char* coords[][2] = {{"404491.729", "598087.503"}, {"404460.1", "598044.1"}, {"0", "0"}, {"404416.78", "597974.65"}};
+    const char* coords[][2] = {
+        {"404491.729", "598087.503"}, {"404460.1", "598044.1"}, {"0", "0"}, {"404416.78", "597974.65"}};
     for (size_t i = 0; i < 4; ++i) {
         const json& p = j["points"][i];
         json one = RunCli(std::string("inverse --x ") + coords[i][0] + " --y " + coords[i][1]).json();
@@ -75,7 +76,8 @@ TEST_F(ReportFiles, ReportAnswersAsInverse) {
     EXPECT_GT(j["points"][0]["dz"].get<double>(), 0);
     EXPECT_EQ(j["summary"]["count"], 4);
     EXPECT_EQ(j["summary"]["found"].get<int>() + j["summary"]["not_found"].get<int>(), 4);
-    EXPECT_EQ(j["summary"]["bad_lines"], (json::array({{{"line", 6}, {"text", "BAD 404491.729"}, {"reason", "缺少坐标"}}})));
+    EXPECT_EQ(j["summary"]["bad_lines"],
+              (json::array({{{"line", 6}, {"text", "BAD 404491.729"}, {"reason", "缺少坐标"}}})));
 }
 
 TEST_F(ReportFiles, ReportToAWorkbookAndRefusals) {
@@ -125,7 +127,8 @@ TEST_F(ReportFiles, TunnelReportAnswersAsTunnel) {
             z = zs[(std::stoi(name.substr(1)) - 1) / 3];
         }
         size_t comma = xyText.find(',');
-        json one = RunCli("tunnel --x " + xyText.substr(0, comma) + " --y " + xyText.substr(comma + 1) + " --z " + z).json();
+        json one =
+            RunCli("tunnel --x " + xyText.substr(0, comma) + " --y " + xyText.substr(comma + 1) + " --z " + z).json();
         EXPECT_EQ(p["kind"], one["kind"] == "" ? one["result"] : one["kind"]);
         EXPECT_EQ(p["amount"], one["amount"]);
         EXPECT_EQ(p["station"], one["station"]);

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/temp_dir.h"
 #include "core/formats/grid_file.h"
-#include "run_cli.h"
 #include "core/formats/samples.h"
+#include "run_cli.h"
+#include "support/temp_dir.h"
 
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -36,8 +36,8 @@ TEST(CliArguments, BytesThatAreNotUtf8GiveValidJson) {
         std::string args;
         int status;
     } cases[] = {
-        {"point --station " + Bytes("12\xb0"), 1},                          // a stray byte in a number
-        {"inverse --x " + Bytes("\xff") + " --y 1", 1},                     // echoed in the error text
+        {"point --station " + Bytes("12\xb0"), 1},       // a stray byte in a number
+        {"inverse --x " + Bytes("\xff") + " --y 1", 1},  // echoed in the error text
         {"point --station 120 --alignment " + Bytes("/nonexistent/\xcf\xdf\xc2\xb7.txt"), 2},  // a GBK file name
     };
     for (const Case& c : cases) {
@@ -51,8 +51,7 @@ TEST(CliArguments, BytesThatAreNotUtf8GiveValidJson) {
 
 TEST(CliArguments, ResultsThatAreNotFiniteAreErrors) {
     const char* cases[] = {
-        "point --station 120 --angle 1e308",
-        "tunnel --x 404481.28 --y 598092.984 --z 1e200",
+        "point --station 120 --angle 1e308", "tunnel --x 404481.28 --y 598092.984 --z 1e200",
         "section --x0 0 --y0 0 --z0 0 --xa 1e200 --ya 0 --za 0 --side left",
         "elevation --station 1e300",  // no chainage text in whole millimetres
     };
@@ -71,10 +70,10 @@ TEST(CliArguments, ResultsThatAreNotFiniteAreErrors) {
 TEST_F(CliPaths, FolderAsTableIsAFileError) {
     const std::string folder = Path("竖曲线.ini");
     fs::create_directory(folder);
-    for (const std::string& args : {"elevation --station 100 --profile '" + folder + "'",
-                                    "point --station 120 --alignment '" + folder + "'",
-                                    "inverse --x 404491.729 --y 598087.503 --alignment '" + folder + "'",
-                                    "tunnel --x 404481.28 --y 598092.984 --z 289.575 --section '" + folder + "'"}) {
+    for (const std::string& args :
+         {"elevation --station 100 --profile '" + folder + "'", "point --station 120 --alignment '" + folder + "'",
+          "inverse --x 404491.729 --y 598087.503 --alignment '" + folder + "'",
+          "tunnel --x 404481.28 --y 598092.984 --z 289.575 --section '" + folder + "'"}) {
         CliRun r = RunCli(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_NE(r.json().value("error", "").find("竖曲线.ini"), std::string::npos) << r.out;

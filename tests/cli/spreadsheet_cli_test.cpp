@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "core/formats/grid_file.h"
-#include "run_cli.h"
 #include "core/formats/samples.h"
+#include "run_cli.h"
 
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -56,7 +56,9 @@ TEST(CliBatch, WritesTheListToTheNamedFile) {
     EXPECT_EQ(r.out.find("{\"rows\":"), 0u);
     std::vector<std::string> lines = Lines(dir / "批量.csv");
     ASSERT_EQ(lines.size(), 37u);
-    EXPECT_EQ(lines[0], "里程,5m左边桩X坐标,5m左边桩Y坐标,0m右边桩X坐标,0m右边桩Y坐标,线切角(度),线切角(度分秒),里程,高程,简化里程示例");
+    EXPECT_EQ(lines[0],
+              "里程,5m左边桩X坐标,5m左边桩Y坐标,0m右边桩X坐标,0m右边桩Y坐标,线切角(度),线切角(度分秒),里程,高程,"
+              "简化里程示例");
     EXPECT_EQ(lines[1].substr(lines[1].rfind(",\"=") + 1),
               R"x("=""K""&TEXT(INT(A2/1000),""@"")&""+""&TEXT(A2-INT(A2/1000)*1000,""@"")")x");
     EXPECT_EQ(lines[36].substr(0, 4), "350,");
@@ -111,8 +113,9 @@ TEST(CliBatch, AnOutputOverOneOfItsInputsIsRefused) {
     const std::string table = Bytes(dir / "table.txt");
     const std::string profile = Bytes(dir / "profile.csv");
     const std::string inputs = " --alignment '" + dir / "table.txt" + "' --profile '" + dir / "profile.csv" + "'";
-    for (const std::string& out : {dir / "profile.csv", dir / "link.csv", dir / "../" +
-                                       fs::path(dir / "").parent_path().filename().string() + "/./profile.csv"}) {
+    for (const std::string& out :
+         {dir / "profile.csv", dir / "link.csv",
+          dir / "../" + fs::path(dir / "").parent_path().filename().string() + "/./profile.csv"}) {
         CliRun r = RunCli("batch --spacing 10" + inputs + " --out '" + out + "'");
         EXPECT_EQ(r.status, 1) << out;
         EXPECT_NE(r.json()["error"].get<std::string>().find("输出文件不能是输入文件"), std::string::npos) << r.out;
@@ -151,8 +154,8 @@ TEST(CliElevations, ListAndFailures) {
     ASSERT_EQ(k.status, 0) << k.out;
     EXPECT_EQ(Lines(dir / "k.csv"), Lines(dir / "e.csv"));
 
-    for (std::string args : {"--start K3+ --end 3030 --step 10", "--start 3000 --end 3030 --step 0", "--start 3030 --end 3000 --step 10",
-                             "--start x --end 3030 --step 10"}) {
+    for (std::string args : {"--start K3+ --end 3030 --step 10", "--start 3000 --end 3030 --step 0",
+                             "--start 3030 --end 3000 --step 10", "--start x --end 3030 --step 10"}) {
         CliRun bad = RunCli("elevations " + args + " --out '" + dir / "bad.xlsx" + "'");
         EXPECT_EQ(bad.status, 1) << args;
         EXPECT_EQ(bad.json(), (json{{"error", "输入数据错误"}})) << args;

@@ -130,19 +130,39 @@ TEST(PointOnElement, GeometryOfEachKind) {
         double station, x, y, azimuth;
     } cases[] = {
         // A straight at 30 degrees, far out in a large coordinate zone.
-        {"straight", {"s", "1000", "1200", "3345678.123", "38512345.678", "30", "无", "0", "0"},
-         1100, 3345678.123 + 100 * std::cos(kPi / 6), 38512345.678 + 100 * std::sin(kPi / 6), 30},
-        {"straight turn text is ignored", {"s", "0", "100", "0", "0", "30", "右", "0", "0"},
-         50, 50 * std::cos(kPi / 6), 50 * std::sin(kPi / 6), 30},
+        {"straight",
+         {"s", "1000", "1200", "3345678.123", "38512345.678", "30", "无", "0", "0"},
+         1100,
+         3345678.123 + 100 * std::cos(kPi / 6),
+         38512345.678 + 100 * std::sin(kPi / 6),
+         30},
+        {"straight turn text is ignored",
+         {"s", "0", "100", "0", "0", "30", "右", "0", "0"},
+         50,
+         50 * std::cos(kPi / 6),
+         50 * std::sin(kPi / 6),
+         30},
         // Right arc R 100 from azimuth 0: centre at (0, 100).
-        {"right arc", {"c", "0", "200", "0", "0", "0", "右", "100", "100"},
-         100, 100 * std::sin(1.0), 100 - 100 * std::cos(1.0), 57.29577951308232},
+        {"right arc",
+         {"c", "0", "200", "0", "0", "0", "右", "100", "100"},
+         100,
+         100 * std::sin(1.0),
+         100 - 100 * std::cos(1.0),
+         57.29577951308232},
         // Left arc R 100 from azimuth 90 reaches 90 - 57.2957795... after 100 m.
-        {"left arc", {"c", "0", "200", "0", "0", "90", "左", "100", "100"},
-         100, 100 - 100 * std::cos(1.0), 100 * std::sin(1.0), 90 - 57.29577951308232},
+        {"left arc",
+         {"c", "0", "200", "0", "0", "90", "左", "100", "100"},
+         100,
+         100 - 100 * std::cos(1.0),
+         100 * std::sin(1.0),
+         90 - 57.29577951308232},
         // A radius typed negative turns the other way; "左" negates it again.
-        {"negative radius left", {"c", "0", "200", "0", "0", "90", "左", "-100", "-100"},
-         100, -(100 - 100 * std::cos(1.0)), 100 * std::sin(1.0), 90 + 57.29577951308232},
+        {"negative radius left",
+         {"c", "0", "200", "0", "0", "90", "左", "-100", "-100"},
+         100,
+         -(100 - 100 * std::cos(1.0)),
+         100 * std::sin(1.0),
+         90 + 57.29577951308232},
     };
     for (const auto& c : cases) {
         StationPoint p = PointOnElement(ReadElementRow(OneRow(c.row), 1), c.station);
@@ -165,8 +185,9 @@ TEST(PointOnElement, TransitionsAgreeWithAFineReference) {
         {"partial right 2000 to 450", "右", 2000, 450, 150, 75, 123.4},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> row = {"t", "1000", NumberText(1000 + c.length), "3345678.123", "38512345.678",
-                                        NumberText(c.azimuth), c.turn, NumberText(c.r1), NumberText(c.r2)};
+        std::vector<std::string> row = {"t",           "1000",           NumberText(1000 + c.length),
+                                        "3345678.123", "38512345.678",   NumberText(c.azimuth),
+                                        c.turn,        NumberText(c.r1), NumberText(c.r2)};
         StationPoint p = PointOnElement(ReadElementRow(OneRow(row), 1), 1000 + c.at);
         double sign = std::string(c.turn) == "左" ? -1 : 1;
         double r1 = sign * (c.r1 ? c.r1 : INFINITE_RADIUS), r2 = sign * (c.r2 ? c.r2 : INFINITE_RADIUS);

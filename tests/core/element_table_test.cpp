@@ -6,8 +6,8 @@
 
 #include "core/alignment/alignment.h"
 #include "core/alignment/element_table.h"
-#include "core/errors.h"
 #include "core/alignment/numbers.h"
+#include "core/errors.h"
 #include "core/formats/samples.h"
 
 using namespace setout;
@@ -63,7 +63,8 @@ TEST(ElementTable, ALongTableIsSearchedWithoutWalkingEveryRow) {
     const int rows = 100000;
     TextGrid g(kElementColumns, rows + 1);
     for (int r = 1; r <= rows; ++r)
-        g.setRow(r, {"直线", std::to_string(r - 1), std::to_string(r), "0", std::to_string(r - 1), "90", "无", "0", "0"});
+        g.setRow(r,
+                 {"直线", std::to_string(r - 1), std::to_string(r), "0", std::to_string(r - 1), "90", "无", "0", "0"});
     const ElementTable table(g);
     long sum = 0;
     const auto t0 = std::chrono::steady_clock::now();

@@ -29,8 +29,8 @@ double Radius(std::mt19937_64& rnd) { return std::exp(Between(rnd, std::log(20.0
 std::string Described(const Tinput& e, double station) {
     std::ostringstream s;
     s.precision(17);
-    s << e.turn << " R " << e.startRadius << " -> " << e.endRadius << ", length " << e.endStation
-      << ", azimuth " << e.startAzimuth << ", at " << station;
+    s << e.turn << " R " << e.startRadius << " -> " << e.endRadius << ", length " << e.endStation << ", azimuth "
+      << e.startAzimuth << ", at " << station;
     return s.str();
 }
 
@@ -44,9 +44,21 @@ TEST(FastIntegration, AgreesWithThePlainSumOnEveryElementKind) {
     } kinds[] = {
         {"straight", [](std::mt19937_64&, double& end) { return end = 0; }},
         {"arc", [](std::mt19937_64& r, double& end) { return end = Radius(r); }},
-        {"transition in", [](std::mt19937_64& r, double& end) { end = Radius(r); return 0.0; }},
-        {"transition out", [](std::mt19937_64& r, double& end) { end = 0; return Radius(r); }},
-        {"partial transition", [](std::mt19937_64& r, double& end) { end = Radius(r); return Radius(r); }},
+        {"transition in",
+         [](std::mt19937_64& r, double& end) {
+             end = Radius(r);
+             return 0.0;
+         }},
+        {"transition out",
+         [](std::mt19937_64& r, double& end) {
+             end = 0;
+             return Radius(r);
+         }},
+        {"partial transition",
+         [](std::mt19937_64& r, double& end) {
+             end = Radius(r);
+             return Radius(r);
+         }},
     };
     constexpr int kDraws = 60;
     constexpr double kTolerance = 1e-9;

@@ -4,18 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <tuple>
 #include <numbers>
+#include <tuple>
 
 #include "../../bench/generated_alignment.h"
-#include "element_rows.h"
-#include "core/errors.h"
-#include "core/reports/field_report.h"
-#include "core/inverse/inverse_search.h"
-#include "core/messages.h"
 #include "core/alignment/numbers.h"
+#include "core/errors.h"
 #include "core/formats/point_file.h"
 #include "core/formats/samples.h"
+#include "core/inverse/inverse_search.h"
+#include "core/messages.h"
+#include "core/reports/field_report.h"
+#include "element_rows.h"
 
 using namespace setout;
 using setout::test::Beside;
@@ -43,16 +43,16 @@ MeasuredPoint Point(const std::string& name, double x, double y, std::optional<d
 
 TEST(PointFile, LinesOfEveryShape) {
     const std::string text =
-        "点名,X,Y,Z\r\n"             // 1 header
-        "P1,404491.729,598087.503\r\n"  // 2 no Z
-        "\r\n"                        // 3 blank
-        "# 备注\r\n"                  // 4 comment
+        "点名,X,Y,Z\r\n"                     // 1 header
+        "P1,404491.729,598087.503\r\n"       // 2 no Z
+        "\r\n"                               // 3 blank
+        "# 备注\r\n"                         // 4 comment
         "P2  404490.1\t598080.2  281.5\r\n"  // 5 blanks and a tab
-        "P3, 1 , 2 , 3 ,\r\n"         // 6 blanks around commas, a trailing comma
-        "P4,abc,2\r\n"                // 7 bad X
-        "P5,1\r\n"                    // 8 too few
-        "P6,1,2,z\r\n"                // 9 bad Z
-        "P7,1,2,,\r\n";               // 10 empty Z
+        "P3, 1 , 2 , 3 ,\r\n"                // 6 blanks around commas, a trailing comma
+        "P4,abc,2\r\n"                       // 7 bad X
+        "P5,1\r\n"                           // 8 too few
+        "P6,1,2,z\r\n"                       // 9 bad Z
+        "P7,1,2,,\r\n";                      // 10 empty Z
     PointFile f = ParsePointText(text);
     ASSERT_EQ(f.points.size(), 4u);
     EXPECT_EQ(f.points[0].name, "P1");
@@ -107,13 +107,15 @@ TEST(InverseSearch, SameAsTheEveryRowSearch) {
         int points;
     } cases[] = {
         {"sample", SampleAlignment(), 300},
-        {"overlap", Table({{"北", "0", "100", "0", "0", "0", "无", "0", "0"},
-                           {"直线", "50", "150", "0", "10", "0", "无", "0", "0"},
-                           {"右圆", "100", "257.07963267949", "100", "0", "0", "右", "100", "100"}}),
+        {"overlap",
+         Table({{"北", "0", "100", "0", "0", "0", "无", "0", "0"},
+                {"直线", "50", "150", "0", "10", "0", "无", "0", "0"},
+                {"右圆", "100", "257.07963267949", "100", "0", "0", "右", "100", "100"}}),
          200},
-        {"unordered", Table({{"缓和", "200", "300", "100", "0", "0", "右", "0", "150"},
-                             {"北", "0", "100", "0", "0", "0", "无", "0", "0"},
-                             {"缓和", "100", "200", "-50", "30", "170", "左", "400", "90"}}),
+        {"unordered",
+         Table({{"缓和", "200", "300", "100", "0", "0", "右", "0", "150"},
+                {"北", "0", "100", "0", "0", "0", "无", "0", "0"},
+                {"缓和", "100", "200", "-50", "30", "170", "左", "400", "90"}}),
          200},
         {"road 100 km", bench::GenerateAlignment(), 60},
     };
@@ -149,8 +151,9 @@ TextGrid Chain(double x, double y, double azimuth,
     std::vector<test::Row> rows;
     double station = 0;
     for (const auto& [kind, length, turn, r1, r2] : elements) {
-        test::Row row = {kind, NumberText(station), NumberText(station + length), NumberText(x), NumberText(y),
-                         NumberText(azimuth), turn, NumberText(r1), NumberText(r2)};
+        test::Row row = {kind,          NumberText(station), NumberText(station + length),
+                         NumberText(x), NumberText(y),       NumberText(azimuth),
+                         turn,          NumberText(r1),      NumberText(r2)};
         rows.push_back(row);
         StationPoint end = PointOnElement(ReadElementRow(test::Table({row}), 1), station + length);
         x = end.x, y = end.y, azimuth = end.azimuth, station += length;
@@ -169,14 +172,17 @@ TEST(InverseSearch, TransitionsAsTheEveryRowSearch) {
         TextGrid table;
     } cases[] = {
         {"sample", SampleAlignment()},
-        {"tight, far from the origin",
-         Chain(3512345.678, 612345.678, 33.3,
-               {{"直线", 20, "无", 0, 0}, {"缓和", 40, "右", 0, 30}, {"圆", 25, "右", 30, 30},
-                {"缓和", 35, "右", 30, 0}, {"缓和", 60, "左", 0, 120}, {"缓和", 18.5, "左", 120, 60}})},
+        {"tight, far from the origin", Chain(3512345.678, 612345.678, 33.3,
+                                             {{"直线", 20, "无", 0, 0},
+                                              {"缓和", 40, "右", 0, 30},
+                                              {"圆", 25, "右", 30, 30},
+                                              {"缓和", 35, "右", 30, 0},
+                                              {"缓和", 60, "左", 0, 120},
+                                              {"缓和", 18.5, "左", 120, 60}})},
     };
     enum Anchor { Start, Middle, End };
-    const std::pair<Anchor, double> stations[] = {{Start, 0},   {Start, 0.0004}, {Start, 0.3}, {Start, 1},
-                                                  {Start, 1.7}, {Middle, 0.0123}, {End, -0.5}, {End, -1e-4}};
+    const std::pair<Anchor, double> stations[] = {{Start, 0},   {Start, 0.0004},  {Start, 0.3}, {Start, 1},
+                                                  {Start, 1.7}, {Middle, 0.0123}, {End, -0.5},  {End, -1e-4}};
     const double offsets[] = {0, 0.002, -3.7, 19};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -268,7 +274,8 @@ TEST(TunnelReport, EachPointAsOneClickOfTheCheck) {
     ASSERT_EQ(rows.size(), points.size() - 1);
     for (const TunnelReportRow& r : rows) {
         SCOPED_TRACE(r.point.name);
-        TunnelCheck one = OneKeyTunnelCheck(road, profile, section, r.point.xText, r.point.yText, r.point.zText, nullptr);
+        TunnelCheck one =
+            OneKeyTunnelCheck(road, profile, section, r.point.xText, r.point.yText, r.point.zText, nullptr);
         EXPECT_EQ(r.check.result, one.result);
         EXPECT_EQ(r.check.position, one.position);
         EXPECT_EQ(r.check.station, one.station);

@@ -49,17 +49,24 @@ TEST(DecodeFileText, UnicodeOrGbkByTheBytes) {
     } cases[] = {
         {"1" + kGbkSample + ",0,81.018\r\n", "1示例,0,81.018\r\n"},   // GBK
         {"1" + kUtf8Sample + ",0,81.018\r\n", "1示例,0,81.018\r\n"},  // UTF-8 without a mark
-        {"\xEF\xBB\xBF" "1" + kUtf8Sample + ",0\r\n", "1示例,0\r\n"},  // UTF-8 with the mark, dropped
-        {"\xEF\xBB\xBF" "a,b\r\n", "a,b\r\n"},                        // a marked ASCII file
-        {"a,b\r\n", "a,b\r\n"},                                       // plain ASCII is the same either way
-        {"\x80", "€"},                                                // code page 936's euro sign
+        {"\xEF\xBB\xBF"
+         "1" +
+             kUtf8Sample + ",0\r\n",
+         "1示例,0\r\n"},  // UTF-8 with the mark, dropped
+        {"\xEF\xBB\xBF"
+         "a,b\r\n",
+         "a,b\r\n"},             // a marked ASCII file
+        {"a,b\r\n", "a,b\r\n"},  // plain ASCII is the same either way
+        {"\x80", "€"},           // code page 936's euro sign
         {"", ""},
         // GBK whose bytes happen to be valid UTF-8, but not as a table's
         // characters: "直" is D6 B1, U+05B1 in UTF-8.
         {"\xD6\xB1,1\r\n", "直,1\r\n"},
         // A GBK table starting "锘俊": its bytes begin like the UTF-8 mark.
         {"\xEF\xBB\xBF\xA1,1\r\n", "锘俊,1\r\n"},
-        {"30\xC2\xB0,\xC2\xB1" "5\r\n", "30°,±5\r\n"},            // UTF-8 signs of a table
+        {"30\xC2\xB0,\xC2\xB1"
+         "5\r\n",
+         "30°,±5\r\n"},  // UTF-8 signs of a table
     };
     for (const Case& c : cases) EXPECT_EQ(DecodeFileText(c.bytes), c.text) << c.bytes;
 }
@@ -67,12 +74,12 @@ TEST(DecodeFileText, UnicodeOrGbkByTheBytes) {
 TEST(DecodeFileText, RefusesWhatIsNoText) {
     const std::string bad = "文件内容不是GBK编码的文本";
     const std::string refused[] = {
-        std::string("a,b\0c\r\n", 7),                   // a NUL anywhere
-        std::string("1,2\r\n\0", 6),                    // at the very end
-        std::string("a\0,\0b\0\r\0\n\0", 10),           // ASCII as UTF-16 without a byte-order mark
-        "\xFF\xFE" + std::string("a\0b\0", 4),          // UTF-16 with its mark
-        "\x81\x20\xff\xff",                             // neither UTF-8 nor GBK
-        "\xEF\xBB\xBF\xca\xbe\xc0\xfd",                 // marked as UTF-8 but GBK inside
+        std::string("a,b\0c\r\n", 7),           // a NUL anywhere
+        std::string("1,2\r\n\0", 6),            // at the very end
+        std::string("a\0,\0b\0\r\0\n\0", 10),   // ASCII as UTF-16 without a byte-order mark
+        "\xFF\xFE" + std::string("a\0b\0", 4),  // UTF-16 with its mark
+        "\x81\x20\xff\xff",                     // neither UTF-8 nor GBK
+        "\xEF\xBB\xBF\xca\xbe\xc0\xfd",         // marked as UTF-8 but GBK inside
     };
     for (const std::string& bytes : refused)
         EXPECT_EQ(Message([&] { DecodeFileText(bytes); }), bad) << testing::PrintToString(bytes);

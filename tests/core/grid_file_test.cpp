@@ -10,10 +10,10 @@
 #include <sstream>
 
 #include "core/errors.h"
-#include "support/temp_dir.h"
 #include "core/formats/gbk.h"
 #include "core/formats/grid_file.h"
 #include "core/formats/samples.h"
+#include "support/temp_dir.h"
 
 using namespace setout;
 namespace fs = std::filesystem;
@@ -37,11 +37,11 @@ TEST(SplitGridLine, FieldRules) {
         {"a b,,c", {"a", "b", "", "c"}},
         {"1示例直线,0,81.018", {"1示例直线", "0", "81.018"}},
         {"a,", {"a", ""}},
-        {"a, ,b", {"a", "", "b"}},       // the blank after a comma is skipped
+        {"a, ,b", {"a", "", "b"}},  // the blank after a comma is skipped
         {"  a  ,  b  ", {"a", "b"}},
         {"\"x, \"\"y\"\"\",z", {"x, \"y\"", "z"}},
-        {"\"ab\"cd", {"ab", "cd"}},      // text after a closing quote starts a field
-        {"\"open", {"open"}},            // an unclosed quote runs to the end
+        {"\"ab\"cd", {"ab", "cd"}},  // text after a closing quote starts a field
+        {"\"open", {"open"}},        // an unclosed quote runs to the end
         {",,", {"", "", ""}},
         {"", {}},
     };

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "core/alignment/alignment.h"
-#include "core/errors.h"
-#include "core/tools/intersection_table.h"
 #include "core/alignment/plane_geometry.h"
+#include "core/errors.h"
 #include "core/formats/samples.h"
+#include "core/tools/intersection_table.h"
 
 using namespace setout;
 
@@ -61,8 +61,8 @@ TEST(IntersectionTable, ElementsAreContinuousAndFollowTheDesign) {
     struct Expect {
         const char* turn;
         double r1, r2, length;  // length < 0: not checked
-    } expect[] = {{"无", 0, 0, -1},    {"右", 0, 300, 60},   {"右", 300, 300, -1}, {"右", 300, 0, 80},
-                  {"无", 0, 0, -1},    {"左", 500, 500, -1}, {"无", 0, 0, -1},     {"右", 0, 400, 50},
+    } expect[] = {{"无", 0, 0, -1},     {"右", 0, 300, 60},   {"右", 300, 300, -1}, {"右", 300, 0, 80},
+                  {"无", 0, 0, -1},     {"左", 500, 500, -1}, {"无", 0, 0, -1},     {"右", 0, 400, 50},
                   {"右", 400, 400, -1}, {"无", 0, 0, -1}};
     for (size_t i = 0; i < 10; ++i) {
         EXPECT_EQ(rows[i].turn, expect[i].turn) << i;
@@ -151,17 +151,30 @@ TEST(IntersectionTable, ErrorsNameTheIntersectionPointAndChangeNothing) {
         const char* names;
     } cases[] = {
         {"curves overlap",
-         {{"BP", "0", "0"}, {"JD1", "500", "0", "300", "60", "60"}, {"JD2", "520", "300", "300", "60", "60"}, {"EP", "1000", "300"}},
+         {{"BP", "0", "0"},
+          {"JD1", "500", "0", "300", "60", "60"},
+          {"JD2", "520", "300", "300", "60", "60"},
+          {"EP", "1000", "300"}},
          "JD1与JD2的曲线重叠"},
-        {"tangent past the start", {{"BP", "0", "0"}, {"JD1", "50", "0", "300", "", ""}, {"EP", "50", "300"}}, "JD1的曲线超出起点"},
-        {"tangent past the end", {{"BP", "0", "0"}, {"JD1", "500", "0", "300", "", ""}, {"EP", "500", "30"}}, "JD1的曲线超出终点"},
-        {"turn of 0 with a radius", {{"BP", "0", "0"}, {"JD1", "500", "0", "300", "", ""}, {"EP", "900", "0"}}, "JD1：转角为0"},
+        {"tangent past the start",
+         {{"BP", "0", "0"}, {"JD1", "50", "0", "300", "", ""}, {"EP", "50", "300"}},
+         "JD1的曲线超出起点"},
+        {"tangent past the end",
+         {{"BP", "0", "0"}, {"JD1", "500", "0", "300", "", ""}, {"EP", "500", "30"}},
+         "JD1的曲线超出终点"},
+        {"turn of 0 with a radius",
+         {{"BP", "0", "0"}, {"JD1", "500", "0", "300", "", ""}, {"EP", "900", "0"}},
+         "JD1：转角为0"},
         {"radius too small for its spirals",
          {{"BP", "0", "0"}, {"JD1", "500", "0", "100", "150", "150"}, {"EP", "900", "100"}},
          "JD1：半径R=100太小"},
-        {"no radius", {{"BP", "0", "0"}, {"JD7", "500", "0", "", "", ""}, {"EP", "900", "100"}}, "JD7：半径R“”不是有效的数值"},
+        {"no radius",
+         {{"BP", "0", "0"}, {"JD7", "500", "0", "", "", ""}, {"EP", "900", "100"}},
+         "JD7：半径R“”不是有效的数值"},
         {"radius 0", {{"BP", "0", "0"}, {"JD7", "500", "0", "0", "", ""}, {"EP", "900", "100"}}, "JD7：半径R必须大于0"},
-        {"bad cell", {{"BP", "0", "0"}, {"JD1", "500", "0", "300", "6O", ""}, {"EP", "900", "100"}}, "JD1：前缓和曲线长Ls1“6O”"},
+        {"bad cell",
+         {{"BP", "0", "0"}, {"JD1", "500", "0", "300", "6O", ""}, {"EP", "900", "100"}},
+         "JD1：前缓和曲线长Ls1“6O”"},
         {"unnamed row", {{"", "0", "0"}, {"", "5OO", "0", "300"}, {"EP", "900", "100"}}, "第2行：X“5OO”"},
         {"X missing in a named row", {{"BP", "0", "0"}, {"JD1", "", "0", "300"}, {"EP", "900", "100"}}, "JD1：X“”"},
         {"coincident points", {{"BP", "0", "0"}, {"JD1", "0", "0", "300"}, {"EP", "900", "100"}}, "JD1：与BP坐标相同"},
@@ -204,8 +217,8 @@ TEST(IntersectionTable, TinyArcsAndSpiralsKeepTheMainPointsInOrderOnTheLine) {
     struct Case {
         double radius, spiralIn, spiralOut, arc;
     } cases[] = {
-        {300, 60, 60, 0}, {300, 60, 80, 0}, {300, 60, 80, 1e-7}, {300, 60, 80, 5e-7},
-        {300, 1e-7, 1e-7, 5e-7}, {300, 1e-7, 0, 0}, {300, 0, 0, 1e-7}, {300, 2e-6, 3e-6, 2e-6},
+        {300, 60, 60, 0},        {300, 60, 80, 0},  {300, 60, 80, 1e-7}, {300, 60, 80, 5e-7},
+        {300, 1e-7, 1e-7, 5e-7}, {300, 1e-7, 0, 0}, {300, 0, 0, 1e-7},   {300, 2e-6, 3e-6, 2e-6},
     };
     // A turn of 1e-8 radians leaves the tangent lengths good to some 1e-6 m,
     // so points are compared to 1e-5 m.
@@ -220,8 +233,8 @@ TEST(IntersectionTable, TinyArcsAndSpiralsKeepTheMainPointsInOrderOnTheLine) {
         std::snprintf(ls1, sizeof ls1, "%g", k.spiralIn);
         std::snprintf(ls2, sizeof ls2, "%g", k.spiralOut);
         const std::string what = std::string("Ls1=") + ls1 + " Ls2=" + ls2 + " arc=" + std::to_string(k.arc);
-        IntersectionConversion c =
-            ConvertIntersectionTable(JdTable({{"BP", "0", "0"}, {"JD1", "1000", "0", r, ls1, ls2}, {"EP", endX, endY}}));
+        IntersectionConversion c = ConvertIntersectionTable(
+            JdTable({{"BP", "0", "0"}, {"JD1", "1000", "0", r, ls1, ls2}, {"EP", endX, endY}}));
         ASSERT_GE(c.mainPoints.size(), 3u) << what;
         const MainPoint* qz = nullptr;
         for (size_t i = 0; i < c.mainPoints.size(); ++i) {

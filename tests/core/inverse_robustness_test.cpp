@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "core/alignment/alignment.h"
-#include "element_rows.h"
 #include "core/errors.h"
-#include "core/inverse/inverse_station.h"
 #include "core/formats/samples.h"
+#include "core/inverse/inverse_station.h"
+#include "element_rows.h"
 
 using namespace setout;
 
@@ -145,8 +145,8 @@ TEST(InverseRobustness, SteppedScanAgreesWithPointAtStationExactly) {
         int row;
         double station, offset;
     } cases[] = {
-        {1, 90.5, 7},  {1, 120, -7}, {1, 250.3, 30}, {1, 330, -2}, {1, 200, 200},
-        {2, 500.4, 3}, {2, 541.137, -8}, {2, 579.9, 140},
+        {1, 90.5, 7},  {1, 120, -7},  {1, 250.3, 30},   {1, 330, -2},
+        {1, 200, 200}, {2, 500.4, 3}, {2, 541.137, -8}, {2, 579.9, 140},
     };
     for (const Case& c : cases) {
         auto [x, y] = Beside(g, c.station, c.offset);

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/alignment/alignment.h"
-#include "element_rows.h"
 #include "core/errors.h"
+#include "core/formats/samples.h"
 #include "core/inverse/inverse_station.h"
 #include "core/messages.h"
-#include "core/formats/samples.h"
+#include "element_rows.h"
 
 using namespace setout;
 
@@ -220,9 +220,9 @@ TEST(InverseStation, FullAndPartialClothoids) {
         const TextGrid* g;
         double station, offset;
     } cases[] = {
-        {&full, 0.5, 4},       {&full, 37.25, -6},    {&full, 63.4, 12.5},  {&full, 99.9, -1.5},
-        {&partial, 500.2, 3}, {&partial, 541.137, -8}, {&partial, 579.5, 2.25},
-        {&leaving, 3.3, -5},  {&leaving, 60, 20},     {&leaving, 119.2, -0.75},
+        {&full, 0.5, 4},      {&full, 37.25, -6},       {&full, 63.4, 12.5},     {&full, 99.9, -1.5},
+        {&partial, 500.2, 3}, {&partial, 541.137, -8},  {&partial, 579.5, 2.25}, {&leaving, 3.3, -5},
+        {&leaving, 60, 20},   {&leaving, 119.2, -0.75},
     };
     for (const Case& c : cases) {
         auto [x, y] = Beside(*c.g, c.station, c.offset);
@@ -272,7 +272,7 @@ TEST(InverseStation, ProgressAndYieldHooks) {
     InverseHooks hooks{[&] { ++steps; }, [&] { ++yields; }};
     InverseResult r = detail::InverseStationAllRows(s, SampleProfile(), 404491.729, 598087.503, nullptr, hooks);
     EXPECT_TRUE(r.found);
-    EXPECT_GT(yields, 3 * 200);  // three transition rows, each about (Se − Ss) + 20 + 200 steps
+    EXPECT_GT(yields, 3 * 200);    // three transition rows, each about (Se − Ss) + 20 + 200 steps
     EXPECT_EQ(steps, yields + 5);  // one more per row
     steps = yields = 0;
     InverseStation(s, SampleProfile(), 404491.729, 598087.503, nullptr, hooks);
@@ -356,7 +356,8 @@ TEST(InverseStation, SkippingRowsChangesNothing) {
     std::vector<TextGrid> tables = {
         SampleAlignment(),
         Table({kNorth, {"直线", "50", "150", "0", "10", "0", "无", "0", "0"}, kRightArc}),
-        Table({{"缓和", "200", "300", "100", "0", "0", "右", "0", "150"}, kNorth,
+        Table({{"缓和", "200", "300", "100", "0", "0", "右", "0", "150"},
+               kNorth,
                {"缓和", "100", "200", "-50", "30", "170", "左", "400", "90"}}),
         Table({kNorth, {"直线", "150", "250", "150", "0", "0", "无", "0", "0"}}),
     };

@@ -10,28 +10,31 @@
 #include <vector>
 
 #include "core/alignment/alignment.h"
-#include "core/errors.h"
-#include "core/formats/gbk.h"
-#include "core/tools/intersection_table.h"
-#include "core/formats/landxml.h"
 #include "core/alignment/numbers.h"
 #include "core/alignment/plane_geometry.h"
 #include "core/alignment/profile.h"
+#include "core/errors.h"
+#include "core/formats/gbk.h"
+#include "core/formats/landxml.h"
 #include "core/formats/samples.h"
+#include "core/tools/intersection_table.h"
 
 using namespace setout;
 
 namespace {
 
-const char* const kMetric = R"(<Metric linearUnit="meter" angularUnit="decimal degrees" directionUnit="decimal degrees"/>)";
+const char* const kMetric =
+    R"(<Metric linearUnit="meter" angularUnit="decimal degrees" directionUnit="decimal degrees"/>)";
 
 // A LandXML file of one alignment "A1" starting at station 500.
 std::string Xml(const std::string& geometry, const std::string& units = kMetric, const std::string& extra = "") {
     return R"(<?xml version="1.0" encoding="UTF-8"?>
 <LandXML xmlns="http://www.landxml.org/schema/LandXML-1.2" version="1.2" date="2026-01-01" time="00:00:00">
-<Units>)" + units + R"(</Units>
+<Units>)" + units +
+           R"(</Units>
 <Alignments><Alignment name="A1" staStart="500" length="587.0796326795"><CoordGeom>
-)" + geometry + "</CoordGeom>" + extra + "</Alignment></Alignments></LandXML>\n";
+)" + geometry +
+           "</CoordGeom>" + extra + "</Alignment></Alignments></LandXML>\n";
 }
 
 // Every element kind, partial spirals and a curve-spiral-spiral-curve chain
@@ -123,14 +126,16 @@ TEST(LandXmlImport, UnitsAndDirectionUnits) {
         double azimuth;
     } cases[] = {
         {"degrees", R"(<Metric linearUnit="meter" directionUnit="decimal degrees"/>)", "90", 1, 90},
-        {"radians", R"(<Metric linearUnit="meter" angularUnit="radians" directionUnit="radians"/>)", "1.5707963267948966", 1, 90},
+        {"radians", R"(<Metric linearUnit="meter" angularUnit="radians" directionUnit="radians"/>)",
+         "1.5707963267948966", 1, 90},
         {"grads", R"(<Metric linearUnit="meter" directionUnit="grads"/>)", "50", 1, 45},
         {"dd.mm.ss", R"(<Metric linearUnit="meter" directionUnit="decimal dd.mm.ss"/>)", "45.3036", 1, 45.51},
         {"direction from angularUnit", R"(<Metric angularUnit="radians"/>)", "3.141592653589793", 1, 180},
-        {"US survey foot", R"(<Imperial linearUnit="USSurveyFoot" directionUnit="decimal degrees"/>)", "90", 1200.0 / 3937, 90},
+        {"US survey foot", R"(<Imperial linearUnit="USSurveyFoot" directionUnit="decimal degrees"/>)", "90",
+         1200.0 / 3937, 90},
         {"foot", R"(<Imperial linearUnit="foot" directionUnit="decimal degrees"/>)", "90", 0.3048, 90},
-        {"names with doubled blanks and capitals", R"(<Metric linearUnit=" Meter " directionUnit="Decimal  dd.mm.ss"/>)",
-         "45.3036", 1, 45.51},
+        {"names with doubled blanks and capitals",
+         R"(<Metric linearUnit=" Meter " directionUnit="Decimal  dd.mm.ss"/>)", "45.3036", 1, 45.51},
     };
     for (const auto& c : cases) {
         double f = 1 / c.metres;  // file units per metre
@@ -279,17 +284,23 @@ TEST(LandXmlImport, FaultyFilesNameTheElement) {
         {"no alignment", R"(<LandXML><Alignments/></LandXML>)", "没有路线"},
         {"no CoordGeom", R"(<LandXML><Alignments><Alignment name="X"/></Alignments></LandXML>)", "“X”缺少CoordGeom"},
         {"missing Start", Xml(line + "<Line><End>10 0</End></Line>"), "第2个几何元素（Line）：缺少Start"},
-        {"spiral without length", Xml(R"(<Spiral rot="cw" radiusStart="INF" radiusEnd="50" dirStart="0"><Start>0 0</Start></Spiral>)"),
+        {"spiral without length",
+         Xml(R"(<Spiral rot="cw" radiusStart="INF" radiusEnd="50" dirStart="0"><Start>0 0</Start></Spiral>)"),
          "第1个几何元素（Spiral）：缺少属性length"},
-        {"spiral without rot", Xml(R"(<Spiral name="S9" length="5" radiusStart="INF" radiusEnd="50"><Start>0 0</Start></Spiral>)"),
+        {"spiral without rot",
+         Xml(R"(<Spiral name="S9" length="5" radiusStart="INF" radiusEnd="50"><Start>0 0</Start></Spiral>)"),
          "第1个几何元素（Spiral “S9”）：缺少属性rot"},
-        {"cubic spiral", Xml(R"(<Spiral spiType="cubic" rot="cw" length="5" radiusStart="INF" radiusEnd="50"><Start>0 0</Start></Spiral>)"),
+        {"cubic spiral",
+         Xml(R"(<Spiral spiType="cubic" rot="cw" length="5" radiusStart="INF" radiusEnd="50"><Start>0 0</Start></Spiral>)"),
          "spiType=“cubic”"},
         {"unknown element", Xml(line + "<IrregularLine/>"), "第2个几何元素（IrregularLine）：不支持的元素类型"},
-        {"bad number", Xml(R"(<Curve rot="cw" radius="1O0" length="5"><Start>0 0</Start></Curve>)"), "属性radius=“1O0”不是有效的数值"},
+        {"bad number", Xml(R"(<Curve rot="cw" radius="1O0" length="5"><Start>0 0</Start></Curve>)"),
+         "属性radius=“1O0”不是有效的数值"},
         {"bad point", Xml("<Line><Start>0 0</Start><End>10,0</End></Line>"), "End的坐标“10,0”"},
-        {"bad rot", Xml(R"(<Curve rot="left" radius="10" length="5"><Start>0 0</Start><Center>0 10</Center></Curve>)"), "rot=“left”"},
-        {"no tangent", Xml(R"(<Spiral rot="cw" length="5" radiusStart="INF" radiusEnd="50"><Start>0 0</Start></Spiral>)"),
+        {"bad rot", Xml(R"(<Curve rot="left" radius="10" length="5"><Start>0 0</Start><Center>0 10</Center></Curve>)"),
+         "rot=“left”"},
+        {"no tangent",
+         Xml(R"(<Spiral rot="cw" length="5" radiusStart="INF" radiusEnd="50"><Start>0 0</Start></Spiral>)"),
          "无法确定起点切线方向"},
         {"unknown unit", Xml(line, R"(<Imperial linearUnit="mile"/>)"), "linearUnit=“mile”"},
         {"unknown direction unit where a direction is read",
@@ -318,7 +329,8 @@ TEST(LandXmlImport, MalformedXmlGivesLineAndColumn) {
         std::string xml;
         const char* message;
     } cases[] = {
-        {"stray character in a tag", "<LandXML>\n  <Alignments>\n    <Alignment name=\"主线\" /x>\n", "LandXML文件格式错误（第3行第27列）：开始标签有误"},
+        {"stray character in a tag", "<LandXML>\n  <Alignments>\n    <Alignment name=\"主线\" /x>\n",
+         "LandXML文件格式错误（第3行第27列）：开始标签有误"},
         {"unknown tag after Chinese text, CR LF lines", "<LandXML>\r\n<!-- 注释 -->\r\n  <~Alignments/>\r\n",
          "LandXML文件格式错误（第3行第4列）：标签无法识别"},
         {"unclosed element", "<LandXML><Alignments>", "LandXML文件格式错误（第1行第21列）：开始标签与结束标签不配对"},
@@ -354,7 +366,8 @@ std::string Utf16(const std::string& utf8, bool big) {
 // One alignment named `name`, after a declaration of `encoding` (none when empty).
 std::string Declared(const std::string& encoding, const std::string& name) {
     std::string declaration = encoding.empty() ? "" : R"(<?xml version="1.0" encoding=")" + encoding + "\"?>\n";
-    return declaration + R"(<LandXML version="1.2"><Units>)" + kMetric + R"(</Units><Alignments><Alignment name=")" + name +
+    return declaration + R"(<LandXML version="1.2"><Units>)" + kMetric + R"(</Units><Alignments><Alignment name=")" +
+           name +
            R"("><CoordGeom><Line><Start>0 0</Start><End>10 0</End></Line></CoordGeom></Alignment></Alignments></LandXML>)";
 }
 
@@ -407,9 +420,11 @@ TEST(LandXmlImport, BytesOfNoEncodingAreRefused) {
     } cases[] = {
         {"UTF-8 BOM before bytes that are not UTF-8", "\xEF\xBB\xBF" + Utf8ToGbk(Declared("UTF-8", "左线")),
          "LandXML文件以UTF-8的字节顺序标记开头，但内容不是UTF-8文本"},
-        {"UTF-16 with a lone surrogate", "\xFF\xFE" + Utf16(Declared("UTF-16", "A"), false) + std::string("\x00\xD8", 2),
+        {"UTF-16 with a lone surrogate",
+         "\xFF\xFE" + Utf16(Declared("UTF-16", "A"), false) + std::string("\x00\xD8", 2),
          "LandXML文件的内容不是有效的UTF-16文本"},
-        {"UTF-16 cut in the middle of a character", "\xFE\xFF" + Utf16(Declared("UTF-16", "A"), true) + std::string(1, '\0'),
+        {"UTF-16 cut in the middle of a character",
+         "\xFE\xFF" + Utf16(Declared("UTF-16", "A"), true) + std::string(1, '\0'),
          "LandXML文件的内容不是有效的UTF-16文本"},
         {"neither UTF-8 nor GBK", Declared("", "\x81\x20\xFF"), "LandXML文件的内容既不是UTF-8文本，也不是GBK文本"},
     };
@@ -435,7 +450,8 @@ TEST(LandXmlImport, FileErrorsNameTheFile) {
         return path;
     };
     const std::string broken = write("坏.xml", "<LandXML><Alignments>");
-    const std::string notGbk = write("乱码.xml", "<?xml version=\"1.0\" encoding=\"GB2312\"?><LandXML>\x81\x20\xff</LandXML>");
+    const std::string notGbk =
+        write("乱码.xml", "<?xml version=\"1.0\" encoding=\"GB2312\"?><LandXML>\x81\x20\xff</LandXML>");
     struct Case {
         std::string path;
         const char* reason;
@@ -490,7 +506,8 @@ TEST(LandXmlImport, ProfileOfPvisAndVerticalCurves) {
 TEST(LandXmlImport, ProfileOfADesignProgram) {
     LandXmlImport in = ReadLandXmlFile(SETOUT_LANDXML_FIXTURES "/profile_crest_negative_radius.xml", "");
     ASSERT_EQ(in.warnings.size(), 1u) << Joined(in.warnings);
-    EXPECT_NE(in.warnings[0].find("纵断面第4个元素（PVI）与前一变坡点里程、高程相同，按一个变坡点读入"), std::string::npos)
+    EXPECT_NE(in.warnings[0].find("纵断面第4个元素（PVI）与前一变坡点里程、高程相同，按一个变坡点读入"),
+              std::string::npos)
         << in.warnings[0];
     EXPECT_FALSE(in.profileRefused);
     ASSERT_EQ(in.profileRows, 3);
@@ -499,7 +516,8 @@ TEST(LandXmlImport, ProfileOfADesignProgram) {
     // 120 m between +2 % and -1 % sits 120 × 0.03 / 8 = 0.45 m below.
     struct Expect {
         double station, elevation;
-    } expect[] = {{300, 108.235}, {260, 109 - 40 * 0.03 - 11.0 * 11 / 3400}, {600, 100}, {900, 105.55}, {1000, 106 - 100 * 0.01}};
+    } expect[] = {
+        {300, 108.235}, {260, 109 - 40 * 0.03 - 11.0 * 11 / 3400}, {600, 100}, {900, 105.55}, {1000, 106 - 100 * 0.01}};
     for (const auto& e : expect) {
         double z = ElevationAtStation(in.profile, e.station, [](const std::string& f) { ADD_FAILURE() << f; });
         EXPECT_NEAR(z, e.elevation, 1e-9) << e.station;
@@ -520,13 +538,15 @@ TEST(LandXmlImport, VerticalCurveSenseComesFromTheGrades) {
         {"sag, negative radius", R"(<CircCurve radius="-1700">300 91</CircCurve>)", 91.765, true},
     };
     for (const auto& c : cases) {
-        std::string profile = std::string("<Profile><ProfAlign><PVI>0 100</PVI>") + c.curve + "<PVI>600 100</PVI></ProfAlign></Profile>";
+        std::string profile =
+            std::string("<Profile><ProfAlign><PVI>0 100</PVI>") + c.curve + "<PVI>600 100</PVI></ProfAlign></Profile>";
         LandXmlImport in = ImportLandXml(Xml("<Line><Start>0 0</Start><End>10 0</End></Line>", kMetric, profile), "");
         EXPECT_NEAR(ElevationAtStation(in.profile, 300, nullptr), c.elevation, 1e-9) << c.what;
         EXPECT_EQ(ProfileRows(in.profile).at(0).R, 1700) << c.what;
         EXPECT_EQ(in.warnings.size(), c.warned ? 1u : 0u) << c.what << "\n" << Joined(in.warnings);
         if (c.warned && !in.warnings.empty()) {
-            EXPECT_NE(in.warnings[0].find("纵断面第2个元素（CircCurve）的半径为负"), std::string::npos) << in.warnings[0];
+            EXPECT_NE(in.warnings[0].find("纵断面第2个元素（CircCurve）的半径为负"), std::string::npos)
+                << in.warnings[0];
         }
     }
 }
@@ -540,12 +560,16 @@ TEST(LandXmlImport, CurveLongerThanItsGradesIsWarned) {
         const char* pvis;
         std::vector<std::string> warnings;
     } cases[] = {
-        {"past both neighbours", R"(<PVI>0 0</PVI><ParaCurve length="1000">50 10</ParaCurve><PVI>100 0</PVI>)",
-         {"竖曲线过长：纵断面第2个元素（ParaCurve，里程50）的切线长500m超过到纵断面第1个元素（PVI，里程0）的距离50m，设计线在此处不是文件中的纵断面",
-          "竖曲线过长：纵断面第2个元素（ParaCurve，里程50）的切线长500m超过到纵断面第3个元素（PVI，里程100）的距离50m，设计线在此处不是文件中的纵断面"}},
+        {"past both neighbours",
+         R"(<PVI>0 0</PVI><ParaCurve length="1000">50 10</ParaCurve><PVI>100 0</PVI>)",
+         {"竖曲线过长：纵断面第2个元素（ParaCurve，里程50）的切线长500m超过到纵断面第1个元素（PVI，里程0）的距离50m，设"
+          "计线在此处不是文件中的纵断面",
+          "竖曲线过长：纵断面第2个元素（ParaCurve，里程50）的切线长500m超过到纵断面第3个元素（PVI，里程100）的距离50m，"
+          "设计线在此处不是文件中的纵断面"}},
         {"two curves overlapping",
          R"(<PVI>0 100</PVI><ParaCurve length="120">200 110</ParaCurve><CircCurve radius="1000">300 100</CircCurve><PVI>500 110</PVI>)",
-         {"竖曲线重叠：纵断面第2个元素（ParaCurve，里程200）的切线长60m与纵断面第3个元素（CircCurve，里程300）的切线长75m之和超过两变坡点的距离100m，设计线在此处不是文件中的纵断面"}},
+         {"竖曲线重叠：纵断面第2个元素（ParaCurve，里程200）的切线长60m与纵断面第3个元素（CircCurve，里程300）的切线长7"
+          "5m之和超过两变坡点的距离100m，设计线在此处不是文件中的纵断面"}},
         {"two curves that just meet",
          R"(<PVI>0 100</PVI><ParaCurve length="100">200 110</ParaCurve><ParaCurve length="100">300 100</ParaCurve><PVI>500 110</PVI>)",
          {}},
@@ -680,7 +704,8 @@ TEST(LandXmlExport, FaultyTablesAndFiles) {
     EXPECT_EQ(ReadLandXmlNames(path), std::vector<std::string>{"示例"});
     // A table that cannot be written leaves the old file as it was.
     EXPECT_THROW(WriteLandXmlFile(path, bad, nullptr, "x"), DataError);
-    EXPECT_EQ(ReadLandXmlFile(path, "").elements, ImportLandXml(LandXmlText(SampleAlignment(), nullptr, "示例"), "").elements);
+    EXPECT_EQ(ReadLandXmlFile(path, "").elements,
+              ImportLandXml(LandXmlText(SampleAlignment(), nullptr, "示例"), "").elements);
     EXPECT_THROW(WriteLandXmlFile((dir / "无此目录" / "a.xml").string(), SampleAlignment(), nullptr, "x"), FileError);
     fs::remove_all(dir);
 }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
 #include "core/alignment/numbers.h"
+#include "core/errors.h"
 
 using namespace setout;
 
@@ -18,8 +18,8 @@ TEST(ParseNumber, AcceptsDecimalForms) {
         const char* text;
         double value;
     } cases[] = {
-        {"120", 120},     {" 81.018 ", 81.018}, {"-2.5", -2.5},     {"+5", 5},      {"1e3", 1000},
-        {"2.5E-2", 0.025}, {".5", 0.5},         {"5.", 5},         {"\t-0\t", 0},  {"1E+2", 100},
+        {"120", 120},      {" 81.018 ", 81.018}, {"-2.5", -2.5}, {"+5", 5},     {"1e3", 1000},
+        {"2.5E-2", 0.025}, {".5", 0.5},          {"5.", 5},      {"\t-0\t", 0}, {"1E+2", 100},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(ParseNumber(c.text), c.value) << c.text;
 }
@@ -70,10 +70,11 @@ TEST(RoundDecimals, RoundsTheShownValueHalfAwayFromZero) {
         int places;
         const char* text;
     } cases[] = {
-        {1.0005, 3, "1.001"},       {-2.0005, 3, "-2.001"},  {2.0004999, 3, "2"},
-        {404424.4, 3, "404424.4"},  {0.0005, 3, "0.001"},    {0.0004, 3, "0"},
-        {999.9995, 3, "1000"},      {86.57499536, 7, "86.5749954"}, {12.5, 0, "13"},
-        {404485.53038698, 3, "404485.53"},
+        {1.0005, 3, "1.001"},  {-2.0005, 3, "-2.001"},
+        {2.0004999, 3, "2"},   {404424.4, 3, "404424.4"},
+        {0.0005, 3, "0.001"},  {0.0004, 3, "0"},
+        {999.9995, 3, "1000"}, {86.57499536, 7, "86.5749954"},
+        {12.5, 0, "13"},       {404485.53038698, 3, "404485.53"},
     };
     for (const auto& c : cases) EXPECT_EQ(NumberText(RoundDecimals(c.value, c.places)), c.text) << c.value;
     EXPECT_EQ(Round3(598090.7544993), 598090.754);
@@ -106,9 +107,18 @@ TEST(ParseNumber, EveryDecimalTextReadsAsTheFullConversionDoes) {
     // Coordinates, stations and long fractions, near and past the limits of
     // exact arithmetic (2^53 units, 22 decimals).
     std::mt19937_64 random(11);
-    std::vector<std::string> texts = {"9007199254740992", "9007199254740993", "0.1", "0.30000000000000004",
-                                      "3345678.123", "-38512345.678", "0.0000000000000000000001",
-                                      "0.00000000000000000000001", "123456789012345678901234", "-0", ".5", "5."};
+    std::vector<std::string> texts = {"9007199254740992",
+                                      "9007199254740993",
+                                      "0.1",
+                                      "0.30000000000000004",
+                                      "3345678.123",
+                                      "-38512345.678",
+                                      "0.0000000000000000000001",
+                                      "0.00000000000000000000001",
+                                      "123456789012345678901234",
+                                      "-0",
+                                      ".5",
+                                      "5."};
     for (int i = 0; i < 20000; ++i) {
         char buf[64];
         const double v = std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 60));

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/messages.h"
 #include "core/alignment/profile.h"
 #include "core/formats/samples.h"
+#include "core/messages.h"
 
 using namespace setout;
 
@@ -26,8 +26,8 @@ TEST(ElevationAtStation, SampleTable) {
     struct Case {
         double station, elevation;
     } cases[] = {
-        {2000, 376.18},   {2940, 423.18},   {3000, 425.28},    {3030, 425.655},         {3100, 424.78},
-        {3120, 424.08},   {3500, 408.88},   {3830, 396.7825},  {3900, 397.78},          {4830, 424.545625},
+        {2000, 376.18},           {2940, 423.18}, {3000, 425.28},   {3030, 425.655}, {3100, 424.78},
+        {3120, 424.08},           {3500, 408.88}, {3830, 396.7825}, {3900, 397.78},  {4830, 424.545625},
         {4900, 423.903958333333}, {5000, 421.43}, {6000, 396.43},
     };
     TextGrid g = SampleProfile();
@@ -102,11 +102,14 @@ TEST(OverlappingCurvesWarning, NamesTheFirstPairAndCountsTheRest) {
     } cases[] = {
         {"sample", {}, std::nullopt},
         {"meeting end to start", {{"竖曲线要素2", "-4", "3", "1800", "3183", "422.88"}}, std::nullopt},
-        {"overlap", {{"竖曲线要素2", "-4", "3", "1800", "3150", "422.88"}},
+        {"overlap",
+         {{"竖曲线要素2", "-4", "3", "1800", "3150", "422.88"}},
          "竖曲线重叠：第1行（竖曲线要素1）的曲线终点K3+120.000超过第2行（竖曲线要素2）的曲线起点K3+087.000，"
          "设计线在此处不连续"},
-        {"two overlaps, blank descriptions", {{" ", "-4", "3", "1800", "3150", "422.88"}, {" ", "3", "-2.5", "3000", "3250", "425.68"}},
-         "竖曲线重叠：第1行（竖曲线要素1）的曲线终点K3+120.000超过第2行的曲线起点K3+087.000，设计线在此处不连续（另有1处重叠）"},
+        {"two overlaps, blank descriptions",
+         {{" ", "-4", "3", "1800", "3150", "422.88"}, {" ", "3", "-2.5", "3000", "3250", "425.68"}},
+         "竖曲线重叠：第1行（竖曲线要素1）的曲线终点K3+120.000超过第2行的曲线起点K3+087."
+         "000，设计线在此处不连续（另有1处重叠）"},
     };
     for (const auto& c : cases) {
         TextGrid g = SampleProfile();

@@ -75,8 +75,8 @@ TEST(StructureCornersTest, SquareCrossingAndZeroWidth) {
 
     // Without width all four corners lie on the axis, here 30° east of north.
     StructureInput axis{100, 200, 0, 30, 4, 4, 2, 6, 0};
-    EXPECT_EQ(CornerTexts(axis), (std::array<std::string, 4>{"96.5359,198", "96.5359,198", "101.7321,201",
-                                                             "105.1962,203"}));
+    EXPECT_EQ(CornerTexts(axis),
+              (std::array<std::string, 4>{"96.5359,198", "96.5359,198", "101.7321,201", "105.1962,203"}));
 }
 
 TEST(StructureCornersTest, RoundsToFourDecimals) {
@@ -153,14 +153,14 @@ TEST_F(StructureFileTest, FailedSaveLeavesTheOldFile) {
 TEST(StructureFileParseTest, SecondFieldOfEachOfTheFirstNineLines) {
     std::string text =
         "Ox=,1\n"
-        "Oy= 2\r"                 // a blank separates fields too, any line ending
-        "a=,\"3\"\r\n"            // quoted
+        "Oy= 2\r"       // a blank separates fields too, any line ending
+        "a=,\"3\"\r\n"  // quoted
         "b=,4,extra\r\n"
-        "c=,\r\n"                 // empty value
+        "c=,\r\n"  // empty value
         "d=,6\r\n"
         "e=,7\r\n"
         "f=,8\r\n"
-        "g=,9";                   // last line without an ending
+        "g=,9";  // last line without an ending
     EXPECT_EQ(ParseStructureFile(text), (StructureInputTexts{"1", "2", "3", "4", "", "6", "7", "8", "9"}));
 }
 
@@ -172,7 +172,8 @@ TEST(StructureFileParseTest, NineValuesOrNothing) {
     } cases[] = {
         {"eight lines", full.substr(0, full.find("涵身"))},
         {"empty file", ""},
-        {"label without value field", [&] {
+        {"label without value field",
+         [&] {
              std::string t = full;
              t.replace(t.find("O点切线左侧d1长=,8"), std::string("O点切线左侧d1长=,8").size(), "O点切线左侧d1长=");
              return t;

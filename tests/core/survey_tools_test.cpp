@@ -143,8 +143,8 @@ TEST(CosineRuleAnglesTest, SidesThatCloseNoTriangle) {
     struct Case {
         double a, b, c;
     } cases[] = {
-        {1, 2, 3},   // flat
-        {1, 1, 3},   // too short to close
+        {1, 2, 3},  // flat
+        {1, 1, 3},  // too short to close
         {0, 0, 0},
         {-3, 4, 5},  // (s-a)(s-b)(s-c) is positive, but a side is negative
     };
@@ -162,11 +162,7 @@ TEST(CosineRuleSideTest, ThirdSideFromTwoSidesAndAngle) {
         double a, b, angle;
         const char* c;
     } cases[] = {
-        {300, 400, 90, "500"},
-        {3, 4, 60, "3.60555127546399"},
-        {5, 5, 0, "0"},
-        {7, 8, 120, "13"},
-        {3, 4, 180, "7"},
+        {300, 400, 90, "500"}, {3, 4, 60, "3.60555127546399"}, {5, 5, 0, "0"}, {7, 8, 120, "13"}, {3, 4, 180, "7"},
         {0, 4, 35, "4"},
     };
     for (const auto& c : cases) EXPECT_EQ(NumberText(CosineRuleSide(c.a, c.b, c.angle)), c.c) << c.a << " " << c.b;

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "core/alignment/alignment.h"
-#include "element_rows.h"
+#include "core/alignment/numbers.h"
 #include "core/errors.h"
+#include "core/formats/samples.h"
 #include "core/inverse/inverse_station.h"
 #include "core/messages.h"
-#include "core/alignment/numbers.h"
-#include "core/formats/samples.h"
 #include "core/tools/tunnel_section.h"
+#include "element_rows.h"
 
 using namespace setout;
 
@@ -112,15 +112,14 @@ TEST(OneKeyTunnelCheck, SameAsTheWindowsChoreography) {
     // The windows pass texts: the inverse-station window's boxes into the
     // manual window, its Xn and Yn boxes back into the inverse-station window.
     const std::string xa = "404481.28", ya = "598092.984", za = "289.575";
-    InverseResultTexts first = InverseTexts(
-        InverseStation(SampleAlignment(), SampleProfile(), ParseNumber(xa), ParseNumber(ya), nullptr));
+    InverseResultTexts first =
+        InverseTexts(InverseStation(SampleAlignment(), SampleProfile(), ParseNumber(xa), ParseNumber(ya), nullptr));
     std::optional<Side> side = SideFromOffsetText(first.offset);
     ASSERT_TRUE(side);
     SectionPoint sp = SectionCoordinates(ParseNumber(first.x), ParseNumber(first.y), ParseNumber(first.elevation),
                                          ParseNumber(xa), ParseNumber(ya), ParseNumber(za), *side);
-    InverseResultTexts second = InverseTexts(InverseStation(SampleSection(), SampleProfile(),
-                                                            ParseNumber(NumberText(sp.xn)),
-                                                            ParseNumber(NumberText(sp.yn)), nullptr));
+    InverseResultTexts second = InverseTexts(InverseStation(
+        SampleSection(), SampleProfile(), ParseNumber(NumberText(sp.xn)), ParseNumber(NumberText(sp.yn)), nullptr));
     BreakReading b = ReadBreak(second.offset);
     TunnelCheck c = OneKeyTunnelCheck(SampleAlignment(), SampleProfile(), SampleSection(), xa, ya, za, nullptr);
     EXPECT_EQ(c.result, b.kind + "=" + b.amount);

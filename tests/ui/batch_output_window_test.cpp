@@ -13,10 +13,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "ui/tunnel/Unit6.h"
 #include "ui/alignment/Unit1.h"
 #include "ui/alignment/intersection_table_window.h"
 #include "ui/base/qt_text.h"
+#include "ui/tunnel/Unit6.h"
 #include "ui/widgets/table_grid.h"
 #include "ui_test_support.h"
 
@@ -40,8 +40,8 @@ TEST_F(BatchWindowTest, StartsWithTheBatchFrameAndTheMenuEntries) {
     QStringList items;
     for (QAction* a : form.N1->actions()) items << a->text();
     EXPECT_EQ(items, QStringList({"打开平曲线参数(*.txt或*.csv)", "保存平曲线参数(*.txt或*.csv)", "导入LandXML...",
-                                  "导出LandXML...", "输出平曲线要素到Excel",
-                                  "辅助填写平曲部分要素", "输出整桩里程坐标", "退出"}));
+                                  "导出LandXML...", "输出平曲线要素到Excel", "辅助填写平曲部分要素", "输出整桩里程坐标",
+                                  "退出"}));
 }
 
 TEST_F(BatchWindowTest, BatchTakesTheFieldsAndEndsInAShownWorkbook) {
@@ -144,9 +144,9 @@ TEST_F(BatchWindowTest, WholeStationShowsRowOneMovedAndPutsItBack) {
             EXPECT_NE(Cell(table, 3, 1), before.cell(3, 1));
             EXPECT_EQ(Cell(table, 2, 1), "81.018");
             EXPECT_EQ(form.Edit4->text(), "1");
-            for (QWidget* w : std::initializer_list<QWidget*>{form.Button2, form.StringGrid1, form.CheckBox1,
-                                                               form.Button1, form.Button4,
-                                                               app.intersectionTable()->convertButton})
+            for (QWidget* w :
+                 std::initializer_list<QWidget*>{form.Button2, form.StringGrid1, form.CheckBox1, form.Button1,
+                                                 form.Button4, app.intersectionTable()->convertButton})
                 EXPECT_FALSE(w->isEnabled()) << w->objectName();
             for (QAction* a : {form.N2, form.N5, form.N6, form.NLandXmlImport})
                 EXPECT_FALSE(a->isEnabled()) << a->objectName();
@@ -250,7 +250,8 @@ TEST_F(BatchWindowTest, BatchWritesAWorkbookFileIntoTheDocumentsFolder) {
     form.Button2->click();
     ASSERT_EQ(messages.texts().size(), 2);
     EXPECT_TRUE(messages.texts()[0].startsWith("坐标计算完成\n工作簿已保存到：")) << messages.texts()[0];
-    EXPECT_TRUE(messages.texts()[1].endsWith(QStringLiteral("，但无法用表格程序打开：没有程序"))) << messages.texts()[1];
+    EXPECT_TRUE(messages.texts()[1].endsWith(QStringLiteral("，但无法用表格程序打开：没有程序")))
+        << messages.texts()[1];
 }
 
 // While a list runs the gauge shows in a place kept for it: the window does

@@ -5,25 +5,25 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
-#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include "automation/cad/cad_operations.h"
+#include "automation/spreadsheet/sheet.h"
 #include "ui/alignment/Unit1.h"
 #include "ui/base/qt_text.h"
 #include "ui/cad/drawing_canvas.h"
 #include "ui/cad/drawing_window.h"
 #include "ui/cad/shiqu.h"
-#include "automation/cad/cad_operations.h"
-#include "automation/spreadsheet/sheet.h"
 #include "ui/tools/fansuan.h"
-#include "ui_test_support.h"
 #include "ui/widgets/link_label.h"
+#include "ui_test_support.h"
 
 namespace setout::ui {
 namespace {
@@ -60,10 +60,11 @@ protected:
 TEST_F(PickingTest, PickerStartsWithItsTexts) {
     EXPECT_EQ(picker.windowTitle(), "批量拾取坐标到excel_6.1");
     EXPECT_TRUE(picker.windowFlags() & Qt::WindowStaysOnTopHint);
-    const QStringList texts{picker.Label1->text(), picker.Edit1->text(), picker.Label2->text(), picker.Edit2->text(),
-                            picker.Label3->text(), picker.Edit3->text(), picker.Label4->text(), picker.Edit4->text(),
-                            picker.Button1->text(), picker.CheckBox1->text(), picker.Button2->text(),
-                            picker.Label5->text(), picker.Label7->text(), picker.N1->text()};
+    const QStringList texts{picker.Label1->text(),    picker.Edit1->text(),   picker.Label2->text(),
+                            picker.Edit2->text(),     picker.Label3->text(),  picker.Edit3->text(),
+                            picker.Label4->text(),    picker.Edit4->text(),   picker.Button1->text(),
+                            picker.CheckBox1->text(), picker.Button2->text(), picker.Label5->text(),
+                            picker.Label7->text(),    picker.N1->text()};
     EXPECT_EQ(texts, QStringList({"点坐标X", "0", "Y", "0", "桩号前缀，如K0+", "K0+", "桩号", "100", "批量拾取点...",
                                   "XY互换", "输出到excel", "拾取坐标时，按ESC键结束。", "帮助及捐赠", "删除选中记录"}));
     EXPECT_TRUE(picker.Edit1->isReadOnly());
@@ -84,8 +85,8 @@ TEST_F(PickingTest, PickerStartsWithItsTexts) {
 TEST_F(PickingTest, SequenceRecordsNewestFirstUntilEsc) {
     Picks({{1.5, 2.25, 0}, {404424.4261234, 597987.49, 0}});
     picker.Button1->click();
-    EXPECT_EQ(cad.prompts, std::vector<std::string>({"Varnel请你拾取第1点:", "Varnel请你拾取第2点:",
-                                                     "Varnel请你拾取第3点:"}));
+    EXPECT_EQ(cad.prompts,
+              std::vector<std::string>({"Varnel请你拾取第1点:", "Varnel请你拾取第2点:", "Varnel请你拾取第3点:"}));
     EXPECT_EQ(Lines(), QStringList({"K0+102 x=404424.4261234 y=597987.49", "K0+101 x=1.5 y=2.25"}));
     EXPECT_EQ(picker.stations, QStringList({"K0+102", "K0+101"}));
     EXPECT_EQ(picker.xTexts, QStringList({"404424.4261234", "1.5"}));
@@ -275,8 +276,8 @@ protected:
     std::vector<QPushButton*> PickButtons() const { return {azimuth.Button1, azimuth.Button2, picker.Button1}; }
     // The fields a pick may change.
     QStringList Fields() const {
-        return {azimuth.Edit1->text(), azimuth.Edit2->text(), azimuth.Edit3->text(), azimuth.Edit4->text(),
-                picker.Edit1->text(),  picker.Edit2->text()};
+        return {azimuth.Edit1->text(), azimuth.Edit2->text(), azimuth.Edit3->text(),
+                azimuth.Edit4->text(), picker.Edit1->text(),  picker.Edit2->text()};
     }
 
     DrawingWindow& drawingWindow = *app.drawingWindow();

@@ -23,8 +23,8 @@ protected:
         if (spreadsheets.recording->workbooks.empty()) return {};
         const auto& book = spreadsheets.recording->last();
         const int last = book.lastRow();
-        return Text(std::to_string(last) + " " + book.cell(2, 1) + " " + book.cell(2, 2) + " " +
-                    book.cell(last, 1) + " " + book.cell(last, 2));
+        return Text(std::to_string(last) + " " + book.cell(2, 1) + " " + book.cell(2, 2) + " " + book.cell(last, 1) +
+                    " " + book.cell(last, 2));
     }
 };
 
@@ -56,7 +56,8 @@ TEST_F(ChainageFieldsTest, ChainageTextComputesAsThePlainNumber) {
     const Case cases[] = {
         {"main window", main.Edit5, "120", "K0+120", main.Button3, mainPoint},
         {"main window, ZK and decimals", main.Edit5, "1120.5", "ZK1+120.500", main.Button3, mainPoint},
-        {"profile, one station", profile.Edit1, "3100", "K3+100", profile.Button3, [&] { return profile.Edit2->text(); }},
+        {"profile, one station", profile.Edit1, "3100", "K3+100", profile.Button3,
+         [&] { return profile.Edit2->text(); }},
         {"profile list start", profile.Edit3, "2000", "AK2+000", profile.Button4, workbook},
         {"profile list end", profile.Edit4, "6000", "K6+000", profile.Button4, workbook},
         {"vertical curve", curve.Edit1, "3030", "K3+030", curve.Button1, curveCaptions},

@@ -5,8 +5,8 @@
 #include <QPushButton>
 
 #include "ui/tools/fansuan.h"
-#include "ui_test_support.h"
 #include "ui/tools/zhengsuan.h"
+#include "ui_test_support.h"
 
 namespace setout::ui {
 namespace {
@@ -70,12 +70,10 @@ TEST_F(AzimuthToolTest, DistanceAndAzimuthInEveryDirection) {
         const char *xb, *yb, *distance, *azimuth, *dms;
     };
     const Case cases[] = {
-        {"100", "100", "AB间距=141.421", "45", "45-0-0"},
-        {"0", "100", "AB间距=100", "90", "90-0-0"},    // due east
-        {"-100", "0", "AB间距=100", "180", "180-0-0"},  // due south
-        {"0", "-100", "AB间距=100", "270", "270-0-0"},  // due west
-        {"100", "-100", "AB间距=141.421", "315", "315-0-0"},
-        {"100", "0", "AB间距=100", "0", "0-0-0"},  // due north
+        {"100", "100", "AB间距=141.421", "45", "45-0-0"},       {"0", "100", "AB间距=100", "90", "90-0-0"},  // due east
+        {"-100", "0", "AB间距=100", "180", "180-0-0"},                                                     // due south
+        {"0", "-100", "AB间距=100", "270", "270-0-0"},                                                     // due west
+        {"100", "-100", "AB间距=141.421", "315", "315-0-0"},    {"100", "0", "AB间距=100", "0", "0-0-0"},  // due north
         {"3", "4", "AB间距=5", "53.130102354156", "53-7-48.4"},
     };
     for (const Case& c : cases) {

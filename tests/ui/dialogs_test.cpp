@@ -15,9 +15,9 @@
 
 #include <functional>
 
+#include "automation/cad/cad_operations.h"
 #include "ui/alignment/Unit1.h"
 #include "ui/cad/drawing_window.h"
-#include "automation/cad/cad_operations.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {
@@ -49,7 +49,7 @@ void ExpectCompact(const QDialog& box, const QString& title) {
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(box.windowTitle(), title);
-    EXPECT_GE(box.width(), TitleBarWidth(box, title)) ;
+    EXPECT_GE(box.width(), TitleBarWidth(box, title));
 }
 
 void Press(QDialog& box, QMessageBox::StandardButton which) {
@@ -63,8 +63,7 @@ const QString kLongTitle = QStringLiteral("请输入拾取点的桩号");
 TEST(QtBoxes, HaveACloseButtonOnlyAndShowTheTitleWhole) {
     WithBox([](QDialog& box) { ExpectCompact(box, kLongTitle); },
             [] { ShowTitledMessage(nullptr, kLongTitle, QStringLiteral("完成")); });
-    WithBox([](QDialog& box) { ExpectCompact(box, ApplicationTitle()); },
-            [] { ReportError(QStringLiteral("错")); });
+    WithBox([](QDialog& box) { ExpectCompact(box, ApplicationTitle()); }, [] { ReportError(QStringLiteral("错")); });
 
     bool yes = false;
     WithBox(
@@ -89,7 +88,9 @@ TEST(QtBoxes, HaveACloseButtonOnlyAndShowTheTitleWhole) {
 
     std::optional<int> chosen;
     WithBox([](QDialog& box) { ExpectCompact(box, kLongTitle); },
-            [&] { chosen = ChooseFromList(nullptr, kLongTitle, QStringLiteral("线路"), {"A", "B"}); });
+            [&] {
+                chosen = ChooseFromList(nullptr, kLongTitle, QStringLiteral("线路"), {"A", "B"});
+            });
     EXPECT_FALSE(chosen);
 }
 

@@ -2,12 +2,11 @@
 // controls and typed values, the count search, the active-cell and remark
 // picks, drawing with its messages, the sheet window shown by every read and
 // followed when its file changes, and the docking of the main window.
-#include <QApplication>
-#include <QFocusEvent>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
-#include <QTemporaryDir>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -15,16 +14,17 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <climits>
 
+#include "automation/cad/cad_operations.h"
 #include "ui/alignment/Unit1.h"
 #include "ui/app/setout_app.h"
 #include "ui/base/sheet_seam.h"
 #include "ui/cad/Unit8.h"
 #include "ui/sheet/sheet_window.h"
-#include "automation/cad/cad_operations.h"
 #include "ui/widgets/widget_style.h"
 #include "ui_test_support.h"
 
@@ -116,10 +116,10 @@ TEST_F(AssistantTest, TypedValuesGoToTheNearerLimit) {
         const char* typed;
         int value;
     } cases[] = {
-        {form.SpinEdit5, "1", 2},           {form.SpinEdit5, "300", 300},
-        {form.SpinEdit3, "99999", 65536},   {form.SpinEdit3, "0", 1},
-        {form.SpinEdit4, "-7", 1},          {form.SpinEdit6, "1234567", 90000},
-        {form.SpinEdit5, "12x", 12},        {form.SpinEdit1, "-99999999999", INT_MIN},
+        {form.SpinEdit5, "1", 2},         {form.SpinEdit5, "300", 300},
+        {form.SpinEdit3, "99999", 65536}, {form.SpinEdit3, "0", 1},
+        {form.SpinEdit4, "-7", 1},        {form.SpinEdit6, "1234567", 90000},
+        {form.SpinEdit5, "12x", 12},      {form.SpinEdit1, "-99999999999", INT_MIN},
         {form.SpinEdit2, "+250", 250},
     };
     for (const Case& c : cases) {

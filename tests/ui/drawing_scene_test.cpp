@@ -49,12 +49,9 @@ TEST(DrawingScene, SnapKindByCursor) {
         Point2 snapped;
     };
     const Case cases[] = {
-        {{99, 1}, Snap::Kind::End, {100, 0}},
-        {{51, -1}, Snap::Kind::Mid, {50, 0}},
-        {{30, 2}, Snap::Kind::Nearest, {30, 0}},
-        {{52, 48}, Snap::Kind::Centre, {50, 50}},
-        {{201, 199}, Snap::Kind::Node, {200, 200}},
-        {{150, 100}, std::nullopt, {}},
+        {{99, 1}, Snap::Kind::End, {100, 0}},       {{51, -1}, Snap::Kind::Mid, {50, 0}},
+        {{30, 2}, Snap::Kind::Nearest, {30, 0}},    {{52, 48}, Snap::Kind::Centre, {50, 50}},
+        {{201, 199}, Snap::Kind::Node, {200, 200}}, {{150, 100}, std::nullopt, {}},
     };
     const std::vector<bool> allShown{true};
     for (const Case& c : cases) {
@@ -212,9 +209,8 @@ TEST(DrawingScene, IndexFindsWhatAFullSearchFinds) {
     // Appended in batches: some searched one by one, then indexed again.
     for (int batch = 0; batch <= 6; ++batch) {
         SCOPED_TRACE(batch);
-        for (const WorldBox& box :
-             {WorldBox{100, 100, 140, 130}, WorldBox{0, 0, 1000, 1000}, WorldBox{990, -50, 2000, 5},
-              WorldBox{-1e4, -1e4, 1e4, 1e4}}) {
+        for (const WorldBox& box : {WorldBox{100, 100, 140, 130}, WorldBox{0, 0, 1000, 1000},
+                                    WorldBox{990, -50, 2000, 5}, WorldBox{-1e4, -1e4, 1e4, 1e4}}) {
             std::vector<uint32_t> expected;
             for (uint32_t i = 0; i < scene.boxes().size(); ++i)
                 if (scene.boxes()[i].intersects(box)) expected.push_back(i);
@@ -229,7 +225,6 @@ TEST(DrawingScene, IndexFindsWhatAFullSearchFinds) {
     }
     EXPECT_EQ(scene.boxes().size(), 5001u + 7000u);
 }
-
 
 Entity Unbounded(EntityKind kind, double x, double y, double dx, double dy) {
     Entity e;
@@ -259,12 +254,9 @@ TEST(DrawingScene, RaysAndXlinesReachEveryView) {
         std::optional<Segment> shown;
     };
     const Case cases[] = {
-        {1, {0, -5, 200, 5}, Segment{{100, 0}, {200, 0}}},
-        {1, {0, -5, 50, 5}, std::nullopt},  // behind its base
-        {2, {0, -5, 50, 5}, Segment{{0, 0}, {50, 0}}},
-        {2, {0, 10, 50, 20}, std::nullopt},
-        {3, {-10, -10, 30, 20}, Segment{{0, 0}, {15, 20}}},
-        {3, {-10, -10, -5, 20}, std::nullopt},
+        {1, {0, -5, 200, 5}, Segment{{100, 0}, {200, 0}}},  {1, {0, -5, 50, 5}, std::nullopt},  // behind its base
+        {2, {0, -5, 50, 5}, Segment{{0, 0}, {50, 0}}},      {2, {0, 10, 50, 20}, std::nullopt},
+        {3, {-10, -10, 30, 20}, Segment{{0, 0}, {15, 20}}}, {3, {-10, -10, -5, 20}, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.primitive << " in " << c.view.x0 << "," << c.view.y0);
@@ -331,14 +323,16 @@ TEST(DrawingCanvasPaint, FillsAndRays) {
     canvas.setScene(std::make_shared<DrawingScene>(drawing::Flatten(d)), false);
     canvas.setView({100, 50}, 2);
     const QImage picture = canvas.renderScene().toImage();
-    auto at = [&](double x, double y) { return picture.pixelColor(canvas.toScreen({x, y}).toPoint()).rgb() & 0xFFFFFF; };
+    auto at = [&](double x, double y) {
+        return picture.pixelColor(canvas.toScreen({x, y}).toPoint()).rgb() & 0xFFFFFF;
+    };
     const QRgb ground = at(110, 110);
     struct Case {
         double x, y;
         QRgb colour;
     };
     const Case cases[] = {
-        {20, 20, 0xFF0000},  {80, 70, 0xFF0000}, {50, 50, ground},  // the hole
+        {20, 20, 0xFF0000},  {80, 70, 0xFF0000},  {50, 50, ground},  // the hole
         {135, 10, 0x00FF00}, {175, 10, ground},                      // SOLID, 3DFACE
         {110, 80, 0x0000FF}, {195, 80, 0x0000FF},
     };

@@ -3,9 +3,9 @@
 // its files: open, save (with what could not be kept), close with additions.
 #include <QAction>
 #include <QCheckBox>
-#include <QMenu>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -13,13 +13,13 @@
 #include <cmath>
 #include <set>
 
+#include "automation/cad/cad_operations.h"
+#include "automation/dxf/dxf_reader.h"
 #include "ui/alignment/Unit1.h"
 #include "ui/base/qt_text.h"
 #include "ui/cad/drawing_canvas.h"
 #include "ui/cad/drawing_scene.h"
 #include "ui/cad/drawing_window.h"
-#include "automation/cad/cad_operations.h"
-#include "automation/dxf/dxf_reader.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {

@@ -6,14 +6,14 @@
 #include <QTemporaryDir>
 
 #include "core/alignment/alignment.h"
+#include "core/formats/grid_file.h"
+#include "core/formats/samples.h"
+#include "core/tools/intersection_table.h"
 #include "ui/alignment/Unit1.h"
 #include "ui/alignment/intersection_table_window.h"
 #include "ui/base/qt_text.h"
-#include "core/formats/grid_file.h"
-#include "core/tools/intersection_table.h"
-#include "core/formats/samples.h"
-#include "ui_test_support.h"
 #include "ui/widgets/table_grid.h"
+#include "ui_test_support.h"
 
 namespace setout::ui {
 namespace {
@@ -44,12 +44,13 @@ TEST_F(IntersectionTableWindowTest, ToolsMenuShowsItEmptyAndEditable) {
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(app.form1()->NIntersectionTable->text(), "交点法转线元");
     EXPECT_EQ(form.windowTitle(), "交点法转线元");
-    EXPECT_EQ(table.grid().row(0), std::vector<std::string>({"交点号", "X", "Y", "半径R", "前缓和曲线长Ls1",
-                                                             "后缓和曲线长Ls2", "桩号"}));
+    EXPECT_EQ(table.grid().row(0),
+              std::vector<std::string>({"交点号", "X", "Y", "半径R", "前缓和曲线长Ls1", "后缓和曲线长Ls2", "桩号"}));
     EXPECT_EQ(CountIntersectionRows(table.grid()), 0);
     EXPECT_TRUE(form.editModeBox->isChecked());
     EXPECT_TRUE(form.intersectionGrid->editMode());
-    EXPECT_EQ(form.mainPointGrid->table().grid().row(0), std::vector<std::string>({"交点号", "主点", "里程", "X", "Y"}));
+    EXPECT_EQ(form.mainPointGrid->table().grid().row(0),
+              std::vector<std::string>({"交点号", "主点", "里程", "X", "Y"}));
 }
 
 TEST_F(IntersectionTableWindowTest, ConvertsIntoTheMainTableAfterAsking) {
@@ -72,7 +73,8 @@ TEST_F(IntersectionTableWindowTest, ConvertsIntoTheMainTableAfterAsking) {
     EXPECT_EQ(points.row(8)[1], "YZ");
     // ZH lies 1000 m on from the start's K1+000, less JD1's tangent length.
     EXPECT_EQ(points.row(1)[2].substr(0, 3), "K1+");
-    EXPECT_EQ(messages.texts(), QStringList({"主界面线元表中已有数据，是否用转换结果替换？", "交点法转线元完成，共7个线元"}));
+    EXPECT_EQ(messages.texts(),
+              QStringList({"主界面线元表中已有数据，是否用转换结果替换？", "交点法转线元完成，共7个线元"}));
 }
 
 TEST_F(IntersectionTableWindowTest, AnsweringNoOrAnEmptyMainTable) {
@@ -98,7 +100,10 @@ TEST_F(IntersectionTableWindowTest, ErrorsNameTheIntersectionPoint) {
     };
     const Case cases[] = {
         {"overlapping curves",
-         {{"BP", "0", "0"}, {"JD1", "500", "0", "300", "60", "60"}, {"JD2", "520", "300", "300", "60", "60"}, {"EP", "1000", "300"}},
+         {{"BP", "0", "0"},
+          {"JD1", "500", "0", "300", "60", "60"},
+          {"JD2", "520", "300", "300", "60", "60"},
+          {"EP", "1000", "300"}},
          "JD1"},
         {"turn of 0", {{"BP", "0", "0"}, {"JD4", "500", "0", "300", "", ""}, {"EP", "900", "0"}}, "JD4"},
         {"radius too small", {{"BP", "0", "0"}, {"JD5", "500", "0", "100", "150", "150"}, {"EP", "900", "100"}}, "JD5"},

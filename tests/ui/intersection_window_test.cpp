@@ -21,8 +21,7 @@ protected:
         for (size_t i = 0; i < texts.size(); ++i) inputs[i]->setText(texts[i]);
     }
     QStringList Results() const {
-        return {form.Edit7->text(), form.Edit8->text(), form.Edit9->text(), form.Edit10->text(),
-                form.Edit11->text()};
+        return {form.Edit7->text(), form.Edit8->text(), form.Edit9->text(), form.Edit10->text(), form.Edit11->text()};
     }
 
     TForm10& form = *app.form10();

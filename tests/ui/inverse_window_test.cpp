@@ -6,11 +6,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/formats/samples.h"
 #include "ui/alignment/Unit1.h"
 #include "ui/alignment/Unit3.h"
 #include "ui/tunnel/Unit6.h"
 #include "ui/tunnel/chaoqianwa.h"
-#include "core/formats/samples.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {
@@ -19,8 +19,7 @@ namespace {
 class InverseWindowTest : public AppTest {
 protected:
     QStringList Results() const {
-        return {form.Edit3->text(), form.Edit4->text(), form.Edit5->text(), form.Edit6->text(),
-                form.Edit7->text()};
+        return {form.Edit3->text(), form.Edit4->text(), form.Edit5->text(), form.Edit6->text(), form.Edit7->text()};
     }
     void ExpectIdle() const {
         EXPECT_EQ(form.Button1->text(), "计算");
@@ -120,8 +119,8 @@ TEST_F(InverseWindowTest, WhileSearchingTheBarMovesAndNoOtherSearchCanStart) {
         maximum = form.Gauge1->maximum();
         value = std::max(value, form.Gauge1->value());
         busyCaption = form.Button1->text() == "正在计算";
-        anyEnabled = form.Button1->isEnabled() || app.suidao()->Button3->isEnabled() ||
-                     app.form6()->Button3->isEnabled();
+        anyEnabled =
+            form.Button1->isEnabled() || app.suidao()->Button3->isEnabled() || app.form6()->Button3->isEnabled();
     });
     during.start(0);
     form.show();

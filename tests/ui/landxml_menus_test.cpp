@@ -6,14 +6,14 @@
 #include <QTemporaryDir>
 
 #include "core/alignment/alignment.h"
+#include "core/alignment/profile.h"
+#include "core/formats/landxml.h"
+#include "core/formats/samples.h"
 #include "ui/alignment/Unit1.h"
 #include "ui/base/qt_text.h"
-#include "core/formats/landxml.h"
-#include "core/alignment/profile.h"
 #include "ui/profile/newshuqu.h"
-#include "core/formats/samples.h"
-#include "ui_test_support.h"
 #include "ui/widgets/table_grid.h"
+#include "ui_test_support.h"
 
 namespace setout::ui {
 namespace {
@@ -171,7 +171,8 @@ TEST_F(LandXmlMenusTest, NothingChangesWithoutAGoodImport) {
             ASSERT_FALSE(messages.log.empty());
             EXPECT_EQ(messages.log.back().kind, c.lastKind);
             if (c.lastKind == MessageKind::ErrorReport) {  // the report names the file
-                EXPECT_TRUE(messages.log.back().text.contains(QFileInfo(*c.file).fileName())) << messages.log.back().text;
+                EXPECT_TRUE(messages.log.back().text.contains(QFileInfo(*c.file).fileName()))
+                    << messages.log.back().text;
             }
         }
     }

@@ -9,13 +9,13 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "core/alignment/alignment.h"
+#include "core/alignment/numbers.h"
 #include "ui/alignment/Unit1.h"
+#include "ui/profile/newshuqu.h"
 #include "ui/tools/Unit2.h"
 #include "ui/tools/Unit5.h"
-#include "core/alignment/alignment.h"
 #include "ui/widgets/link_label.h"
-#include "ui/profile/newshuqu.h"
-#include "core/alignment/numbers.h"
 #include "ui/widgets/table_grid.h"
 #include "ui_test_support.h"
 
@@ -28,7 +28,7 @@ protected:
     TextGridModel& table = app.mainTable();
 
     QStringList Outputs() const {
-        return {form.Edit6->text(), form.Edit7->text(), form.Edit8->text(),
+        return {form.Edit6->text(), form.Edit7->text(),  form.Edit8->text(),
                 form.Edit9->text(), form.Edit10->text(), form.Edit11->text()};
     }
 };
@@ -88,8 +88,8 @@ TEST_F(MainWindowTest, ClearKeepsHeaderAndRowCountAndAddRowAppendsEmptyRows) {
 
 TEST_F(MainWindowTest, SinglePointAtStation120FillsEveryOutput) {
     form.Button3->click();
-    EXPECT_EQ(Outputs(), QStringList({"404485.53", "598090.754", "404485.53", "598090.754", "62度19分16.7秒",
-                                      "282.18"}));
+    EXPECT_EQ(Outputs(),
+              QStringList({"404485.53", "598090.754", "404485.53", "598090.754", "62度19分16.7秒", "282.18"}));
     EXPECT_EQ(messages.texts(), QStringList{"计算完成"});
     EXPECT_EQ(messages.log[0].kind, MessageKind::Plain);
 }

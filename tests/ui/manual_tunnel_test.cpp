@@ -7,11 +7,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/formats/samples.h"
 #include "ui/alignment/Unit1.h"
 #include "ui/alignment/Unit3.h"
 #include "ui/tunnel/chaoqianwa.h"
 #include "ui/tunnel/chaoqianwafutu.h"
-#include "core/formats/samples.h"
 #include "ui/widgets/link_label.h"
 #include "ui_test_support.h"
 
@@ -40,8 +40,7 @@ TEST_F(ManualTunnelTest, TheMenuShowsItWithItsDefaults) {
 }
 
 TEST_F(ManualTunnelTest, TheDefaultsConvertTo4573And7OnEitherSideWithTheSign) {
-    const std::tuple<const char*, const char*, const char*> cases[] = {{"右侧", "4.573", "7"},
-                                                                       {"左侧", "4.573", "-7"}};
+    const std::tuple<const char*, const char*, const char*> cases[] = {{"右侧", "4.573", "7"}, {"左侧", "4.573", "-7"}};
     for (const auto& [side, xn, yn] : cases) {
         form.ComboBox1->setCurrentText(side);
         form.Button1->click();
@@ -60,8 +59,8 @@ TEST_F(ManualTunnelTest, ClearEmptiesEveryBoxAndAConversionThenFails) {
     form.Button1->click();
     form.ComboBox1->setCurrentText("左侧");
     form.Button2->click();
-    for (QLineEdit* box : {form.Edit1, form.Edit2, form.Edit3, form.Edit4, form.Edit5, form.Edit6, form.Edit7,
-                           form.Edit8})
+    for (QLineEdit* box :
+         {form.Edit1, form.Edit2, form.Edit3, form.Edit4, form.Edit5, form.Edit6, form.Edit7, form.Edit8})
         EXPECT_EQ(box->text(), "") << box->objectName();
     EXPECT_EQ(form.ComboBox1->currentText(), "左侧");
 

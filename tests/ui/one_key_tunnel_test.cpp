@@ -10,19 +10,19 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "ui/alignment/Unit1.h"
-#include "ui/alignment/intersection_table_window.h"
-#include "ui/alignment/Unit3.h"
-#include "ui/tunnel/Unit6.h"
 #include "core/alignment/alignment.h"
+#include "core/formats/grid_file.h"
+#include "core/formats/samples.h"
+#include "core/tools/tunnel_section.h"
+#include "ui/alignment/Unit1.h"
+#include "ui/alignment/Unit3.h"
+#include "ui/alignment/intersection_table_window.h"
+#include "ui/base/qt_text.h"
+#include "ui/tunnel/Unit6.h"
 #include "ui/tunnel/chaoqianwa.h"
 #include "ui/tunnel/chaoqianwafutu.h"
-#include "core/formats/grid_file.h"
 #include "ui/widgets/link_label.h"
-#include "ui/base/qt_text.h"
-#include "core/formats/samples.h"
 #include "ui/widgets/table_grid.h"
-#include "core/tools/tunnel_section.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {
@@ -92,17 +92,17 @@ TEST_F(OneKeyTunnelTest, TheSamplePointIsUnderBrokenBy0546) {
 // The window shows what the check computed without any window says.
 TEST_F(OneKeyTunnelTest, ResultsAreThoseOfTheCoreCheck) {
     const char* points[][3] = {
-        {"404481.28", "598092.984", "289.575"},   // the sample
-        {"404489.78", "598088.524", "289.575"},   // mirrored to the left of the road
-        {"404481.28", "598092.984", "274"},       // under the floor: off the outline
-        {"404400", "597950", "289"},              // off the road
-        {"404516.9", "598200", "290.1"},          // on the transition out of the arc
+        {"404481.28", "598092.984", "289.575"},  // the sample
+        {"404489.78", "598088.524", "289.575"},  // mirrored to the left of the road
+        {"404481.28", "598092.984", "274"},      // under the floor: off the outline
+        {"404400", "597950", "289"},             // off the road
+        {"404516.9", "598200", "290.1"},         // on the transition out of the arc
     };
     for (const auto& p : points) {
         SCOPED_TRACE(p[0]);
         Check(p[0], p[1], p[2]);
-        TunnelCheck core = setout::OneKeyTunnelCheck(SampleAlignment(), SampleProfile(), SampleSection(), p[0], p[1],
-                                                     p[2], nullptr);
+        TunnelCheck core =
+            setout::OneKeyTunnelCheck(SampleAlignment(), SampleProfile(), SampleSection(), p[0], p[1], p[2], nullptr);
         EXPECT_EQ(Results(), QStringList({Text(core.result), Text(core.position), Text(core.station)}));
     }
     EXPECT_EQ(messages.texts(), QStringList(5, "超欠挖计算完成"));

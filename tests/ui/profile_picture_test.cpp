@@ -11,14 +11,14 @@
 
 #include <filesystem>
 
-#include "core/formats/grid_file.h"
-#include "core/alignment/profile.h"
 #include "automation/outputs/report_plots.h"
+#include "core/alignment/profile.h"
+#include "core/formats/grid_file.h"
 #include "core/formats/samples.h"
 #include "ui/profile/newshuqu.h"
 #include "ui/profile/profile_picture_window.h"
-#include "ui_test_support.h"
 #include "ui/widgets/svg_picture.h"
+#include "ui_test_support.h"
 
 namespace setout::ui {
 
@@ -79,11 +79,16 @@ TEST(ProfilePictureLabels, StayInsideThePictureAndClearOfTheAxes) {
     };
     const Case cases[] = {
         {"sample", SampleProfile(), 3500},
-        {"steep grades", Profile({{"A", "9", "-9", "500", "1000", "100"}, {"B", "-9", "8", "400", "1400", "64"},
-                                  {"C", "8", "-7.5", "300", "1800", "96"}}), 1010},
+        {"steep grades",
+         Profile({{"A", "9", "-9", "500", "1000", "100"},
+                  {"B", "-9", "8", "400", "1400", "64"},
+                  {"C", "8", "-7.5", "300", "1800", "96"}}),
+         1010},
         {"sag with mark", Profile({{"A", "-3", "4", "8000", "12000", "50"}}), 12000},
-        {"long chainages", Profile({{"A", "0.5", "-0.5", "20000", "123456789", "1000"},
-                                    {"B", "-0.5", "0.5", "20000", "123458789", "990"}}), 123458789},
+        {"long chainages",
+         Profile(
+             {{"A", "0.5", "-0.5", "20000", "123456789", "1000"}, {"B", "-0.5", "0.5", "20000", "123458789", "990"}}),
+         123458789},
     };
     const QRectF picture(0, 0, 1000, 640), plot(90, 50, 880, 530);  // the axes: x = 90 and y = 580
     for (const Case& c : cases) {
@@ -148,8 +153,9 @@ TEST_F(AppTest, ProfilePictureNamesOverlappingCurves) {
     EXPECT_TRUE(w->Warning->text().isEmpty());
     TextGridModel& table = app.profileTable();
     table.setCell(4, 2, "3150");
-    EXPECT_EQ(w->Warning->text(), "竖曲线重叠：第1行（竖曲线要素1）的曲线终点K3+120.000超过第2行（竖曲线要素2）的曲线起点"
-                                  "K3+087.000，设计线在此处不连续");
+    EXPECT_EQ(w->Warning->text(),
+              "竖曲线重叠：第1行（竖曲线要素1）的曲线终点K3+120.000超过第2行（竖曲线要素2）的曲线起点"
+              "K3+087.000，设计线在此处不连续");
     table.setCell(4, 2, "3830");
     EXPECT_TRUE(w->Warning->text().isEmpty());
     EXPECT_TRUE(messages.log.empty());

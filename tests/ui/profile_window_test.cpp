@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "ui/profile/newshuqu.h"
 #include "core/alignment/profile.h"
+#include "ui/profile/newshuqu.h"
 #include "ui/widgets/table_grid.h"
 #include "ui_test_support.h"
 

@@ -7,8 +7,8 @@
 #include "ui/alignment/Unit1.h"
 #include "ui/base/screen_fit.h"
 #include "ui/sheet/sheet_window.h"
-#include "ui_test_support.h"
 #include "ui/widgets/widget_style.h"
+#include "ui_test_support.h"
 
 namespace setout::ui {
 namespace {
@@ -38,10 +38,8 @@ TEST_F(ScreenFitTest, MovesAndShrinksWindowsOntoTheScreen) {
         for (bool shown : {false, true}) {
             SCOPED_TRACE(shown ? "while shown" : "before showing");
             QWidget window;
-            if (c.fixed)
-                window.setFixedSize(c.size);
-            else
-                window.resize(c.size);
+            if (c.fixed) window.setFixedSize(c.size);
+            else window.resize(c.size);
             window.move(c.at);
             if (shown) {
                 window.show();
@@ -57,14 +55,13 @@ TEST_F(ScreenFitTest, MovesAndShrinksWindowsOntoTheScreen) {
                 EXPECT_EQ(frame.topLeft(), area.topLeft());
                 continue;
             }
-            EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
-                                              << frame.height();
+            EXPECT_TRUE(area.contains(frame))
+                << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
             // Moved no further than needed: an edge it touches, or where it was.
             if (area.contains(before)) {
                 EXPECT_EQ(frame.topLeft(), before.topLeft());
             }
-            EXPECT_TRUE(frame.left() == before.left() || frame.left() == area.left() ||
-                        frame.right() == area.right());
+            EXPECT_TRUE(frame.left() == before.left() || frame.left() == area.left() || frame.right() == area.right());
             EXPECT_TRUE(frame.top() == before.top() || frame.top() == area.top() || frame.bottom() == area.bottom());
         }
     }

@@ -4,10 +4,10 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "ui/base/caption_restore.h"
 #include "core/errors.h"
-#include "ui/base/guard.h"
 #include "core/formats/samples.h"
+#include "ui/base/caption_restore.h"
+#include "ui/base/guard.h"
 #include "ui/widgets/table_grid.h"
 #include "ui_test_support.h"
 
@@ -95,7 +95,8 @@ TEST_F(SeamsTest, CellsAreDrawnInTheirRowColours) {
         int gridRow;
         QColor background, text;
     };
-    const Row rows[] = {{1, tooltip, QColor(255, 0, 0)}, {2, Qt::white, QColor(0, 128, 0)}, {3, tooltip, QColor(255, 0, 0)}};
+    const Row rows[] = {
+        {1, tooltip, QColor(255, 0, 0)}, {2, Qt::white, QColor(0, 128, 0)}, {3, tooltip, QColor(255, 0, 0)}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.gridRow);
         QRect cell = grid.visualRect(grid.table().cellIndex(3, r.gridRow));  // "404424.426" and the like
@@ -104,8 +105,8 @@ TEST_F(SeamsTest, CellsAreDrawnInTheirRowColours) {
         for (int y = cell.top(); y <= cell.bottom(); ++y)
             for (int x = cell.left(); x <= cell.right(); ++x) {
                 QColor c = image.pixelColor(x, y);
-                bool textColour = std::abs(c.red() - r.text.red()) < 60 && std::abs(c.green() - r.text.green()) < 60 &&
-                                  c.blue() < 90;
+                bool textColour =
+                    std::abs(c.red() - r.text.red()) < 60 && std::abs(c.green() - r.text.green()) < 60 && c.blue() < 90;
                 if (!textColour) continue;
                 (x < cell.left() + 8 ? left : centre) += 1;
             }

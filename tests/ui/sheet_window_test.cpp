@@ -26,9 +26,7 @@ protected:
         file.write(text);
         return path;
     }
-    QString Shown(int row, int col) const {
-        return window.Grid->model()->index(row - 1, col - 1).data().toString();
-    }
+    QString Shown(int row, int col) const { return window.Grid->model()->index(row - 1, col - 1).data().toString(); }
 
     QTemporaryDir dir;
     SheetWindow& window = *app.sheetWindow();

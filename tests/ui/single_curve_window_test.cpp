@@ -7,8 +7,8 @@
 #include <QPushButton>
 
 #include "ui/alignment/Unit1.h"
-#include "ui/widgets/link_label.h"
 #include "ui/profile/shuquxian.h"
+#include "ui/widgets/link_label.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {

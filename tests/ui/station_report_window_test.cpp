@@ -21,7 +21,9 @@ namespace {
 class StationReportTest : public AppTest {
 protected:
     std::string WritePoints(const std::string& text) {
-        path_ = (std::filesystem::temp_directory_path() / ("setout-station-report-" + std::to_string(::getpid()) + ".txt")).string();
+        path_ =
+            (std::filesystem::temp_directory_path() / ("setout-station-report-" + std::to_string(::getpid()) + ".txt"))
+                .string();
         std::ofstream(path_, std::ios::binary) << text;
         return path_;
     }
@@ -31,12 +33,15 @@ protected:
     std::string path_;
 };
 
-QString CellText(QTableWidget* t, int row, int col) { return t->item(row, col) ? t->item(row, col)->text() : QString(); }
+QString CellText(QTableWidget* t, int row, int col) {
+    return t->item(row, col) ? t->item(row, col)->text() : QString();
+}
 
 }  // namespace
 
 TEST_F(StationReportTest, MenuChoosesAFileAndShowsTheResults) {
-    files.answer = QString::fromStdString(WritePoints("点名 X Y Z\nP1 404491.729 598087.503 290.1\nFAR 0 0 1\nBAD 1\n"));
+    files.answer =
+        QString::fromStdString(WritePoints("点名 X Y Z\nP1 404491.729 598087.503 290.1\nFAR 0 0 1\nBAD 1\n"));
     app.form1()->NStationReport->trigger();
     StationReportWindow* w = app.stationReport();
     ASSERT_TRUE(w->isVisible());

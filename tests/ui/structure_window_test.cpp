@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "ui/tools/Unit12.h"
 #include "core/formats/gbk.h"
+#include "ui/tools/Unit12.h"
 #include "ui_test_support.h"
 
 namespace setout::ui {

@@ -3,10 +3,10 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
-#include "ui/alignment/Unit1.h"
 #include "core/formats/grid_file.h"
-#include "ui/profile/newshuqu.h"
 #include "core/formats/samples.h"
+#include "ui/alignment/Unit1.h"
+#include "ui/profile/newshuqu.h"
 #include "ui/widgets/table_grid.h"
 #include "ui_test_support.h"
 

@@ -6,15 +6,15 @@
 #include <QScreen>
 
 #include "ui/alignment/Unit1.h"
+#include "ui/profile/newshuqu.h"
 #include "ui/tools/Unit10.h"
 #include "ui/tools/Unit12.h"
 #include "ui/tools/Unit7.h"
 #include "ui/tools/fansuan.h"
 #include "ui/tools/huanheR.h"
+#include "ui/tools/zhengsuan.h"
 #include "ui/widgets/labeled_edit.h"
 #include "ui_test_support.h"
-#include "ui/tools/zhengsuan.h"
-#include "ui/profile/newshuqu.h"
 
 namespace setout::ui {
 namespace {
@@ -34,8 +34,8 @@ protected:
 };
 
 TEST_F(ToolMenuTest, ItemsComeInTheirOrder) {
-    const QStringList expected{"度分秒转度", "度转度分秒", "坐标正算", "坐标反算", "非完缓求半径R",
-                               "余弦定理求边角", "交点转线元起点参数", "结构物计算"};
+    const QStringList expected{"度分秒转度",    "度转度分秒",     "坐标正算",           "坐标反算",
+                               "非完缓求半径R", "余弦定理求边角", "交点转线元起点参数", "结构物计算"};
     QStringList shown;
     for (QAction* a : app.form1()->N10->actions())
         if (expected.contains(a->text())) shown << a->text();

@@ -6,8 +6,8 @@
 
 #include "ui/tools/huanheR.h"
 #include "ui/widgets/labeled_edit.h"
-#include "ui_test_support.h"
 #include "ui/widgets/widget_style.h"
+#include "ui_test_support.h"
 
 namespace setout::ui {
 namespace {

@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/formats/grid_file.h"
 #include "automation/outputs/report_plots.h"
+#include "core/formats/grid_file.h"
 #include "ui/tunnel/Unit6.h"
 #include "ui/tunnel/tunnel_report_window.h"
 #include "ui_test_support.h"
@@ -24,7 +24,8 @@ namespace {
 
 class TunnelReportTest : public AppTest {
 protected:
-    TunnelReportTest() : dir_(std::filesystem::temp_directory_path() / ("setout-tunnel-report-" + std::to_string(::getpid()))) {
+    TunnelReportTest()
+        : dir_(std::filesystem::temp_directory_path() / ("setout-tunnel-report-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(dir_);
     }
     ~TunnelReportTest() override { std::filesystem::remove_all(dir_); }
@@ -61,7 +62,8 @@ TEST_F(TunnelReportTest, ChecksAFileAndDrawsItsStations) {
     w->Stations->setCurrentIndex(1);
     std::string svg = w->PictureSvg();
     size_t marks = 0;
-    for (size_t at = svg.find("class=\"point\""); at != std::string::npos; at = svg.find("class=\"point\"", at + 1)) ++marks;
+    for (size_t at = svg.find("class=\"point\""); at != std::string::npos; at = svg.find("class=\"point\"", at + 1))
+        ++marks;
     EXPECT_EQ(marks, 2u);  // T1 and T3 at station 120
     EXPECT_FALSE(w->Picture->pixmap().isNull());
 
@@ -73,7 +75,8 @@ TEST_F(TunnelReportTest, ChecksAFileAndDrawsItsStations) {
     EXPECT_FALSE(QImage(Path("section.png")).isNull());
 
     w->ExcelButton->click();
-    EXPECT_EQ(messages.texts(), QStringList{FakeSpreadsheets::DoneMessage("批量超欠挖检查完成", kTunnelReportWorkbook)});
+    EXPECT_EQ(messages.texts(),
+              QStringList{FakeSpreadsheets::DoneMessage("批量超欠挖检查完成", kTunnelReportWorkbook)});
 }
 
 // A new tolerance sorts the points found again, without a new search: the

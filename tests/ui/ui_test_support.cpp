@@ -2,8 +2,8 @@
 
 #include <QTimer>
 
-#include "ui/base/qt_text.h"
 #include "automation/spreadsheet/workbook_files.h"
+#include "ui/base/qt_text.h"
 
 namespace setout::ui {
 

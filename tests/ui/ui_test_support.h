@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "ui/base/file_chooser.h"
-#include "ui/base/message_boxes.h"
 #include "automation/spreadsheet/recording_workbook.h"
 #include "ui/app/setout_app.h"
-#include "ui/widgets/text_grid_model.h"
+#include "ui/base/file_chooser.h"
+#include "ui/base/message_boxes.h"
 #include "ui/base/window_spreadsheet.h"
+#include "ui/widgets/text_grid_model.h"
 
 namespace setout::ui {
 

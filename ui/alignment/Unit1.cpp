@@ -10,35 +10,35 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include "core/alignment/alignment.h"
+#include "core/alignment/numbers.h"
+#include "core/formats/samples.h"
+#include "core/messages.h"
+#include "ui/alignment/Unit3.h"
+#include "ui/app/setout_app.h"
+#include "ui/base/fields.h"
+#include "ui/base/guard.h"
+#include "ui/base/message_boxes.h"
+#include "ui/base/qt_text.h"
+#include "ui/cad/drawing_window.h"
+#include "ui/cad/shiqu.h"
+#include "ui/profile/newshuqu.h"
+#include "ui/profile/shuquxian.h"
 #include "ui/tools/Unit10.h"
 #include "ui/tools/Unit12.h"
 #include "ui/tools/Unit2.h"
-#include "ui/alignment/Unit3.h"
 #include "ui/tools/Unit5.h"
-#include "ui/tunnel/Unit6.h"
 #include "ui/tools/Unit7.h"
-#include "core/alignment/alignment.h"
-#include "ui/tunnel/chaoqianwa.h"
 #include "ui/tools/fansuan.h"
-#include "ui/base/fields.h"
-#include "ui/base/guard.h"
 #include "ui/tools/huanheR.h"
+#include "ui/tools/zhengsuan.h"
+#include "ui/tunnel/Unit6.h"
+#include "ui/tunnel/chaoqianwa.h"
 #include "ui/widgets/link_label.h"
-#include "ui/base/message_boxes.h"
-#include "core/messages.h"
-#include "ui/profile/newshuqu.h"
-#include "core/alignment/numbers.h"
-#include "ui/base/qt_text.h"
-#include "core/formats/samples.h"
-#include "ui/app/setout_app.h"
-#include "ui/profile/shuquxian.h"
-#include "ui/widgets/table_file_commands.h"
 #include "ui/widgets/table_controls.h"
+#include "ui/widgets/table_file_commands.h"
 #include "ui/widgets/table_grid.h"
 #include "ui/widgets/widget_style.h"
-#include "ui/tools/zhengsuan.h"
-#include "ui/cad/drawing_window.h"
-#include "ui/cad/shiqu.h"
 
 namespace setout::ui {
 
@@ -50,8 +50,8 @@ TForm1::TForm1(SetoutApp& app) : app_(app) {
     CreateMenu();
     files_ = std::make_unique<TableFileCommands>(
         this, StringGrid1->table(), *Label11,
-        TableFileKind{{QStringLiteral("*.txt"), QStringLiteral("*.csv")}, QStringLiteral("txt"),
-                      QStringLiteral("平曲线参数")});
+        TableFileKind{
+            {QStringLiteral("*.txt"), QStringLiteral("*.csv")}, QStringLiteral("txt"), QStringLiteral("平曲线参数")});
     ConnectHandlers();
     FormCreate();
     resize(728, 382 + menuBar()->sizeHint().height());

@@ -33,7 +33,7 @@ public:
 
     // The line-element table and its commands.
     TableGrid* StringGrid1;
-    QLabel* Label11;  // current file
+    QLabel* Label11;       // current file
     QCheckBox* CheckBox1;  // edit mode
     QPushButton* Button1;  // add a row
     QPushButton* Button4;  // clear
@@ -44,9 +44,9 @@ public:
     QLabel* Label1;
     QLineEdit* Edit1;  // left distance
     QLabel* Label2;
-    QLineEdit* Edit2;  // right distance
+    QLineEdit* Edit2;   // right distance
     LinkLabel* Label3;  // opens the DMS tool
-    QLineEdit* Edit3;  // skew angle, degrees
+    QLineEdit* Edit3;   // skew angle, degrees
 
     // Single point.
     QGroupBox* GroupBox3;
@@ -69,7 +69,7 @@ public:
     // Batch calculation.
     QGroupBox* GroupBox2;
     QLabel* Label4;
-    QLineEdit* Edit4;  // spacing
+    QLineEdit* Edit4;      // spacing
     QPushButton* Button2;  // the list to a workbook
 
     // The left column under the table: the side-stake frame, then the

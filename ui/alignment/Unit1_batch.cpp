@@ -10,18 +10,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "automation/outputs/alignment_output.h"
+#include "automation/spreadsheet/workbook_files.h"
 #include "ui/alignment/Unit1.h"
 #include "ui/alignment/intersection_table_window.h"
-#include "ui/tunnel/Unit6.h"
+#include "ui/app/setout_app.h"
 #include "ui/base/command_lock.h"
-#include "automation/outputs/alignment_output.h"
 #include "ui/base/message_boxes.h"
 #include "ui/base/qt_text.h"
-#include "ui/app/setout_app.h"
+#include "ui/base/window_spreadsheet.h"
+#include "ui/tunnel/Unit6.h"
 #include "ui/widgets/table_grid.h"
 #include "ui/widgets/widget_style.h"
-#include "ui/base/window_spreadsheet.h"
-#include "automation/spreadsheet/workbook_files.h"
 
 namespace setout::ui {
 
@@ -53,8 +53,8 @@ void TForm1::Button2Click() {
     // it must not start while a list is taken from that table.
     CommandLock busy({Button2, app_.form6()->Button3}, {N6});
     Spreadsheet sheet = CommandSpreadsheet(this, workbook_name::kBatch);
-    RunOutcome outcome = RunBatchOutput(app_.mainTable().grid(), app_.profileTable().grid(), BatchInputs(*this),
-                                        sheet, WindowRunHooks(Gauge1, true));
+    RunOutcome outcome = RunBatchOutput(app_.mainTable().grid(), app_.profileTable().grid(), BatchInputs(*this), sheet,
+                                        WindowRunHooks(Gauge1, true));
     TellOutcome(outcome);
 }
 

@@ -3,12 +3,12 @@
 #include <QLabel>
 
 #include "core/alignment/alignment.h"
+#include "core/alignment/profile.h"
 #include "ui/alignment/Unit1.h"
 #include "ui/alignment/intersection_table_window.h"
 #include "ui/alignment/landxml_commands.h"
-#include "ui/base/message_boxes.h"
 #include "ui/app/setout_app.h"
-#include "core/alignment/profile.h"
+#include "ui/base/message_boxes.h"
 #include "ui/profile/newshuqu.h"
 #include "ui/widgets/table_grid.h"
 #include "ui/widgets/widget_style.h"

@@ -9,13 +9,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/alignment/Unit1.h"
-#include "ui/widgets/link_label.h"
 #include "core/alignment/alignment.h"
+#include "ui/alignment/Unit1.h"
+#include "ui/base/window_spreadsheet.h"
+#include "ui/widgets/link_label.h"
 #include "ui/widgets/table_controls.h"
 #include "ui/widgets/table_grid.h"
 #include "ui/widgets/widget_style.h"
-#include "ui/base/window_spreadsheet.h"
 
 namespace setout::ui {
 

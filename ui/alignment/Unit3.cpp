@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -12,19 +12,19 @@
 
 #include <algorithm>
 
-#include "ui/tunnel/Unit6.h"
 #include "core/alignment/alignment.h"
+#include "core/errors.h"
+#include "core/inverse/inverse_station.h"
+#include "core/messages.h"
+#include "ui/app/setout_app.h"
 #include "ui/base/caption_restore.h"
-#include "ui/tunnel/chaoqianwa.h"
 #include "ui/base/command_lock.h"
 #include "ui/base/fields.h"
 #include "ui/base/guard.h"
-#include "core/errors.h"
-#include "core/inverse/inverse_station.h"
 #include "ui/base/message_boxes.h"
-#include "core/messages.h"
 #include "ui/base/qt_text.h"
-#include "ui/app/setout_app.h"
+#include "ui/tunnel/Unit6.h"
+#include "ui/tunnel/chaoqianwa.h"
 #include "ui/widgets/text_grid_model.h"
 #include "ui/widgets/widget_style.h"
 
@@ -40,8 +40,7 @@ public:
     bool pressed() const { return pressed_; }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
-            return false;
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) return false;
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || widget->window() != window_) return false;
         pressed_ = true;
@@ -135,8 +134,8 @@ InverseOutcome TForm3::Calculate() {
                        [] { QCoreApplication::processEvents(); }, [&escape] { return escape.pressed(); }};
     InverseResult result;
     try {
-        result = InverseStation(table, profile, x, y, [](const std::string& failure) { ShowMessage(Text(failure)); },
-                                hooks);
+        result = InverseStation(
+            table, profile, x, y, [](const std::string& failure) { ShowMessage(Text(failure)); }, hooks);
     } catch (const Cancelled& cancelled) {
         for (QLineEdit* box : {Edit3, Edit4, Edit5, Edit6, Edit7}) box->setText(Text(cancelled.what()));
         EndCalculation(false);
@@ -172,8 +171,7 @@ void TForm3::EndCalculation(bool completed) {
 void TForm3::Button1Click() {
     try {
         Calculate();
-    } catch (const Cancelled&) {
-    }
+    } catch (const Cancelled&) {}
 }
 
 void TForm3::Timer1Timer() { restore_->Tick(); }

@@ -1,8 +1,8 @@
 #include "ui/alignment/alignment_calls.h"
 
-#include "ui/base/message_boxes.h"
-#include "core/messages.h"
 #include "core/alignment/profile.h"
+#include "core/messages.h"
+#include "ui/base/message_boxes.h"
 #include "ui/base/qt_text.h"
 
 namespace setout::ui {

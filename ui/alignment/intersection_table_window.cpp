@@ -12,13 +12,13 @@
 #include <utility>
 
 #include "core/alignment/alignment.h"
+#include "core/alignment/chainage.h"
+#include "core/alignment/numbers.h"
 #include "ui/alignment/Unit1.h"
+#include "ui/app/setout_app.h"
 #include "ui/base/guard.h"
 #include "ui/base/message_boxes.h"
 #include "ui/base/qt_text.h"
-#include "ui/app/setout_app.h"
-#include "core/alignment/chainage.h"
-#include "core/alignment/numbers.h"
 #include "ui/widgets/table_controls.h"
 #include "ui/widgets/table_file_commands.h"
 #include "ui/widgets/table_grid.h"
@@ -50,8 +50,8 @@ IntersectionTableWindow::IntersectionTableWindow(SetoutApp& app) : app_(app) {
     CreateControls();
     files_ = std::make_unique<TableFileCommands>(
         this, intersectionGrid->table(), *fileLabel,
-        TableFileKind{{QStringLiteral("*.csv"), QStringLiteral("*.txt")}, QStringLiteral("csv"),
-                      QStringLiteral("交点参数")});
+        TableFileKind{
+            {QStringLiteral("*.csv"), QStringLiteral("*.txt")}, QStringLiteral("csv"), QStringLiteral("交点参数")});
 
     connect(editModeBox, &QCheckBox::clicked, this, Guarded(this, &IntersectionTableWindow::editModeClicked));
     connect(addRowButton, &QPushButton::clicked, this, Guarded(this, &IntersectionTableWindow::addRowClicked));

@@ -32,11 +32,11 @@ public:
     ~IntersectionTableWindow() override;
 
     TableGrid* intersectionGrid;  // the intersection points
-    QLabel* fileLabel;          // current file
-    QCheckBox* editModeBox;    // edit mode, ticked: the table starts empty
+    QLabel* fileLabel;            // current file
+    QCheckBox* editModeBox;       // edit mode, ticked: the table starts empty
     QPushButton* addRowButton;    // add a row
-    QPushButton* clearButton;    // clear
-    QPushButton* convertButton;    // convert into the main table
+    QPushButton* clearButton;     // clear
+    QPushButton* convertButton;   // convert into the main table
 
     QGroupBox* mainPointBox;
     TableGrid* mainPointGrid;  // main points: 交点号, 主点, 里程, X, Y

@@ -26,8 +26,8 @@ std::optional<ChosenLandXml> ChooseLandXmlAlignment(QWidget* owner) {
     if (names.size() > 1) {
         QStringList items;
         for (const std::string& n : names) items << Text(n);
-        std::optional<int> picked =
-            ChooseFromList(owner, QStringLiteral("选择线路"), QStringLiteral("文件中有多条线路，请选择要导入的线路:"), items);
+        std::optional<int> picked = ChooseFromList(owner, QStringLiteral("选择线路"),
+                                                   QStringLiteral("文件中有多条线路，请选择要导入的线路:"), items);
         if (!picked) return std::nullopt;
         name = names.at(static_cast<size_t>(*picked));
     }

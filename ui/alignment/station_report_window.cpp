@@ -6,16 +6,16 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "core/errors.h"
+#include "core/formats/point_file.h"
+#include "core/inverse/inverse_station.h"
+#include "core/messages.h"
+#include "core/reports/field_report.h"
+#include "ui/app/setout_app.h"
 #include "ui/base/guard.h"
 #include "ui/base/message_boxes.h"
 #include "ui/base/qt_text.h"
-#include "ui/app/setout_app.h"
 #include "ui/base/window_spreadsheet.h"
-#include "core/errors.h"
-#include "core/reports/field_report.h"
-#include "core/inverse/inverse_station.h"
-#include "core/messages.h"
-#include "core/formats/point_file.h"
 #include "ui/widgets/report_table.h"
 #include "ui/widgets/text_grid_model.h"
 #include "ui/widgets/widget_style.h"
@@ -64,7 +64,8 @@ void StationReportWindow::Run(const QString& path) {
     table_ = StationOffsetTable(rows);
     FillReportTable(Results, table_);
     FileLabel->setText(QStringLiteral("点文件：") + path);
-    std::string summary = StationOffsetSummaryText(SummarizeStationOffsets(rows), static_cast<int>(file.badLines.size()));
+    std::string summary =
+        StationOffsetSummaryText(SummarizeStationOffsets(rows), static_cast<int>(file.badLines.size()));
     for (const BadPointLine& bad : file.badLines)
         summary += "\n第" + std::to_string(bad.line) + "行：" + bad.reason + "（" + bad.text + "）";
     Summary->setText(Text(summary));

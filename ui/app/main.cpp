@@ -2,9 +2,9 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include "ui/base/guard.h"
-#include "ui/app/setout_app.h"
 #include "core/formats/temporary_files.h"
+#include "ui/app/setout_app.h"
+#include "ui/base/guard.h"
 
 int main(int argc, char** argv) {
     setout::ui::GuardedApplication application(argc, argv);

@@ -1,35 +1,35 @@
 #include "ui/app/setout_app.h"
 
 #include "ui/alignment/Unit1.h"
+#include "ui/alignment/Unit3.h"
+#include "ui/alignment/alignment_calls.h"
+#include "ui/alignment/intersection_table_window.h"
+#include "ui/alignment/station_report_window.h"
+#include "ui/base/message_boxes.h"
 #include "ui/cad/Unit8.h"
 #include "ui/cad/cad_menu.h"
+#include "ui/cad/drawing_window.h"
+#include "ui/cad/shiqu.h"
+#include "ui/cad/window_cad.h"
+#include "ui/profile/newshuqu.h"
+#include "ui/profile/profile_picture_window.h"
+#include "ui/profile/shuquxian.h"
 #include "ui/sheet/sheet_window.h"
 #include "ui/tools/Unit10.h"
 #include "ui/tools/Unit11.h"
 #include "ui/tools/Unit12.h"
 #include "ui/tools/Unit2.h"
-#include "ui/alignment/Unit3.h"
 #include "ui/tools/Unit5.h"
-#include "ui/tunnel/Unit6.h"
 #include "ui/tools/Unit7.h"
-#include "ui/alignment/alignment_calls.h"
-#include "ui/alignment/intersection_table_window.h"
-#include "ui/cad/drawing_window.h"
-#include "ui/cad/shiqu.h"
-#include "ui/cad/window_cad.h"
-#include "ui/alignment/station_report_window.h"
-#include "ui/tunnel/tunnel_report_window.h"
-#include "ui/profile/profile_picture_window.h"
-#include "ui/base/message_boxes.h"
-#include "ui/tunnel/chaoqianwa.h"
-#include "ui/tunnel/chaoqianwafutu.h"
 #include "ui/tools/fansuan.h"
 #include "ui/tools/huanheR.h"
-#include "ui/profile/newshuqu.h"
-#include "ui/profile/shuquxian.h"
+#include "ui/tools/zhengsuan.h"
+#include "ui/tunnel/Unit6.h"
+#include "ui/tunnel/chaoqianwa.h"
+#include "ui/tunnel/chaoqianwafutu.h"
+#include "ui/tunnel/tunnel_report_window.h"
 #include "ui/widgets/table_grid.h"
 #include "ui/widgets/widget_style.h"
-#include "ui/tools/zhengsuan.h"
 
 namespace setout::ui {
 
@@ -69,10 +69,12 @@ SetoutApp::SetoutApp() {
     // sheet window stand in for programs of their own and belong to none:
     // a click on the main window brings it in front of them.
     const std::initializer_list<QWidget*> owned = {
-        form5_.get(),  form2_.get(), formfansuan_.get(), formzhengsuan_.get(), formshuquxian_.get(), form3_.get(),
-        form4_.get(),  suidao_.get(), suidaofutu_.get(), form6_.get(), forR_.get(), form7_.get(), form10_.get(),
-        form11_.get(), form12_.get(), intersectionTable_.get(), form8_.get(),
-        formshiqu_.get(), stationReport_.get(), tunnelReport_.get(), profilePicture_.get()};
+        form5_.get(),         form2_.get(),     formfansuan_.get(),   formzhengsuan_.get(),
+        formshuquxian_.get(), form3_.get(),     form4_.get(),         suidao_.get(),
+        suidaofutu_.get(),    form6_.get(),     forR_.get(),          form7_.get(),
+        form10_.get(),        form11_.get(),    form12_.get(),        intersectionTable_.get(),
+        form8_.get(),         formshiqu_.get(), stationReport_.get(), tunnelReport_.get(),
+        profilePicture_.get()};
     // (The X window system keeps a window above another only for a window of
     // the dialog kind; the flags of each window are kept otherwise.)
     for (QWidget* window : owned)

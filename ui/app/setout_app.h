@@ -52,26 +52,26 @@ public:
     // Shows the main window, centred on the desktop.
     void Start();
 
-    TForm1* form1() const { return form1_.get(); }  // main window
-    TForm5* form5() const { return form5_.get(); }  // DMS to degrees
-    TForm8* form8() const { return form8_.get(); }  // drawing assistant
-    TForm2* form2() const { return form2_.get(); }  // degrees to DMS
-    TFormfansuan* formfansuan() const { return formfansuan_.get(); }  // azimuth
+    TForm1* form1() const { return form1_.get(); }                          // main window
+    TForm5* form5() const { return form5_.get(); }                          // DMS to degrees
+    TForm8* form8() const { return form8_.get(); }                          // drawing assistant
+    TForm2* form2() const { return form2_.get(); }                          // degrees to DMS
+    TFormfansuan* formfansuan() const { return formfansuan_.get(); }        // azimuth
     TFormzhengsuan* formzhengsuan() const { return formzhengsuan_.get(); }  // forward point
     TFormshuquxian* formshuquxian() const { return formshuquxian_.get(); }  // single vertical curve
-    TForm3* form3() const { return form3_.get(); }  // inverse station
-    TForm4* form4() const { return form4_.get(); }  // whole-line profile
-    Tsuidao* suidao() const { return suidao_.get(); }  // manual tunnel check
-    Tsuidaofutu* suidaofutu() const { return suidaofutu_.get(); }  // its picture
-    TForm6* form6() const { return form6_.get(); }  // one-key tunnel check
-    TforR* forR() const { return forR_.get(); }  // transition radius
-    TForm7* form7() const { return form7_.get(); }  // cosine rule
-    TForm10* form10() const { return form10_.get(); }  // intersection point to element start
-    TForm11* form11() const { return form11_.get(); }  // its diagram
-    TForm12* form12() const { return form12_.get(); }  // structure corners
+    TForm3* form3() const { return form3_.get(); }                          // inverse station
+    TForm4* form4() const { return form4_.get(); }                          // whole-line profile
+    Tsuidao* suidao() const { return suidao_.get(); }                       // manual tunnel check
+    Tsuidaofutu* suidaofutu() const { return suidaofutu_.get(); }           // its picture
+    TForm6* form6() const { return form6_.get(); }                          // one-key tunnel check
+    TforR* forR() const { return forR_.get(); }                             // transition radius
+    TForm7* form7() const { return form7_.get(); }                          // cosine rule
+    TForm10* form10() const { return form10_.get(); }                       // intersection point to element start
+    TForm11* form11() const { return form11_.get(); }                       // its diagram
+    TForm12* form12() const { return form12_.get(); }                       // structure corners
     IntersectionTableWindow* intersectionTable() const { return intersectionTable_.get(); }  // 交点法转线元
-    SheetWindow* sheetWindow() const { return sheetWindow_.get(); }  // the open workbook
-    TFormshiqu* formshiqu() const { return formshiqu_.get(); }  // CAD point picking
+    SheetWindow* sheetWindow() const { return sheetWindow_.get(); }                          // the open workbook
+    TFormshiqu* formshiqu() const { return formshiqu_.get(); }                               // CAD point picking
     // Our own stand-in for the CAD program, not one of the start-up windows.
     DrawingWindow* drawingWindow() const { return drawingWindow_.get(); }
 
@@ -80,8 +80,8 @@ public:
     CadOperations& cad();
     // Installs `cad` (not owned); nullptr puts the drawing window back.
     void InstallCad(CadOperations* cad) { installedCad_ = cad; }
-    StationReportWindow* stationReport() const { return stationReport_.get(); }  // a point file's stations
-    TunnelReportWindow* tunnelReport() const { return tunnelReport_.get(); }  // a point file's tunnel check
+    StationReportWindow* stationReport() const { return stationReport_.get(); }     // a point file's stations
+    TunnelReportWindow* tunnelReport() const { return tunnelReport_.get(); }        // a point file's tunnel check
     ProfilePictureWindow* profilePicture() const { return profilePicture_.get(); }  // the profile's picture
 
     // The line-element table of the main window and the vertical-curve

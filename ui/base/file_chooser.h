@@ -12,11 +12,11 @@ class QWidget;
 namespace setout::ui {
 
 struct FileDialogOptions {
-    QString title;             // empty: the dialog's own
-    QStringList filters;       // one entry per file type, e.g. {"*.txt", "*.csv"}
-    QString defaultSuffix;     // added to a name typed without one, e.g. "txt"
-    QString defaultName;       // the file name the dialog starts with
-    bool mustExist = false;    // open: only existing files are accepted
+    QString title;                  // empty: the dialog's own
+    QStringList filters;            // one entry per file type, e.g. {"*.txt", "*.csv"}
+    QString defaultSuffix;          // added to a name typed without one, e.g. "txt"
+    QString defaultName;            // the file name the dialog starts with
+    bool mustExist = false;         // open: only existing files are accepted
     bool confirmOverwrite = false;  // save: ask before replacing a file
     // What the files are for ("drawing", "points", ...): dialogs of one kind
     // start in the folder the last of them ended in. Empty: the filters name

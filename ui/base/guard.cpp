@@ -27,8 +27,7 @@ namespace {
 
 class KeyDownFilter : public QObject {
 public:
-    KeyDownFilter(QWidget* target, std::function<void(int)> handler)
-        : QObject(target), handler_(std::move(handler)) {}
+    KeyDownFilter(QWidget* target, std::function<void(int)> handler) : QObject(target), handler_(std::move(handler)) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == parent() && event->type() == QEvent::KeyPress) {

@@ -42,8 +42,7 @@ void ReserveWidth(QWidget& box, int width) {
                                    QSizePolicy::Fixed);
     if (auto* grid = qobject_cast<QGridLayout*>(layout))
         grid->addItem(spacer, grid->rowCount(), 0, 1, std::max(grid->columnCount(), 1));
-    else
-        layout->addItem(spacer);
+    else layout->addItem(spacer);
 }
 
 // The caption and prompt of an input box.
@@ -69,8 +68,8 @@ public:
     }
 
     Answer AskWithCancel(QWidget* owner, const QString& title, const QString& text) override {
-        QMessageBox box(QMessageBox::NoIcon, title, text,
-                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, OwnerWindow(owner));
+        QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                        OwnerWindow(owner));
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::Cancel);
         MakeCompactDialog(box, title);

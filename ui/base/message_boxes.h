@@ -33,8 +33,7 @@ public:
     // Yes, No or Cancel (the close button and Escape cancel too).
     virtual Answer AskWithCancel(QWidget* owner, const QString& title, const QString& text) = 0;
     // OK gives the edited text, Cancel the default unchanged.
-    virtual QString Input(QWidget* owner, const QString& title, const QString& prompt,
-                          const QString& defaultText) = 0;
+    virtual QString Input(QWidget* owner, const QString& title, const QString& prompt, const QString& defaultText) = 0;
     // The index of the entry picked from `items`, nothing for Cancel.
     virtual std::optional<int> Choose(QWidget* owner, const QString& title, const QString& prompt,
                                       const QStringList& items) = 0;

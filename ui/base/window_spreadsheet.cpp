@@ -5,14 +5,14 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QProgressBar>
-#include <QStringList>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QUrl>
 #include <QWidget>
 
+#include "automation/spreadsheet/workbook_files.h"
 #include "ui/base/message_boxes.h"
 #include "ui/base/qt_text.h"
-#include "automation/spreadsheet/workbook_files.h"
 
 namespace setout::ui {
 
@@ -45,9 +45,10 @@ void InstallSpreadsheets(SpreadsheetProgram* program) { installed = program; }
 Spreadsheet CommandSpreadsheet(QWidget* owner, const std::string& what, WriteFailureBox box) {
     SpreadsheetHooks hooks;
     if (box == WriteFailureBox::TitledError)
-        hooks.writeFailed = [owner](const std::string& m) { ShowTitledMessage(owner, QStringLiteral("错误"), Text(m)); };
-    else
-        hooks.writeFailed = [](const std::string& m) { ShowMessage(Text(m)); };
+        hooks.writeFailed = [owner](const std::string& m) {
+            ShowTitledMessage(owner, QStringLiteral("错误"), Text(m));
+        };
+    else hooks.writeFailed = [](const std::string& m) { ShowMessage(Text(m)); };
     hooks.saveFailed = [](const std::string& m) { ReportError(Text(m)); };
     return Spreadsheet(Spreadsheets().Workbooks(what), std::move(hooks));
 }

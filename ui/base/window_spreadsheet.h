@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "automation/spreadsheet/myExcel.h"
 #include "automation/outputs/run_hooks.h"
+#include "automation/spreadsheet/myExcel.h"
 
 class QAction;
 class QProgressBar;
@@ -44,8 +44,7 @@ enum class WriteFailureBox { Plain, TitledError };
 
 // The spreadsheet of one command of `owner`. The command closes its workbook
 // before it ends; a cell that cannot be written is told as `box` says.
-Spreadsheet CommandSpreadsheet(QWidget* owner, const std::string& what,
-                               WriteFailureBox box = WriteFailureBox::Plain);
+Spreadsheet CommandSpreadsheet(QWidget* owner, const std::string& what, WriteFailureBox box = WriteFailureBox::Plain);
 
 // Where a command's closing message shows: a plain message, or a box of
 // `owner` with a title of its own ("提示").

@@ -10,24 +10,23 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <climits>
 
+#include "automation/cad/cad_canvas.h"
 #include "ui/alignment/Unit1.h"
 #include "ui/app/setout_app.h"
 #include "ui/base/guard.h"
 #include "ui/base/message_boxes.h"
 #include "ui/base/qt_text.h"
-#include "ui/app/setout_app.h"
 #include "ui/base/sheet_seam.h"
 #include "ui/sheet/sheet_window.h"
-#include "automation/cad/cad_canvas.h"
 #include "ui/widgets/widget_style.h"
 
 namespace setout::ui {
@@ -142,8 +141,9 @@ TForm8::TForm8(SetoutApp& app) : app_(app) {
     Gauge1->setRange(0, 100);
     Gauge1->setValue(0);
     Gauge1->setFormat(QStringLiteral("%p%"));
-    Gauge1->setStyleSheet(QStringLiteral("QProgressBar { text-align: center; } "
-                                         "QProgressBar::chunk { background-color: blue; }"));
+    Gauge1->setStyleSheet(
+        QStringLiteral("QProgressBar { text-align: center; } "
+                       "QProgressBar::chunk { background-color: blue; }"));
     SheetButton = Named<QPushButton>("SheetButton", QStringLiteral("表格窗口"));
 
     GroupBox1 = Named<QGroupBox>("GroupBox1", QStringLiteral("操作说明"));

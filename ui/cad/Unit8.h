@@ -37,14 +37,14 @@ public:
     QLabel* Label5;
     QSpinBox* SpinEdit4;  // start column
     QLabel* Label6;
-    QSpinBox* SpinEdit5;  // count
+    QSpinBox* SpinEdit5;   // count
     QCheckBox* CheckBox1;  // automatic count
     QCheckBox* CheckBox2;  // start position from the active cell
     QGroupBox* GroupBox3;  // remarks
     QLabel* Label7;        // remark row once taken
     QLabel* Label8;        // remark column once taken
     QLabel* Label9;
-    QSpinBox* SpinEdit6;  // text height
+    QSpinBox* SpinEdit6;   // text height
     QCheckBox* CheckBox3;  // remarks from the active cell
     QPushButton* Button1;  // draws
     QProgressBar* Gauge1;

@@ -4,16 +4,16 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "automation/cad/cad_operations.h"
+#include "automation/cad/plan_drawing.h"
 #include "ui/alignment/Unit1.h"
 #include "ui/app/setout_app.h"
+#include "ui/base/guard.h"
 #include "ui/cad/Unit8.h"
 #include "ui/cad/drawing_window.h"
 #include "ui/sheet/sheet_window.h"
-#include "ui/widgets/widget_style.h"
-#include "ui/base/guard.h"
-#include "automation/cad/cad_operations.h"
-#include "automation/cad/plan_drawing.h"
 #include "ui/widgets/text_grid_model.h"
+#include "ui/widgets/widget_style.h"
 
 namespace setout::ui {
 

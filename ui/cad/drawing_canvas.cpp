@@ -20,8 +20,8 @@ namespace {
 const QColor kGround{33, 40, 48};
 const QColor kCrosshair{200, 200, 200};
 const QColor kMarker{255, 220, 0};
-constexpr int kPickBox = 5;       // half the side of the box at the crosshair
-constexpr int kMarkerSize = 7;    // half the side of a snap marker
+constexpr int kPickBox = 5;     // half the side of the box at the crosshair
+constexpr int kMarkerSize = 7;  // half the side of a snap marker
 constexpr double kSnapPixels = 10;
 constexpr double kMinTextPixels = 4;  // smaller texts are left out of the picture
 constexpr int kPanSettleMs = 60;
@@ -40,45 +40,45 @@ void DrawMarker(QPainter& p, Snap::Kind kind, QPointF at) {
     const double s = kMarkerSize;
     const QRectF square(at.x() - s, at.y() - s, 2 * s, 2 * s);
     switch (kind) {
-        case Snap::Kind::End: p.drawRect(square); break;
-        case Snap::Kind::Mid:
-            p.drawPolygon(QPolygonF({QPointF(at.x(), at.y() - s), QPointF(at.x() + s, at.y() + s),
-                                     QPointF(at.x() - s, at.y() + s)}));
-            break;
-        case Snap::Kind::Centre: p.drawEllipse(square); break;
-        case Snap::Kind::Node:
-            p.drawEllipse(square);
-            p.drawLine(square.topLeft(), square.bottomRight());
-            p.drawLine(square.topRight(), square.bottomLeft());
-            break;
-        case Snap::Kind::Insertion:
-            p.drawRect(square);
-            p.drawRect(square.adjusted(s / 2, s / 2, -s / 2, -s / 2));
-            break;
-        case Snap::Kind::Quadrant:
-            p.drawPolygon(QPolygonF({QPointF(at.x(), at.y() - s), QPointF(at.x() + s, at.y()),
-                                     QPointF(at.x(), at.y() + s), QPointF(at.x() - s, at.y())}));
-            break;
-        case Snap::Kind::Intersection:
-            p.drawLine(square.topLeft(), square.bottomRight());
-            p.drawLine(square.topRight(), square.bottomLeft());
-            break;
-        case Snap::Kind::Perpendicular:
-            p.drawLine(square.bottomLeft(), square.bottomRight());
-            p.drawLine(square.bottomLeft(), square.topLeft());
-            p.drawPolyline(QPolygonF({QPointF(at.x() - s, at.y()), at, QPointF(at.x(), at.y() + s)}));
-            break;
-        case Snap::Kind::Tangent:
-            // A circle with the line that touches it on top.
-            p.drawEllipse(QPointF(at.x(), at.y() + s / 4), 0.75 * s, 0.75 * s);
-            p.drawLine(QPointF(at.x() - s, at.y() - s / 2), QPointF(at.x() + s, at.y() - s / 2));
-            break;
-        case Snap::Kind::Nearest:
-            p.drawLine(square.topLeft(), square.topRight());
-            p.drawLine(square.topRight(), square.bottomLeft());
-            p.drawLine(square.bottomLeft(), square.bottomRight());
-            p.drawLine(square.bottomRight(), square.topLeft());
-            break;
+    case Snap::Kind::End: p.drawRect(square); break;
+    case Snap::Kind::Mid:
+        p.drawPolygon(
+            QPolygonF({QPointF(at.x(), at.y() - s), QPointF(at.x() + s, at.y() + s), QPointF(at.x() - s, at.y() + s)}));
+        break;
+    case Snap::Kind::Centre: p.drawEllipse(square); break;
+    case Snap::Kind::Node:
+        p.drawEllipse(square);
+        p.drawLine(square.topLeft(), square.bottomRight());
+        p.drawLine(square.topRight(), square.bottomLeft());
+        break;
+    case Snap::Kind::Insertion:
+        p.drawRect(square);
+        p.drawRect(square.adjusted(s / 2, s / 2, -s / 2, -s / 2));
+        break;
+    case Snap::Kind::Quadrant:
+        p.drawPolygon(QPolygonF({QPointF(at.x(), at.y() - s), QPointF(at.x() + s, at.y()), QPointF(at.x(), at.y() + s),
+                                 QPointF(at.x() - s, at.y())}));
+        break;
+    case Snap::Kind::Intersection:
+        p.drawLine(square.topLeft(), square.bottomRight());
+        p.drawLine(square.topRight(), square.bottomLeft());
+        break;
+    case Snap::Kind::Perpendicular:
+        p.drawLine(square.bottomLeft(), square.bottomRight());
+        p.drawLine(square.bottomLeft(), square.topLeft());
+        p.drawPolyline(QPolygonF({QPointF(at.x() - s, at.y()), at, QPointF(at.x(), at.y() + s)}));
+        break;
+    case Snap::Kind::Tangent:
+        // A circle with the line that touches it on top.
+        p.drawEllipse(QPointF(at.x(), at.y() + s / 4), 0.75 * s, 0.75 * s);
+        p.drawLine(QPointF(at.x() - s, at.y() - s / 2), QPointF(at.x() + s, at.y() - s / 2));
+        break;
+    case Snap::Kind::Nearest:
+        p.drawLine(square.topLeft(), square.topRight());
+        p.drawLine(square.topRight(), square.bottomLeft());
+        p.drawLine(square.bottomLeft(), square.bottomRight());
+        p.drawLine(square.bottomRight(), square.topLeft());
+        break;
     }
 }
 
@@ -302,10 +302,8 @@ void DrawingCanvas::paintEvent(QPaintEvent*) {
 }
 
 void DrawingCanvas::resizeEvent(QResizeEvent*) {
-    if (fitPending_)
-        fit();
-    else
-        viewChanged();
+    if (fitPending_) fit();
+    else viewChanged();
 }
 
 void DrawingCanvas::wheelEvent(QWheelEvent* event) {

@@ -81,8 +81,8 @@ private:
 
     std::shared_ptr<const DrawingScene> scene_;
     std::vector<bool> layerVisible_;
-    drawing::Point2 centre_;  // world point at the middle of the canvas
-    double scale_ = 1;        // pixels per drawing unit
+    drawing::Point2 centre_;   // world point at the middle of the canvas
+    double scale_ = 1;         // pixels per drawing unit
     bool fitPending_ = false;  // fit again on resize until the user moves the view
     bool snapOn_ = true;
     SnapKinds snapKinds_ = kAllSnapKinds;
@@ -91,8 +91,8 @@ private:
 
     QPixmap cache_;
     bool cacheValid_ = false;
-    QPoint cacheShift_;      // how far a pan moved the view since the picture was made
-    QTimer* settle_;         // paints afresh when a pan rests
+    QPoint cacheShift_;  // how far a pan moved the view since the picture was made
+    QTimer* settle_;     // paints afresh when a pan rests
     std::optional<QPointF> cursor_;
     std::optional<Snap> snap_;
     std::optional<QPoint> panFrom_;

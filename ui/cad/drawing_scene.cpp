@@ -63,12 +63,12 @@ double Distance2(const Point2& a, const Point2& b) { return (a.x - b.x) * (a.x -
 Snap::Kind SnapKindOf(drawing::SnapPoint::Kind k) {
     using K = drawing::SnapPoint::Kind;
     switch (k) {
-        case K::End: return Snap::Kind::End;
-        case K::Mid: return Snap::Kind::Mid;
-        case K::Centre: return Snap::Kind::Centre;
-        case K::Node: return Snap::Kind::Node;
-        case K::Insertion: return Snap::Kind::Insertion;
-        case K::Quadrant: return Snap::Kind::Quadrant;
+    case K::End: return Snap::Kind::End;
+    case K::Mid: return Snap::Kind::Mid;
+    case K::Centre: return Snap::Kind::Centre;
+    case K::Node: return Snap::Kind::Node;
+    case K::Insertion: return Snap::Kind::Insertion;
+    case K::Quadrant: return Snap::Kind::Quadrant;
     }
     return Snap::Kind::End;
 }
@@ -76,16 +76,16 @@ Snap::Kind SnapKindOf(drawing::SnapPoint::Kind k) {
 // Which snaps win over which: the lower rank, then the closer one.
 int RankOf(Snap::Kind k) {
     switch (k) {
-        case Snap::Kind::End:
-        case Snap::Kind::Node:
-        case Snap::Kind::Insertion:
-        case Snap::Kind::Intersection: return 0;
-        case Snap::Kind::Mid:
-        case Snap::Kind::Centre:
-        case Snap::Kind::Quadrant:
-        case Snap::Kind::Tangent: return 1;
-        case Snap::Kind::Perpendicular: return 2;
-        case Snap::Kind::Nearest: return 3;
+    case Snap::Kind::End:
+    case Snap::Kind::Node:
+    case Snap::Kind::Insertion:
+    case Snap::Kind::Intersection: return 0;
+    case Snap::Kind::Mid:
+    case Snap::Kind::Centre:
+    case Snap::Kind::Quadrant:
+    case Snap::Kind::Tangent: return 1;
+    case Snap::Kind::Perpendicular: return 2;
+    case Snap::Kind::Nearest: return 3;
     }
     return 3;
 }
@@ -265,10 +265,8 @@ void GridIndex::build(const std::vector<WorldBox>& boxes) {
         }
     };
     each([&](uint32_t i, long cell) {
-        if (cell < 0)
-            large_.push_back(i);
-        else
-            ++perCell[cell + 1];
+        if (cell < 0) large_.push_back(i);
+        else ++perCell[cell + 1];
     });
     for (size_t c = 1; c < perCell.size(); ++c) perCell[c] += perCell[c - 1];
     start_ = perCell;

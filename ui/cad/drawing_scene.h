@@ -26,7 +26,16 @@ struct WorldBox {
 // a primitive.
 struct Snap {
     enum class Kind : uint8_t {
-        End, Mid, Centre, Node, Insertion, Quadrant, Intersection, Perpendicular, Tangent, Nearest
+        End,
+        Mid,
+        Centre,
+        Node,
+        Insertion,
+        Quadrant,
+        Intersection,
+        Perpendicular,
+        Tangent,
+        Nearest
     };
     static constexpr int kKinds = 10;
     Kind kind = Kind::End;
@@ -35,7 +44,7 @@ struct Snap {
 
 // The part of a ray or an xline within `box`; none when it passes by.
 std::optional<std::pair<drawing::Point2, drawing::Point2>> ClipUnbounded(const drawing::Primitive& line,
-                                                                        const WorldBox& box);
+                                                                         const WorldBox& box);
 
 // The kinds object snap looks for, a bit for each Snap::Kind.
 using SnapKinds = uint32_t;

@@ -7,8 +7,8 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,15 +19,15 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "automation/cad/cad_operations.h"
+#include "automation/dxf/dxf_reader.h"
+#include "automation/dxf/dxf_writer.h"
 #include "ui/base/file_chooser.h"
 #include "ui/base/guard.h"
 #include "ui/base/message_boxes.h"
 #include "ui/base/qt_text.h"
 #include "ui/cad/drawing_canvas.h"
 #include "ui/cad/drawing_scene.h"
-#include "automation/cad/cad_operations.h"
-#include "automation/dxf/dxf_reader.h"
-#include "automation/dxf/dxf_writer.h"
 #include "ui/widgets/widget_style.h"
 
 namespace setout::ui {
@@ -203,9 +203,9 @@ bool DrawingWindow::saveFile(const QString& path) {
     modified_ = false;
     updateCaption();
     if (!drawing_->skipped.empty())
-        ShowTitledMessage(this, QStringLiteral("提示"),
-                          QStringLiteral("图形已保存。原图中本程序不能保存的实体未写入文件：") +
-                              SkippedList(drawing_->skipped));
+        ShowTitledMessage(
+            this, QStringLiteral("提示"),
+            QStringLiteral("图形已保存。原图中本程序不能保存的实体未写入文件：") + SkippedList(drawing_->skipped));
     return true;
 }
 
@@ -258,8 +258,8 @@ void DrawingWindow::present(QWidget* caller) {
         if (caller && caller->isVisible()) {
             // Beside the caller, on the side with more room.
             const QRect c = caller->frameGeometry();
-            const int x = (room.right() - c.right() >= c.left() - room.left()) ? c.right() + kGap
-                                                                                  : c.left() - kGap - width();
+            const int x =
+                (room.right() - c.right() >= c.left() - room.left()) ? c.right() + kGap : c.left() - kGap - width();
             move(x, c.top());
             KeepOnScreen(this);
         } else {
@@ -345,8 +345,9 @@ std::optional<QString> DrawingWindow::fileForCadProgram() {
     }
     if (!path_.isEmpty() && !modified_) return path_;
     const QString name = QFileInfo(path_.isEmpty() ? QStringLiteral("新图形.dxf") : path_).completeBaseName();
-    const QString file = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-                             .filePath(QStringLiteral("setout-%1-%2.dxf").arg(name).arg(QCoreApplication::applicationPid()));
+    const QString file =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+            .filePath(QStringLiteral("setout-%1-%2.dxf").arg(name).arg(QCoreApplication::applicationPid()));
     try {
         drawing::WriteDxfFile(*drawing_, FilePath(file));
     } catch (const std::exception& e) {
@@ -415,12 +416,9 @@ void DrawingWindow::layerChecked() {
 }
 
 void DrawingWindow::updateCaption() {
-    if (!drawing_)
-        setWindowTitle(QStringLiteral("图形"));
-    else if (path_.isEmpty())
-        setWindowTitle(QStringLiteral("图形 - 新图形"));
-    else
-        setWindowTitle(QStringLiteral("图形 - ") + QFileInfo(path_).fileName());
+    if (!drawing_) setWindowTitle(QStringLiteral("图形"));
+    else if (path_.isEmpty()) setWindowTitle(QStringLiteral("图形 - 新图形"));
+    else setWindowTitle(QStringLiteral("图形 - ") + QFileInfo(path_).fileName());
 }
 
 void DrawingWindow::showCursor(double x, double y) {

@@ -11,8 +11,8 @@
 #include <optional>
 
 #include "automation/dxf/drawing.h"
-#include "ui/cad/drawing_scene.h"
 #include "automation/dxf/flatten.h"
+#include "ui/cad/drawing_scene.h"
 
 class QAction;
 class QCheckBox;
@@ -33,19 +33,19 @@ public:
     DrawingWindow();
     ~DrawingWindow() override;
 
-    QMenu* fileMenu;     // 文件
-    QAction* openAction;   // open
-    QAction* saveAction;   // save
-    QAction* closeAction;   // close the drawing
-    QAction* openInCadAction;   // open in the desktop's CAD program
-    QMenu* viewMenu;     // 视图
-    QAction* zoomExtentsAction;   // zoom extents
-    QMenu* snapMenu;  // 对象捕捉: a checkable action for each kind of snap
+    QMenu* fileMenu;             // 文件
+    QAction* openAction;         // open
+    QAction* saveAction;         // save
+    QAction* closeAction;        // close the drawing
+    QAction* openInCadAction;    // open in the desktop's CAD program
+    QMenu* viewMenu;             // 视图
+    QAction* zoomExtentsAction;  // zoom extents
+    QMenu* snapMenu;             // 对象捕捉: a checkable action for each kind of snap
     DrawingCanvas* canvas;
-    QListWidget* layerList;  // one box per layer: shown or not
-    QLineEdit* promptLine;   // the prompt of a waiting pick
-    QCheckBox* snapBox;      // "对象捕捉"
-    QLabel* coordinatesLabel;     // cursor x y in the user coordinate system
+    QListWidget* layerList;    // one box per layer: shown or not
+    QLineEdit* promptLine;     // the prompt of a waiting pick
+    QCheckBox* snapBox;        // "对象捕捉"
+    QLabel* coordinatesLabel;  // cursor x y in the user coordinate system
 
     bool hasDrawing() const { return drawing_.has_value(); }
     // Raises CadError when no drawing is open.

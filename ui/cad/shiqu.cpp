@@ -10,10 +10,10 @@
 
 #include <utility>
 
+#include "ui/app/setout_app.h"
 #include "ui/base/fields.h"
 #include "ui/base/guard.h"
 #include "ui/base/message_boxes.h"
-#include "ui/app/setout_app.h"
 #include "ui/base/window_spreadsheet.h"
 #include "ui/cad/window_cad.h"
 #include "ui/widgets/link_label.h"
@@ -59,8 +59,8 @@ TFormshiqu::TFormshiqu(SetoutApp& app) : app_(app) {
     Button2 = Named<QPushButton>("Button2", QStringLiteral("输出到excel"));
     Label5 = Named<QLabel>("Label5", QStringLiteral("拾取坐标时，按ESC键结束。"));
     Label7 = Named<LinkLabel>("Label7", QStringLiteral("帮助及捐赠"));
-    for (QWidget* small : std::initializer_list<QWidget*>{Label1, Label2, Label3, Label4, Label5, Label7, Button1,
-                                                          Button2, CheckBox1})
+    for (QWidget* small :
+         std::initializer_list<QWidget*>{Label1, Label2, Label3, Label4, Label5, Label7, Button1, Button2, CheckBox1})
         SetLargeText(small, 11);
 
     auto* fields = new QGridLayout;
@@ -112,7 +112,8 @@ void TFormshiqu::Button1Click() {
         const QString offered = Edit3->text() + Text(NumberText(FieldNumber(Edit4) + n));
         const QString station =
             InputBox(this, QStringLiteral("请输入拾取点的桩号"), QStringLiteral("请输入桩号"), offered);
-        ListBox1->insertItem(0, station + QStringLiteral(" x=") + Edit1->text() + QStringLiteral(" y=") + Edit2->text());
+        ListBox1->insertItem(0,
+                             station + QStringLiteral(" x=") + Edit1->text() + QStringLiteral(" y=") + Edit2->text());
         setWindowTitle(station + QStringLiteral("拾取成功"));
         stations.prepend(station);
         xTexts.prepend(Edit1->text());

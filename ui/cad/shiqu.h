@@ -31,7 +31,7 @@ public:
     QLabel* Label3;
     QLineEdit* Edit3;  // station prefix
     QLabel* Label4;
-    QLineEdit* Edit4;  // base station number
+    QLineEdit* Edit4;      // base station number
     QPushButton* Button1;  // the pick sequence
     QCheckBox* CheckBox1;  // exchange X and Y
     QListWidget* ListBox1;

@@ -26,8 +26,7 @@ double Cross(const Point2& a, const Point2& b) { return a.x * b.y - a.y * b.x; }
 struct Plane {
     Point2 c, u, v;
     double det = 0;
-    explicit Plane(const Curve& k)
-        : c{k.centre.x, k.centre.y}, u{k.u.x, k.u.y}, v{k.v.x, k.v.y}, det(Cross(u, v)) {}
+    explicit Plane(const Curve& k) : c{k.centre.x, k.centre.y}, u{k.u.x, k.u.y}, v{k.v.x, k.v.y}, det(Cross(u, v)) {}
     bool flat() const { return std::abs(det) <= 1e-12 * (Dot(u, u) + Dot(v, v)); }
     Point2 at(double t) const {
         return {c.x + u.x * std::cos(t) + v.x * std::sin(t), c.y + u.y * std::cos(t) + v.y * std::sin(t)};
@@ -41,9 +40,7 @@ struct Plane {
         const Point2 q = local(Sub(p, c));
         return std::atan2(q.y, q.x);
     }
-    double size() const {
-        return std::max({std::abs(c.x), std::abs(c.y), std::hypot(u.x, u.y), std::hypot(v.x, v.y)});
-    }
+    double size() const { return std::max({std::abs(c.x), std::abs(c.y), std::hypot(u.x, u.y), std::hypot(v.x, v.y)}); }
     bool circular() const {
         const double uu = Dot(u, u);
         return std::abs(uu - Dot(v, v)) <= 1e-9 * uu && std::abs(Dot(u, v)) <= 1e-9 * uu;
@@ -101,7 +98,6 @@ std::vector<Point2> LineMeetsCurve(const Point2& a, const Point2& b, const Curve
     }
     return found;
 }
-
 
 bool Circular(const Curve& k) { return !Plane(k).flat() && Plane(k).circular(); }
 
@@ -167,7 +163,8 @@ std::vector<Point2> Meetings(const Piece& p, const Piece& q, double reach) {
     // Curves are searched from where their chords cross, near enough to it.
     const std::optional<Point2> x = LinesCross(p.a, p.b, q.a, q.b);
     if (!x) return {};
-    const double near = std::max({reach, std::hypot(p.b.x - p.a.x, p.b.y - p.a.y), std::hypot(q.b.x - q.a.x, q.b.y - q.a.y)});
+    const double near =
+        std::max({reach, std::hypot(p.b.x - p.a.x, p.b.y - p.a.y), std::hypot(q.b.x - q.a.x, q.b.y - q.a.y)});
     if (SegmentDistance(*x, p.a, p.b) > near || SegmentDistance(*x, q.a, q.b) > near) return {};
     const std::optional<Point2> m = CurvesMeet(*p.curve, *q.curve, *x);
     if (m) return {*m};

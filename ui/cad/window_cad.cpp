@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QPushButton>
 
+#include "ui/app/setout_app.h"
 #include "ui/base/command_lock.h"
 #include "ui/base/message_boxes.h"
 #include "ui/base/qt_text.h"
-#include "ui/app/setout_app.h"
 #include "ui/cad/drawing_window.h"
 #include "ui/cad/shiqu.h"
 #include "ui/tools/fansuan.h"

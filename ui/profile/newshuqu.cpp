@@ -1,6 +1,6 @@
 #include "ui/profile/newshuqu.h"
-#include "ui/profile/profile_picture_window.h"
 #include "ui/base/command_lock.h"
+#include "ui/profile/profile_picture_window.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -14,31 +14,37 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "automation/outputs/profile_output.h"
+#include "automation/spreadsheet/workbook_files.h"
+#include "core/alignment/numbers.h"
+#include "core/alignment/profile.h"
 #include "core/errors.h"
+#include "core/formats/samples.h"
+#include "core/messages.h"
+#include "ui/app/setout_app.h"
 #include "ui/base/fields.h"
 #include "ui/base/guard.h"
 #include "ui/base/message_boxes.h"
-#include "core/messages.h"
-#include "core/alignment/numbers.h"
-#include "core/alignment/profile.h"
-#include "automation/outputs/profile_output.h"
 #include "ui/base/qt_text.h"
-#include "core/formats/samples.h"
-#include "ui/app/setout_app.h"
-#include "ui/widgets/table_file_commands.h"
+#include "ui/base/window_spreadsheet.h"
 #include "ui/widgets/table_controls.h"
+#include "ui/widgets/table_file_commands.h"
 #include "ui/widgets/table_grid.h"
 #include "ui/widgets/widget_style.h"
-#include "ui/base/window_spreadsheet.h"
-#include "automation/spreadsheet/workbook_files.h"
 
 namespace setout::ui {
 
 namespace {
 
-const char* const kNote[] = {"说明：", "上坡为正，如5%则输入5", "下坡为负，如-4%则输入", "-4，即只输入%之前的数。",
-                             "注意：在主界面计算的三维", "坐标的高程，如未在此界面", "输入或打开新的竖曲线要素",
-                             "参数，则调用默认的示例计", "算高程。"};
+const char* const kNote[] = {"说明：",
+                             "上坡为正，如5%则输入5",
+                             "下坡为负，如-4%则输入",
+                             "-4，即只输入%之前的数。",
+                             "注意：在主界面计算的三维",
+                             "坐标的高程，如未在此界面",
+                             "输入或打开新的竖曲线要素",
+                             "参数，则调用默认的示例计",
+                             "算高程。"};
 
 }  // namespace
 
@@ -48,8 +54,8 @@ TForm4::TForm4(SetoutApp& app) : app_(app) {
     CreateControls();
     files_ = std::make_unique<TableFileCommands>(
         this, StringGrid1->table(), *Label6,
-        TableFileKind{{QStringLiteral("*.ini"), QStringLiteral("*.csv")}, QStringLiteral("ini"),
-                      QStringLiteral("竖曲线参数")});
+        TableFileKind{
+            {QStringLiteral("*.ini"), QStringLiteral("*.csv")}, QStringLiteral("ini"), QStringLiteral("竖曲线参数")});
 
     connect(CheckBox1, &QCheckBox::clicked, this, Guarded(this, &TForm4::CheckBox1Click));
     connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm4::Button1Click));
@@ -60,7 +66,8 @@ TForm4::TForm4(SetoutApp& app) : app_(app) {
     connect(N2, &QAction::triggered, this, Guarded(this, &TForm4::N2Click));
     connect(N3, &QAction::triggered, this, Guarded(this, &TForm4::N3Click));
     connect(N5, &QAction::triggered, this, Guarded(this, &TForm4::N5Click));
-    connect(NProfilePicture, &QAction::triggered, this, [this] { RunGuarded([this] { ShowWindow(app_.profilePicture()); }); });
+    connect(NProfilePicture, &QAction::triggered, this,
+            [this] { RunGuarded([this] { ShowWindow(app_.profilePicture()); }); });
     connect(N4, &QAction::triggered, this, Guarded(this, &TForm4::N4Click));
     connect(NLandXmlImport, &QAction::triggered, this, Guarded(this, &TForm4::LandXmlImportClick));
     connect(NLandXmlExport, &QAction::triggered, this, Guarded(this, &TForm4::LandXmlExportClick));
@@ -89,8 +96,8 @@ void TForm4::CreateControls() {
     StringGrid1->setHeaderColor(kSkyBlue);
     page->addWidget(StringGrid1, 1);
 
-    TableControls controls = AddTableControls(page, {"Label6", "CheckBox1", "Button1", "Button2"},
-                                              QStringLiteral("选中可以修改表格数据"));
+    TableControls controls =
+        AddTableControls(page, {"Label6", "CheckBox1", "Button1", "Button2"}, QStringLiteral("选中可以修改表格数据"));
     Label6 = controls.fileLabel;
     CheckBox1 = controls.editBox;
     Button1 = controls.addRow;

@@ -2,10 +2,10 @@
 // in, the main window's alignment with this profile out.
 #include <QLabel>
 
-#include "ui/alignment/landxml_commands.h"
-#include "ui/base/message_boxes.h"
-#include "ui/app/setout_app.h"
 #include "core/alignment/profile.h"
+#include "ui/alignment/landxml_commands.h"
+#include "ui/app/setout_app.h"
+#include "ui/base/message_boxes.h"
 #include "ui/profile/newshuqu.h"
 #include "ui/widgets/table_grid.h"
 
@@ -33,8 +33,6 @@ void TForm4::LandXmlImportClick() {
 
 // A LandXML profile belongs to an alignment: the file holds the main
 // window's line elements with this window's vertical curves.
-void TForm4::LandXmlExportClick() {
-    ExportLandXml(this, app_.mainTable().grid(), &StringGrid1->table().grid());
-}
+void TForm4::LandXmlExportClick() { ExportLandXml(this, app_.mainTable().grid(), &StringGrid1->table().grid()); }
 
 }  // namespace setout::ui

@@ -6,16 +6,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "automation/outputs/report_plots.h"
+#include "core/alignment/chainage.h"
+#include "core/alignment/profile.h"
+#include "ui/app/setout_app.h"
 #include "ui/base/guard.h"
 #include "ui/base/message_boxes.h"
 #include "ui/base/qt_text.h"
-#include "ui/app/setout_app.h"
-#include "core/alignment/chainage.h"
-#include "core/alignment/profile.h"
 #include "ui/profile/newshuqu.h"
-#include "automation/outputs/report_plots.h"
-#include "ui/widgets/text_grid_model.h"
 #include "ui/widgets/svg_picture.h"
+#include "ui/widgets/text_grid_model.h"
 #include "ui/widgets/widget_style.h"
 
 namespace setout::ui {
@@ -72,8 +72,6 @@ void ProfilePictureWindow::resizeEvent(QResizeEvent* event) {
     Refresh();
 }
 
-void ProfilePictureWindow::SaveClick() {
-    SavePicture(this, PictureSvg());
-}
+void ProfilePictureWindow::SaveClick() { SavePicture(this, PictureSvg()); }
 
 }  // namespace setout::ui

@@ -13,15 +13,15 @@
 
 #include <array>
 
+#include "automation/outputs/single_curve_output.h"
+#include "automation/spreadsheet/workbook_files.h"
 #include "ui/base/fields.h"
 #include "ui/base/guard.h"
-#include "ui/widgets/link_label.h"
 #include "ui/base/message_boxes.h"
 #include "ui/base/qt_text.h"
-#include "automation/outputs/single_curve_output.h"
-#include "ui/widgets/widget_style.h"
 #include "ui/base/window_spreadsheet.h"
-#include "automation/spreadsheet/workbook_files.h"
+#include "ui/widgets/link_label.h"
+#include "ui/widgets/widget_style.h"
 
 namespace setout::ui {
 
@@ -146,21 +146,29 @@ void TFormshuquxian::Button1Click() {
 
 void TFormshuquxian::Button2Click() {
     Button1Click();
-    const SingleCurveFields fields{StationFieldText(Edit1), Field(Edit2), Field(Edit3), Field(Edit4),
-                                   Field(Edit5), SpacingOrStation(Edit6, CheckBox1), CheckBox1->isChecked()};
+    const SingleCurveFields fields{StationFieldText(Edit1),
+                                   Field(Edit2),
+                                   Field(Edit3),
+                                   Field(Edit4),
+                                   Field(Edit5),
+                                   SpacingOrStation(Edit6, CheckBox1),
+                                   CheckBox1->isChecked()};
     RunList(workbook_name::kCurveList,
             [&](Spreadsheet& sheet, const RunHooks& hooks) { return RunSingleCurveList(fields, sheet, hooks); });
 }
 
 void TFormshuquxian::Button3Click() {
-    const GradeLineFields fields{StationFieldText(Edit7), Field(Edit8), Field(Edit9), StationFieldText(Edit10),
-                                 SpacingOrStation(Edit11, CheckBox2), CheckBox2->isChecked()};
+    const GradeLineFields fields{StationFieldText(Edit7),
+                                 Field(Edit8),
+                                 Field(Edit9),
+                                 StationFieldText(Edit10),
+                                 SpacingOrStation(Edit11, CheckBox2),
+                                 CheckBox2->isChecked()};
     RunList(workbook_name::kGradeList,
             [&](Spreadsheet& sheet, const RunHooks& hooks) { return RunGradeLineList(fields, sheet, hooks); });
 }
 
-void TFormshuquxian::RunList(const char* what,
-                             const std::function<RunOutcome(Spreadsheet&, const RunHooks&)>& list) {
+void TFormshuquxian::RunList(const char* what, const std::function<RunOutcome(Spreadsheet&, const RunHooks&)>& list) {
     CommandLock busy({Button2, Button3});
     Spreadsheet sheet = CommandSpreadsheet(this, what, WriteFailureBox::TitledError);
     const RunOutcome outcome = list(sheet, WindowRunHooks(Gauge1, false));

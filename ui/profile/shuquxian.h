@@ -9,8 +9,8 @@
 
 #include <functional>
 
-#include "automation/spreadsheet/myExcel.h"
 #include "automation/outputs/run_hooks.h"
+#include "automation/spreadsheet/myExcel.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -43,16 +43,16 @@ public:
     QLabel* Label5;
     QLineEdit* Edit5;  // radius
     QLabel* Label6;
-    QLineEdit* Edit6;  // step, or the wanted station
+    QLineEdit* Edit6;      // step, or the wanted station
     QCheckBox* CheckBox1;  // single point
     QPushButton* Button1;  // 显示参数
     QPushButton* Button2;  // the list to a workbook
-    QLabel* Label8;   // shape and ω
-    QLabel* Label9;   // length
-    QLabel* Label10;  // tangent length
-    QLabel* Label11;  // external distance
-    QLabel* Label21;  // start and end station
-    QLabel* Label12;  // what the grade-change point is
+    QLabel* Label8;        // shape and ω
+    QLabel* Label9;        // length
+    QLabel* Label10;       // tangent length
+    QLabel* Label11;       // external distance
+    QLabel* Label21;       // start and end station
+    QLabel* Label12;       // what the grade-change point is
 
     QProgressBar* Gauge1;  // between the halves
 
@@ -67,11 +67,11 @@ public:
     QLabel* Label16;
     QLineEdit* Edit10;  // end station
     QLabel* Label17;
-    QLineEdit* Edit11;  // step, or the wanted station
+    QLineEdit* Edit11;     // step, or the wanted station
     QCheckBox* CheckBox2;  // single point
     QPushButton* Button3;  // the list to a workbook
 
-    QLabel* Label20;  // how to ask for one station
+    QLabel* Label20;     // how to ask for one station
     LinkLabel* Label19;  // 帮助
 
     void Button1Click();

@@ -184,8 +184,7 @@ void SheetWindow::Shown() {
     }
     for (int c = 0; c < std::min(model_->columnCount(), kFittedColumns); ++c)
         FitColumnToContents(Grid, c, kColumnWidth);
-    setWindowTitle(kTitle + QStringLiteral(" - ") +
-                   QFileInfo(OpenPath()).fileName());
+    setWindowTitle(kTitle + QStringLiteral(" - ") + QFileInfo(OpenPath()).fileName());
     const CellAddress a = sheet->ActiveCellPosition();
     const QModelIndex index = model_->index(a.row - 1, a.col - 1);
     Grid->setCurrentIndex(index);

@@ -46,9 +46,9 @@ public:
 
     QTableView* Grid;
     QLabel* Status;
-    QAction* OpenAction;       // "打开表格(*.xlsx;*.csv)..."
-    QAction* CloseAction;      // "关闭表格"
-    QAction* ExternalAction;   // "用表格程序打开"
+    QAction* OpenAction;      // "打开表格(*.xlsx;*.csv)..."
+    QAction* CloseAction;     // "关闭表格"
+    QAction* ExternalAction;  // "用表格程序打开"
 
     void OpenClick();
     void CloseClick();

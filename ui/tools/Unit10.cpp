@@ -9,14 +9,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/tools/Unit11.h"
+#include "core/messages.h"
+#include "core/tools/survey_tools.h"
+#include "ui/app/setout_app.h"
 #include "ui/base/fields.h"
 #include "ui/base/guard.h"
-#include "ui/widgets/link_label.h"
 #include "ui/base/message_boxes.h"
-#include "core/messages.h"
-#include "ui/app/setout_app.h"
-#include "core/tools/survey_tools.h"
+#include "ui/tools/Unit11.h"
+#include "ui/widgets/link_label.h"
 #include "ui/widgets/widget_style.h"
 
 namespace setout::ui {

@@ -1,6 +1,5 @@
 #include "ui/tools/Unit11.h"
 
-
 #include "ui/widgets/tool_pictures.h"
 #include "ui/widgets/widget_style.h"
 

@@ -10,10 +10,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/tools/structure_corners.h"
 #include "ui/base/file_chooser.h"
 #include "ui/base/guard.h"
 #include "ui/base/qt_text.h"
-#include "core/tools/structure_corners.h"
 #include "ui/widgets/tool_pictures.h"
 #include "ui/widgets/widget_style.h"
 
@@ -39,11 +39,12 @@ TForm12::TForm12(SetoutApp&) {
     MakeToolWindow(this, true);
 
     Image1 = Named<StructureDiagram>("Image1");
-    Memo1 = MakeNote("Memo1",
-                     {"说明：能够计算任意交角的涵洞等结构物涵身四个角点的坐标，当涵宽为0的",
-                      "时候就是轴线上的坐标。涵洞八字墙翼墙由于没有规律性且形状多样，故不提",
-                      "供计算。按下保存按钮则把输入的参数和计算结果一同保存在文件中，可以用", "excel打开查看坐标和编辑。"},
-                     kNoteGreen);
+    Memo1 =
+        MakeNote("Memo1",
+                 {"说明：能够计算任意交角的涵洞等结构物涵身四个角点的坐标，当涵宽为0的",
+                  "时候就是轴线上的坐标。涵洞八字墙翼墙由于没有规律性且形状多样，故不提",
+                  "供计算。按下保存按钮则把输入的参数和计算结果一同保存在文件中，可以用", "excel打开查看坐标和编辑。"},
+                 kNoteGreen);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
     GroupBox1 = Named<QGroupBox>("GroupBox1", QStringLiteral("O点参数"));

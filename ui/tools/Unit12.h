@@ -27,21 +27,21 @@ public:
     StructureDiagram* Image1;
     QPlainTextEdit* Memo1;
     QGroupBox* GroupBox1;  // O点参数
-    QLineEdit* Edit1;  // Ox
-    QLineEdit* Edit2;  // Oy
-    QLineEdit* Edit3;  // α, tangent azimuth at O
-    QLineEdit* Edit4;  // β, right angle from the tangent to the axis
+    QLineEdit* Edit1;      // Ox
+    QLineEdit* Edit2;      // Oy
+    QLineEdit* Edit3;      // α, tangent azimuth at O
+    QLineEdit* Edit4;      // β, right angle from the tangent to the axis
     QGroupBox* GroupBox2;  // lengths and half-width
-    QLineEdit* Edit5;  // d1
-    QLineEdit* Edit6;  // d2
-    QLineEdit* Edit7;  // d3
-    QLineEdit* Edit8;  // d4
-    QLineEdit* Edit9;  // h = d/2
+    QLineEdit* Edit5;      // d1
+    QLineEdit* Edit6;      // d2
+    QLineEdit* Edit7;      // d3
+    QLineEdit* Edit8;      // d4
+    QLineEdit* Edit9;      // h = d/2
     QGroupBox* GroupBox3;  // results, read-only
-    QLineEdit* Edit10;  // corner 1 "x,y"
-    QLineEdit* Edit11;  // corner 2
-    QLineEdit* Edit12;  // corner 3
-    QLineEdit* Edit13;  // corner 4
+    QLineEdit* Edit10;     // corner 1 "x,y"
+    QLineEdit* Edit11;     // corner 2
+    QLineEdit* Edit12;     // corner 3
+    QLineEdit* Edit13;     // corner 4
     QPushButton* Button1;  // 计算
     QPushButton* Button2;  // 打开文件
     QPushButton* Button3;  // 保存文件

@@ -5,9 +5,9 @@
 #include <QLineEdit>
 
 #include "core/errors.h"
+#include "core/messages.h"
 #include "ui/base/fields.h"
 #include "ui/base/guard.h"
-#include "core/messages.h"
 #include "ui/widgets/widget_style.h"
 
 namespace setout::ui {

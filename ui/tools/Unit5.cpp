@@ -6,13 +6,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/alignment/Unit1.h"
 #include "core/errors.h"
+#include "core/messages.h"
+#include "core/tools/survey_tools.h"
+#include "ui/alignment/Unit1.h"
+#include "ui/app/setout_app.h"
 #include "ui/base/fields.h"
 #include "ui/base/guard.h"
-#include "core/messages.h"
-#include "ui/app/setout_app.h"
-#include "core/tools/survey_tools.h"
 #include "ui/widgets/widget_style.h"
 
 namespace setout::ui {
@@ -45,7 +45,8 @@ TForm5::TForm5(SetoutApp& app) : app_(app) {
     Edit4->setMinimumWidth(150);
     MakeOutputBox(Edit4);
     Label5 = Named<QLabel>("Label5", QStringLiteral("度"));
-    for (QWidget* w : std::initializer_list<QWidget*>{Edit1, Label1, Edit2, Label2, Edit3, Label3, Label4, Edit4, Label5})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Edit1, Label1, Edit2, Label2, Edit3, Label3, Label4, Edit4, Label5})
         row->addWidget(w);
     page->addLayout(row);
     Button1 = Named<QPushButton>("Button1", QStringLiteral("完成并关闭  "));

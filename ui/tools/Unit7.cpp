@@ -8,11 +8,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/messages.h"
+#include "core/tools/survey_tools.h"
 #include "ui/base/fields.h"
 #include "ui/base/guard.h"
 #include "ui/base/message_boxes.h"
-#include "core/messages.h"
-#include "core/tools/survey_tools.h"
 #include "ui/widgets/tool_pictures.h"
 #include "ui/widgets/widget_style.h"
 

@@ -34,7 +34,7 @@ public:
     QLabel* Label5;
     QLineEdit* Edit5;  // angle B
     QLabel* Label6;
-    QLineEdit* Edit6;  // angle C
+    QLineEdit* Edit6;      // angle C
     QProgressBar* Gauge1;  // separates the two parts
 
     // Third side.

@@ -8,13 +8,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/messages.h"
+#include "core/tools/survey_tools.h"
+#include "ui/app/setout_app.h"
 #include "ui/base/fields.h"
 #include "ui/base/guard.h"
 #include "ui/base/message_boxes.h"
-#include "ui/app/setout_app.h"
 #include "ui/cad/window_cad.h"
-#include "core/messages.h"
-#include "core/tools/survey_tools.h"
 #include "ui/widgets/widget_style.h"
 
 namespace setout::ui {
@@ -121,7 +121,8 @@ void TFormfansuan::PickInto(QLineEdit* x, QLineEdit* y, const char* prompt, cons
 
 void TFormfansuan::EditChange() {
     try {
-        AzimuthResult r = AzimuthBetween(FieldNumber(Edit1), FieldNumber(Edit2), FieldNumber(Edit3), FieldNumber(Edit4));
+        AzimuthResult r =
+            AzimuthBetween(FieldNumber(Edit1), FieldNumber(Edit2), FieldNumber(Edit3), FieldNumber(Edit4));
         Edit7->setText(QStringLiteral("AB间距=") + Text(NumberText(r.distance)));
         sketchDegrees_ = r.sketchDegrees;
         sketchInvalid_ = false;

@@ -35,7 +35,7 @@ public:
     QPushButton* Button1;
     QPushButton* Button2;
     QCheckBox* CheckBox1;  // exchange the picked X and Y
-    QLineEdit* Edit7;  // "AB间距=..."
+    QLineEdit* Edit7;      // "AB间距=..."
     QLabel* Label5;
     QLineEdit* Edit5;  // azimuth, decimal degrees
     QLabel* Label6;

@@ -8,12 +8,12 @@
 #include <QVBoxLayout>
 
 #include "core/errors.h"
-#include "ui/base/fields.h"
-#include "ui/base/guard.h"
-#include "ui/widgets/labeled_edit.h"
-#include "ui/base/message_boxes.h"
 #include "core/messages.h"
 #include "core/tools/survey_tools.h"
+#include "ui/base/fields.h"
+#include "ui/base/guard.h"
+#include "ui/base/message_boxes.h"
+#include "ui/widgets/labeled_edit.h"
 #include "ui/widgets/widget_style.h"
 
 namespace setout::ui {
@@ -47,14 +47,14 @@ TforR::TforR(SetoutApp&) {
     LabeledEdit5 = new LabeledEdit("LabeledEdit5", QStringLiteral("结果显示"), QString());
     MakeOutputBox(LabeledEdit5);
 
-    Memo1 = MakeNote("Memo1",
-                     {"说明：", "本程序的计算原理是根据公式，", "Ls=A*A/R小 - A*A/R大。计算非",
-                      "完整、完整缓和曲线两端的半", "径，R小表示Ls小半径端，R大", "表示Ls大半径端。R小、Ls、",
-                      "A不可以为0，R大可以输入0，若", "R大=0则表示无穷大，此时曲线", "为完整的缓和曲线或者求出R大",
-                      "的绝对数值为非常大比如超过1", "亿，此时也可以视为完整缓和", "曲线。",
-                      "       本程序配合我的《新版Qelvane程序》，可以计算非完", "整缓和曲线两端半径参数，验证",
-                      "缓和曲线是否完整非常方便。"},
-                     kNoteGreen);
+    Memo1 = MakeNote(
+        "Memo1",
+        {"说明：", "本程序的计算原理是根据公式，", "Ls=A*A/R小 - A*A/R大。计算非", "完整、完整缓和曲线两端的半",
+         "径，R小表示Ls小半径端，R大", "表示Ls大半径端。R小、Ls、", "A不可以为0，R大可以输入0，若",
+         "R大=0则表示无穷大，此时曲线", "为完整的缓和曲线或者求出R大", "的绝对数值为非常大比如超过1",
+         "亿，此时也可以视为完整缓和", "曲线。", "       本程序配合我的《新版Qelvane程序》，可以计算非完",
+         "整缓和曲线两端半径参数，验证", "缓和曲线是否完整非常方便。"},
+        kNoteGreen);
 
     auto* inputs = new QVBoxLayout;
     AddLabeled(inputs, LabeledEdit1);
@@ -93,10 +93,8 @@ void TforR::Button1Click() {
         throw;
     }
     LabeledEdit5->EditLabel->setText(findLarge ? QStringLiteral("R大半径为") : QStringLiteral("R小半径为"));
-    if (r.infinite)
-        LabeledEdit5->setText(Text(msg::kRadiusInfinite));
-    else
-        ShowNumber(LabeledEdit5, r.radius);
+    if (r.infinite) LabeledEdit5->setText(Text(msg::kRadiusInfinite));
+    else ShowNumber(LabeledEdit5, r.radius);
     ShowMessage(Text(msg::kCalculationDone));
 }
 

@@ -27,7 +27,7 @@ public:
     QGroupBox* RadioGroup1;
     QRadioButton* RadioButton1;  // find R大 from R小
     QRadioButton* RadioButton2;  // find R小 from R大
-    LabeledEdit* LabeledEdit3;  // the known radius
+    LabeledEdit* LabeledEdit3;   // the known radius
     QPushButton* Button1;
     LabeledEdit* LabeledEdit5;  // the result, read-only
     QPlainTextEdit* Memo1;

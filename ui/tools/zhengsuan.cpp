@@ -9,10 +9,10 @@
 #include <cmath>
 
 #include "core/errors.h"
-#include "ui/base/fields.h"
-#include "ui/base/guard.h"
 #include "core/messages.h"
 #include "core/tools/survey_tools.h"
+#include "ui/base/fields.h"
+#include "ui/base/guard.h"
 #include "ui/widgets/widget_style.h"
 
 namespace setout::ui {
@@ -70,7 +70,8 @@ TFormzhengsuan::TFormzhengsuan(SetoutApp&) {
     FixClientSize(this, QSize(330, 300));
     CentreOnScreen(this);
 
-    for (QLineEdit* input : fields) connect(input, &QLineEdit::textChanged, this, Guarded(this, &TFormzhengsuan::EditChange));
+    for (QLineEdit* input : fields)
+        connect(input, &QLineEdit::textChanged, this, Guarded(this, &TFormzhengsuan::EditChange));
 }
 
 void TFormzhengsuan::EditChange() {

@@ -10,24 +10,24 @@
 
 #include <exception>
 
+#include "core/formats/samples.h"
+#include "core/messages.h"
+#include "core/tools/tunnel_section.h"
 #include "ui/alignment/Unit1.h"
 #include "ui/alignment/Unit3.h"
 #include "ui/alignment/intersection_table_window.h"
+#include "ui/app/setout_app.h"
 #include "ui/base/caption_restore.h"
-#include "ui/tunnel/chaoqianwa.h"
-#include "ui/tunnel/chaoqianwafutu.h"
 #include "ui/base/command_lock.h"
 #include "ui/base/guard.h"
-#include "ui/widgets/link_label.h"
 #include "ui/base/message_boxes.h"
-#include "core/messages.h"
 #include "ui/base/qt_text.h"
-#include "core/formats/samples.h"
-#include "ui/app/setout_app.h"
+#include "ui/tunnel/chaoqianwa.h"
+#include "ui/tunnel/chaoqianwafutu.h"
+#include "ui/widgets/link_label.h"
 #include "ui/widgets/table_controls.h"
 #include "ui/widgets/table_file_commands.h"
 #include "ui/widgets/table_grid.h"
-#include "core/tools/tunnel_section.h"
 #include "ui/widgets/widget_style.h"
 
 namespace setout::ui {
@@ -55,10 +55,10 @@ TForm6::TForm6(SetoutApp& app) : app_(app) {
     CreateControls();
     restore_ = new CaptionRestore(Button3, this);
     Timer1 = restore_->timer();
-    files_ = std::make_unique<TableFileCommands>(
-        this, StringGrid1->table(), *Label8,
-        TableFileKind{{QStringLiteral("*.log"), QStringLiteral("*.csv")}, QStringLiteral("log"),
-                      QStringLiteral("隧道断面平曲线")});
+    files_ = std::make_unique<TableFileCommands>(this, StringGrid1->table(), *Label8,
+                                                 TableFileKind{{QStringLiteral("*.log"), QStringLiteral("*.csv")},
+                                                               QStringLiteral("log"),
+                                                               QStringLiteral("隧道断面平曲线")});
 
     connect(Button3, &QPushButton::clicked, this, Guarded(this, &TForm6::Button3Click));
     ClickOnEnter(Edit3, Button3);
@@ -69,7 +69,8 @@ TForm6::TForm6(SetoutApp& app) : app_(app) {
     connect(N2, &QAction::triggered, this, Guarded(this, &TForm6::N2Click));
     connect(N3, &QAction::triggered, this, Guarded(this, &TForm6::N3Click));
     connect(N4, &QAction::triggered, this, Guarded(this, &TForm6::N4Click));
-    connect(NBatchCheck, &QAction::triggered, this, [this] { RunGuarded([this] { app_.tunnelReport()->ChooseAndRun(); }); });
+    connect(NBatchCheck, &QAction::triggered, this,
+            [this] { RunGuarded([this] { app_.tunnelReport()->ChooseAndRun(); }); });
 
     FormCreate();
     resize(720, 470 + menuBar()->sizeHint().height());
@@ -94,7 +95,8 @@ void TForm6::Button3Click() {
     Button3->setText(QStringLiteral("正在计算"));
     bool completed = false;
     try {
-        CommandLock refused({app_.form1(), app_.form3(), app_.suidao(), app_.intersectionTable()->convertButton, Button3});
+        CommandLock refused(
+            {app_.form1(), app_.form3(), app_.suidao(), app_.intersectionTable()->convertButton, Button3});
         completed = OneKeyTunnelCheck();
     } catch (const std::exception&) {
         restore_->Stop();
@@ -136,13 +138,9 @@ bool TForm6::OneKeyTunnelCheck() {
     inverse.Edit1->setText(xn);
     inverse.Edit2->setText(yn);
     switch (inverse.Calculate()) {
-        case InverseOutcome::EmptyTable:
-            return false;
-        case InverseOutcome::NotFound:
-            ShowResults(off, off, off);
-            return true;
-        case InverseOutcome::Found:
-            break;
+    case InverseOutcome::EmptyTable: return false;
+    case InverseOutcome::NotFound: ShowResults(off, off, off); return true;
+    case InverseOutcome::Found: break;
     }
     BreakReading reading = ReadBreak(StdText(inverse.Edit4->text()));
     Edit4->setText(Text(reading.kind + "=" + reading.amount));

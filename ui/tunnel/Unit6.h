@@ -54,7 +54,7 @@ public:
     QLabel* Label5;
     QLineEdit* Edit5;  // side and offset from the road centre line
     QLabel* Label6;
-    QLineEdit* Edit6;  // station of the measured point
+    QLineEdit* Edit6;   // station of the measured point
     LinkLabel* Label7;  // opens the picture window
     QPlainTextEdit* Memo1;
     QTimer* Timer1;  // puts "计算" back one tick after a check

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/tunnel/Unit6.h"
 #include "core/alignment/alignment.h"
+#include "ui/tunnel/Unit6.h"
 #include "ui/widgets/link_label.h"
 #include "ui/widgets/table_controls.h"
 #include "ui/widgets/table_grid.h"
@@ -41,8 +41,8 @@ void TForm6::CreateControls() {
     StringGrid1->setHeaderColor(kCaptionGradient);
     page->addWidget(StringGrid1, 1);
 
-    TableControls controls = AddTableControls(page, {"Label8", "CheckBox1", "Button1", "Button2"},
-                                              QStringLiteral("选中则可修改表格中数据"));
+    TableControls controls =
+        AddTableControls(page, {"Label8", "CheckBox1", "Button1", "Button2"}, QStringLiteral("选中则可修改表格中数据"));
     Label8 = controls.fileLabel;
     CheckBox1 = controls.editBox;
     Button1 = controls.addRow;
@@ -74,9 +74,8 @@ void TForm6::CreateControls() {
 
     Memo1 = MakeNote("Memo1",
                      {"说明：一键计算隧道内实测点是否超", "欠挖，输入隧道内实测点后点击计",
-                      "算即可显示结果。把隧道断面当作从", "右侧向左侧看作平曲线，详细见本菜",
-                      "单下\"手动计算\"说明。", "注意：", "计算前要打开正确的\"线路平曲线\"、",
-                      "\"竖曲线\"、\"隧道断面平曲线\"的参数", "文件。"},
+                      "算即可显示结果。把隧道断面当作从", "右侧向左侧看作平曲线，详细见本菜", "单下\"手动计算\"说明。",
+                      "注意：", "计算前要打开正确的\"线路平曲线\"、", "\"竖曲线\"、\"隧道断面平曲线\"的参数", "文件。"},
                      kNoteGreen);
     Memo1->setToolTip(QStringLiteral("点击此内容，按向下箭头可看隐藏部分内容"));
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);

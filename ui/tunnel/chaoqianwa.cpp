@@ -12,17 +12,17 @@
 
 #include <algorithm>
 
-#include "ui/alignment/Unit3.h"
-#include "ui/base/caption_restore.h"
-#include "ui/tunnel/chaoqianwafutu.h"
 #include "core/errors.h"
+#include "core/messages.h"
+#include "core/tools/tunnel_section.h"
+#include "ui/alignment/Unit3.h"
+#include "ui/app/setout_app.h"
+#include "ui/base/caption_restore.h"
 #include "ui/base/fields.h"
 #include "ui/base/guard.h"
-#include "ui/widgets/link_label.h"
 #include "ui/base/message_boxes.h"
-#include "core/messages.h"
-#include "ui/app/setout_app.h"
-#include "core/tools/tunnel_section.h"
+#include "ui/tunnel/chaoqianwafutu.h"
+#include "ui/widgets/link_label.h"
 #include "ui/widgets/widget_style.h"
 
 namespace setout::ui {
@@ -101,17 +101,28 @@ void Tsuidao::CreateControls() {
     Button2 = Named<QPushButton>("Button2", QStringLiteral("清空"));
     Label10 = Named<LinkLabel>("Label10", QStringLiteral("自定义坐标系示意图"));
     Memo1 = MakeNote("Memo1",
-                     {"说明：本程序的计算原理为以隧道断面内某个点（", "一般位于设计图纸给出隧道断面中线或者行车道中",
-                      "线上并且点的高程为基准高程）为原点建立坐标系", "，把隧道轮廓线看作是由右侧小里程向左侧大里程",
-                      "前进的平曲线，这样就可以按照计算平曲线坐标的", "方式处理数据，隧道周边线相当于自建的坐标系中",
-                      "桩坐标，经过此软件转换后的二维坐标，用本人的", "《新版Qelvane计算坐标软件》进行由坐标反推里",
-                      "程计算，如果结果是“左边距=0.35”那点就是落在周", "边线内即欠挖0.35m，如果反推结果为“右边距=0.35”",
-                      "那点就落在周边线外即超挖0.35m，等于0则不超挖", "也不欠挖，其他的类推。",
-                      "        本软件界面基准点三维坐标(x0,y0,z0)参数为现", "场实测点三维坐标(xa,ya,za)所在里程的截面对应的",
-                      "设计基准点坐标。用两个点三维坐标经过本软件坐", "标转换后，即可把实测点坐标转换为自建坐标系中",
-                      "的某点，然后即可按照上面的办法计算出是超挖还", "是欠挖，用本人软件即可现场计算非常方便。小技",
-                      "巧：同时运行本程序两个副本，一个载入线路平曲", "线和竖曲线要素，另一个程序载入隧道断面平曲线",
-                      "要素，把第一个程序转换后的坐标复制粘贴到第二", "个反算里程功能对应的数据框中计算即，即可快速",
+                     {"说明：本程序的计算原理为以隧道断面内某个点（",
+                      "一般位于设计图纸给出隧道断面中线或者行车道中",
+                      "线上并且点的高程为基准高程）为原点建立坐标系",
+                      "，把隧道轮廓线看作是由右侧小里程向左侧大里程",
+                      "前进的平曲线，这样就可以按照计算平曲线坐标的",
+                      "方式处理数据，隧道周边线相当于自建的坐标系中",
+                      "桩坐标，经过此软件转换后的二维坐标，用本人的",
+                      "《新版Qelvane计算坐标软件》进行由坐标反推里",
+                      "程计算，如果结果是“左边距=0.35”那点就是落在周",
+                      "边线内即欠挖0.35m，如果反推结果为“右边距=0.35”",
+                      "那点就落在周边线外即超挖0.35m，等于0则不超挖",
+                      "也不欠挖，其他的类推。",
+                      "        本软件界面基准点三维坐标(x0,y0,z0)参数为现",
+                      "场实测点三维坐标(xa,ya,za)所在里程的截面对应的",
+                      "设计基准点坐标。用两个点三维坐标经过本软件坐",
+                      "标转换后，即可把实测点坐标转换为自建坐标系中",
+                      "的某点，然后即可按照上面的办法计算出是超挖还",
+                      "是欠挖，用本人软件即可现场计算非常方便。小技",
+                      "巧：同时运行本程序两个副本，一个载入线路平曲",
+                      "线和竖曲线要素，另一个程序载入隧道断面平曲线",
+                      "要素，把第一个程序转换后的坐标复制粘贴到第二",
+                      "个反算里程功能对应的数据框中计算即，即可快速",
                       "计算超欠挖。"},
                      kNoteGreen);
     Memo1->setToolTip(QStringLiteral("点击此内容，按向下箭头可看隐藏部分内容"));
@@ -182,8 +193,7 @@ void Tsuidao::Button2Click() {
 void Tsuidao::Button3Click() {
     try {
         BasePointFromMeasured();
-    } catch (const Cancelled&) {
-    }
+    } catch (const Cancelled&) {}
 }
 
 void Tsuidao::Label10Click() { ShowWindow(app_.suidaofutu()); }

@@ -6,8 +6,8 @@
 #include <numbers>
 
 #include "core/alignment/alignment.h"
-#include "ui/widgets/picture_painting.h"
 #include "core/formats/samples.h"
+#include "ui/widgets/picture_painting.h"
 #include "ui/widgets/widget_style.h"
 
 namespace setout::ui {

@@ -13,22 +13,22 @@
 #include <cmath>
 #include <set>
 
+#include "automation/outputs/report_plots.h"
+#include "core/alignment/numbers.h"
+#include "core/errors.h"
+#include "core/formats/point_file.h"
+#include "core/inverse/inverse_station.h"
+#include "core/messages.h"
+#include "ui/app/setout_app.h"
 #include "ui/base/guard.h"
 #include "ui/base/message_boxes.h"
 #include "ui/base/qt_text.h"
-#include "ui/app/setout_app.h"
 #include "ui/base/window_spreadsheet.h"
-#include "core/errors.h"
-#include "core/inverse/inverse_station.h"
-#include "core/messages.h"
-#include "core/alignment/numbers.h"
-#include "core/formats/point_file.h"
-#include "automation/outputs/report_plots.h"
 #include "ui/tunnel/Unit6.h"
-#include "ui/widgets/table_grid.h"
 #include "ui/widgets/report_table.h"
-#include "ui/widgets/text_grid_model.h"
 #include "ui/widgets/svg_picture.h"
+#include "ui/widgets/table_grid.h"
+#include "ui/widgets/text_grid_model.h"
 #include "ui/widgets/widget_style.h"
 
 namespace setout::ui {

@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/reports/field_report.h"
 #include "automation/outputs/report_output.h"
+#include "core/reports/field_report.h"
 
 class QComboBox;
 class QLabel;
@@ -68,7 +68,7 @@ private:
     bool reported_ = false;
     std::vector<TunnelReportRow> checked_;  // in file order
     int badLines_ = 0;
-    std::vector<TunnelReportRow> rows_;     // as shown: beyond the tolerance first
+    std::vector<TunnelReportRow> rows_;  // as shown: beyond the tolerance first
     double tolerance_ = kDefaultBreakTolerance;
     ReportTable table_;
 };

@@ -5,12 +5,12 @@
 #include <QProgressBar>
 #include <QTableWidget>
 
+#include "core/inverse/inverse_station.h"
+#include "core/messages.h"
 #include "ui/base/file_chooser.h"
 #include "ui/base/message_boxes.h"
 #include "ui/base/qt_text.h"
 #include "ui/base/window_spreadsheet.h"
-#include "core/inverse/inverse_station.h"
-#include "core/messages.h"
 #include "ui/widgets/table_grid.h"
 
 namespace setout::ui {

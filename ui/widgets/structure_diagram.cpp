@@ -64,10 +64,8 @@ void StructureDiagram::paintEvent(QPaintEvent*) {
     QPainterPath road;
     for (double y = 300; y >= 20; y -= 4) {
         QPointF at(o.x() + 0.0018 * (y - o.y()) * (y - o.y()), y);
-        if (road.elementCount() == 0)
-            road.moveTo(at);
-        else
-            road.lineTo(at);
+        if (road.elementCount() == 0) road.moveTo(at);
+        else road.lineTo(at);
     }
     p.setPen(QPen(kPictureRoad, 3));
     p.drawPath(road);

@@ -6,10 +6,10 @@
 #include <QPixmap>
 #include <QSvgRenderer>
 
+#include "core/formats/grid_file.h"
 #include "ui/base/file_chooser.h"
 #include "ui/base/message_boxes.h"
 #include "ui/base/qt_text.h"
-#include "core/formats/grid_file.h"
 
 namespace setout::ui {
 

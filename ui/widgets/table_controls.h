@@ -14,8 +14,8 @@ namespace setout::ui {
 class TableGrid;
 
 struct TableControls {
-    QLabel* fileLabel;   // "当前打开文件：示例"
-    QCheckBox* editBox;  // "修改", not ticked
+    QLabel* fileLabel;    // "当前打开文件：示例"
+    QCheckBox* editBox;   // "修改", not ticked
     QPushButton* addRow;  // "增加一行", disabled
     QPushButton* clear;   // "清空", disabled
 };

@@ -6,8 +6,8 @@
 
 #include <utility>
 
-#include "ui/base/file_chooser.h"
 #include "core/formats/grid_file.h"
+#include "ui/base/file_chooser.h"
 #include "ui/base/qt_text.h"
 #include "ui/widgets/text_grid_model.h"
 
@@ -17,7 +17,8 @@ TableFileCommands::TableFileCommands(QWidget* owner, TextGridModel& table, QLabe
     : owner_(owner), table_(table), fileLabel_(fileLabel), kind_(std::move(kind)) {}
 
 bool TableFileCommands::Open() {
-    FileDialogOptions options{{}, kind_.filters, kind_.defaultSuffix, kind_.defaultName, true, false, kind_.defaultName};
+    FileDialogOptions options{{},   kind_.filters, kind_.defaultSuffix, kind_.defaultName,
+                              true, false,         kind_.defaultName};
     std::optional<QString> path = Files().OpenFileName(owner_, options);
     if (!path) return false;
     TextGrid loaded = table_.grid();
@@ -28,7 +29,8 @@ bool TableFileCommands::Open() {
 }
 
 bool TableFileCommands::Save() {
-    FileDialogOptions options{{}, kind_.filters, kind_.defaultSuffix, kind_.defaultName, false, true, kind_.defaultName};
+    FileDialogOptions options{{},    kind_.filters, kind_.defaultSuffix, kind_.defaultName,
+                              false, true,          kind_.defaultName};
     std::optional<QString> path = Files().SaveFileName(owner_, options);
     if (!path) return false;
     SaveGridFile(table_.grid(), FilePath(*path));

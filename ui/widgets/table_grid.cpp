@@ -59,9 +59,7 @@ QColor GridCellDelegate::Background(int gridRow) {
     return gridRow % 2 == 1 ? QApplication::palette().color(QPalette::ToolTipBase) : QColor(Qt::white);
 }
 
-QColor GridCellDelegate::Foreground(int gridRow) {
-    return gridRow % 2 == 1 ? QColor(255, 0, 0) : QColor(0, 128, 0);
-}
+QColor GridCellDelegate::Foreground(int gridRow) { return gridRow % 2 == 1 ? QColor(255, 0, 0) : QColor(0, 128, 0); }
 
 void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     int gridRow = index.row() + 1;
@@ -114,8 +112,8 @@ void TableGrid::setColumnWidths(const std::vector<int>& widths) {
 
 void TableGrid::fitColumns(bool widenOnly) {
     for (int c = 0; c < model_->columnCount(); ++c) {
-        int least = c < static_cast<int>(layoutWidths_.size()) ? layoutWidths_[static_cast<size_t>(c)]
-                                                               : kDefaultColumnWidth;
+        int least =
+            c < static_cast<int>(layoutWidths_.size()) ? layoutWidths_[static_cast<size_t>(c)] : kDefaultColumnWidth;
         if (widenOnly) least = std::max(least, columnWidth(c));
         FitColumnToContents(this, c, least);
     }

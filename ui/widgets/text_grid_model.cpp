@@ -130,9 +130,7 @@ void TextGridModel::writeCell(int col, int row, const std::string& text) {
     }
 }
 
-int TextGridModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : grid_.rowCount() - 1;
-}
+int TextGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : grid_.rowCount() - 1; }
 
 int TextGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : grid_.colCount(); }
 

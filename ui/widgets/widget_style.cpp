@@ -3,15 +3,15 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QLayout>
 #include <QMenuBar>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QWindow>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace setout::ui {
 

@@ -3,40 +3,40 @@
 // display: QT_QPA_PLATFORM=offscreen ui_screenshots DIR
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <cstdio>
 #include <utility>
 
 #include "ui/alignment/Unit1.h"
+#include "ui/alignment/Unit3.h"
 #include "ui/alignment/intersection_table_window.h"
+#include "ui/app/setout_app.h"
+#include "ui/base/guard.h"
 #include "ui/cad/Unit8.h"
+#include "ui/cad/cad_menu.h"
+#include "ui/cad/drawing_canvas.h"
+#include "ui/cad/drawing_window.h"
+#include "ui/cad/shiqu.h"
+#include "ui/profile/newshuqu.h"
+#include "ui/profile/shuquxian.h"
 #include "ui/sheet/sheet_window.h"
 #include "ui/tools/Unit10.h"
 #include "ui/tools/Unit11.h"
 #include "ui/tools/Unit12.h"
 #include "ui/tools/Unit2.h"
-#include "ui/alignment/Unit3.h"
 #include "ui/tools/Unit5.h"
-#include "ui/tunnel/Unit6.h"
 #include "ui/tools/Unit7.h"
+#include "ui/tools/fansuan.h"
+#include "ui/tools/huanheR.h"
+#include "ui/tools/zhengsuan.h"
+#include "ui/tunnel/Unit6.h"
 #include "ui/tunnel/chaoqianwa.h"
 #include "ui/tunnel/chaoqianwafutu.h"
-#include "ui/tools/fansuan.h"
-#include "ui/base/guard.h"
-#include "ui/tools/huanheR.h"
-#include "ui/profile/newshuqu.h"
-#include "ui/app/setout_app.h"
-#include "ui/profile/shuquxian.h"
-#include "ui/tools/zhengsuan.h"
 #include "ui/widgets/table_grid.h"
-#include "ui/cad/cad_menu.h"
-#include "ui/cad/drawing_canvas.h"
-#include "ui/cad/drawing_window.h"
-#include "ui/cad/shiqu.h"
 
 namespace {
 
@@ -73,8 +73,8 @@ void ShowIntersectionExample(setout::ui::IntersectionTableWindow& window) {
 
 }  // namespace
 #include "ui/alignment/station_report_window.h"
-#include "ui/tunnel/tunnel_report_window.h"
 #include "ui/profile/profile_picture_window.h"
+#include "ui/tunnel/tunnel_report_window.h"
 
 #include <QFile>
 
@@ -86,25 +86,37 @@ int main(int argc, char** argv) {
     setout::ui::SetoutApp app;
     app.Start();
     ShowIntersectionExample(*app.intersectionTable());
-    const std::pair<const char*, QWidget*> windows[] = {
-        {"TForm1", app.form1()},   {"TForm5", app.form5()},   {"TForm2", app.form2()},
-        {"TFormfansuan", app.formfansuan()}, {"TFormzhengsuan", app.formzhengsuan()},
-        {"TFormshuquxian", app.formshuquxian()},
-        {"TForm4", app.form4()},   {"TforR", app.forR()},     {"TForm7", app.form7()},
-        {"TForm3", app.form3()},   {"Tsuidao", app.suidao()}, {"Tsuidaofutu", app.suidaofutu()},
-        {"TForm6", app.form6()},
-        {"TForm10", app.form10()}, {"TForm11", app.form11()}, {"TForm12", app.form12()},
-        {"IntersectionTableWindow", app.intersectionTable()},
-        {"TForm8", app.form8()}, {"SheetWindow", app.sheetWindow()},
-        {"TFormshiqu", app.formshiqu()}, {"DrawingWindow", app.drawingWindow()},
-        {"StationReport", app.stationReport()}, {"TunnelReport", app.tunnelReport()},
-        {"ProfilePicture", app.profilePicture()}};
+    const std::pair<const char*, QWidget*> windows[] = {{"TForm1", app.form1()},
+                                                        {"TForm5", app.form5()},
+                                                        {"TForm2", app.form2()},
+                                                        {"TFormfansuan", app.formfansuan()},
+                                                        {"TFormzhengsuan", app.formzhengsuan()},
+                                                        {"TFormshuquxian", app.formshuquxian()},
+                                                        {"TForm4", app.form4()},
+                                                        {"TforR", app.forR()},
+                                                        {"TForm7", app.form7()},
+                                                        {"TForm3", app.form3()},
+                                                        {"Tsuidao", app.suidao()},
+                                                        {"Tsuidaofutu", app.suidaofutu()},
+                                                        {"TForm6", app.form6()},
+                                                        {"TForm10", app.form10()},
+                                                        {"TForm11", app.form11()},
+                                                        {"TForm12", app.form12()},
+                                                        {"IntersectionTableWindow", app.intersectionTable()},
+                                                        {"TForm8", app.form8()},
+                                                        {"SheetWindow", app.sheetWindow()},
+                                                        {"TFormshiqu", app.formshiqu()},
+                                                        {"DrawingWindow", app.drawingWindow()},
+                                                        {"StationReport", app.stationReport()},
+                                                        {"TunnelReport", app.tunnelReport()},
+                                                        {"ProfilePicture", app.profilePicture()}};
     // The sheet window with a few stake-out coordinates, the third selected.
     QTemporaryDir sheetFolder;
     QFile points(sheetFolder.filePath(QStringLiteral("points.csv")));
     if (points.open(QIODevice::WriteOnly)) {
-        points.write("桩号,X坐标,Y坐标,备注\nK0+100,404475.25,598052.31,ZH\nK0+120,404485.61,598069.42,K0+120\n"
-                     "K0+140,404495.02,598087.06,HY\nK0+160,404502.88,598105.45,K0+160\n");
+        points.write(
+            "桩号,X坐标,Y坐标,备注\nK0+100,404475.25,598052.31,ZH\nK0+120,404485.61,598069.42,K0+120\n"
+            "K0+140,404495.02,598087.06,HY\nK0+160,404502.88,598105.45,K0+160\n");
         points.close();
         app.sheetWindow()->OpenFile(points.fileName());
         app.sheetWindow()->SelectCell({4, 2});
@@ -114,8 +126,9 @@ int main(int argc, char** argv) {
     const QString pointFile = QDir(folder).filePath(QStringLiteral("points.txt"));
     QFile file(pointFile);
     if (file.open(QIODevice::WriteOnly)) {
-        file.write("点名,X,Y,Z\nP1,404481.28,598092.984,289.575\nP2,404478,598096.5,291\nP3,404485,598088,287.5\n"
-                   "P4,404481.28,598092.984,288.9\nP5,404491.729,598087.503,283\nFAR,0,0,1\n");
+        file.write(
+            "点名,X,Y,Z\nP1,404481.28,598092.984,289.575\nP2,404478,598096.5,291\nP3,404485,598088,287.5\n"
+            "P4,404481.28,598092.984,288.9\nP5,404491.729,598087.503,283\nFAR,0,0,1\n");
         file.close();
     }
     app.stationReport()->Run(pointFile);

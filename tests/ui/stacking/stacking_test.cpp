@@ -19,8 +19,8 @@
 #include <functional>
 
 #include "ui/alignment/Unit1.h"
-#include "ui/base/guard.h"
 #include "ui/app/setout_app.h"
+#include "ui/base/guard.h"
 #include "ui/cad/drawing_window.h"
 #include "ui/sheet/sheet_window.h"
 #include "ui/tools/Unit7.h"
@@ -87,7 +87,9 @@ QPoint TitleBarPoint(const QWidget* window, int x) {
     return {frame.left() + x, (frame.top() + window->geometry().top()) / 2};
 }
 
-void Click(QPoint at) { Output("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"}); }
+void Click(QPoint at) {
+    Output("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+}
 
 struct BoxSeen {
     bool shown = false;
