@@ -1,6 +1,7 @@
 // DXF drawings: the reader gives a whole drawing or a DxfError, the drawing
 // flattens for the window, and what the writer makes of it reads back with
-// the same model-space entities.
+// the same model-space entities (a multileader as its leader lines and its
+// text).
 #include "automation/dxf/dxf_reader.h"
 #include "automation/dxf/dxf_writer.h"
 #include "automation/dxf/flatten.h"
@@ -8,6 +9,23 @@
 
 using namespace setout;
 using namespace setout::drawing;
+
+namespace {
+
+// How many entities the writer makes of the model space.
+size_t WrittenCount(const Drawing& d) {
+    size_t n = 0;
+    for (const Entity& e : d.entities) {
+        if (e.kind != EntityKind::MLeader) {
+            ++n;
+            continue;
+        }
+        n += (e.detail ? e.detail->paths.size() : 0) + (e.text.empty() ? 0 : 1);
+    }
+    return n;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Drawing drawing;
@@ -31,6 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fprintf(stderr, "%s\n", e.what());
         fuzz::Fail("a written drawing reads back");
     }
-    fuzz::Check(again.entities.size() == drawing.entities.size(), "a written drawing keeps its entities");
+    fuzz::Check(again.entities.size() == WrittenCount(drawing), "a written drawing keeps its entities");
     return 0;
 }
