@@ -54,6 +54,19 @@ TEST(CliDxfInfo, DescribesADrawing) {
               (json{{"origin", {1000.0, 2000.0, 0.0}}, {"xaxis", {0.0, 1.0, 0.0}}, {"yaxis", {-1.0, 0.0, 0.0}}}));
 }
 
+// A drawing AutoCAD 2018 saved: the extents of its geometry as ezdxf's
+// bounding box gives them (its header's $EXTMIN/$EXTMAX are stale).
+TEST(CliDxfInfo, AutoCadDrawingHasTheExtentsEzdxfGives) {
+    CliRun r = RunCli("dxf-info --file " + Fixture("real/autocad_3dface_r2018.dxf"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    json j = r.json(), want = Expected("real/autocad_3dface_r2018");
+    EXPECT_EQ(j["version"], "AC1032");
+    EXPECT_EQ(j["skipped"], json::object());
+    for (const char* end : {"min", "max"})
+        for (int k = 0; k < 2; ++k)
+            EXPECT_NEAR(j["extents"][end][k].get<double>(), want["extents"][end][k].get<double>(), 1e-9) << end;
+}
+
 // The least a DXF can be: one empty ENTITIES section, no header. Bytes that
 // are no UTF-8 in names the reader does not know still give valid JSON.
 TEST(CliDxfInfo, EmptyDrawing) {

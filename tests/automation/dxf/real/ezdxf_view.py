@@ -30,6 +30,8 @@ def insert_of(e):
 
 def view(path):
     doc = ezdxf.readfile(path)
+    with open(path, "rb") as f:
+        has_defpoints = b"\nDefpoints" in f.read()
     msp = doc.modelspace()
     texts, points = [], []
     for e in msp.query("TEXT MTEXT"):
@@ -45,7 +47,8 @@ def view(path):
     return {
         "version": doc.dxfversion,
         "lastsavedby": doc.header.get("$LASTSAVEDBY", ""),
-        "layers": [layer.dxf.name for layer in doc.layers],
+        # ezdxf adds the standard layer "Defpoints" to a file without it.
+        "layers": [layer.dxf.name for layer in doc.layers if layer.dxf.name != "Defpoints" or has_defpoints],
         "blocks": [b.name for b in doc.blocks if not b.name.startswith("*")],
         "texts": texts,
         "extents": {"min": [min(p.x for p in points), min(p.y for p in points)],
