@@ -4,6 +4,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -56,11 +57,33 @@ TEST_F(StationReportTest, MenuChoosesAFileAndShowsTheResults) {
     EXPECT_TRUE(w->Summary->text().startsWith("共2点，找到1点，不在线路范围内1点，错误行1行")) << w->Summary->text();
     EXPECT_TRUE(w->Summary->text().contains("第4行：缺少坐标"));
     EXPECT_EQ(w->Gauge->value(), 0);
-    EXPECT_TRUE(w->Gauge->isHidden());  // shown only while the report runs
+    EXPECT_TRUE(w->Progress.row->isHidden());  // shown only while the report runs
 
     w->ExcelButton->click();
     EXPECT_EQ(messages.texts(), QStringList{FakeSpreadsheets::DoneMessage("批量反算里程完成", kStationReportWorkbook)});
     ASSERT_FALSE(spreadsheets.recording->workbooks.empty());
+}
+
+// 取消 beside the gauge stops a long run: nothing told, the results as
+// they were, the gauge and the button hidden again.
+TEST_F(StationReportTest, CancelStopsTheRun) {
+    std::string points;
+    for (int i = 0; i < 2000; ++i) points += "P" + std::to_string(i) + " 404491.729 598087.503 290.1\n";
+    StationReportWindow* w = app.stationReport();
+    bool shownWhileRunning = false;
+    QTimer::singleShot(0, w, [&] {
+        shownWhileRunning = w->isVisible() && w->Progress.row->isVisible() && w->Progress.cancel->isVisible();
+        w->Progress.cancel->click();
+    });
+    w->Run(QString::fromStdString(WritePoints(points)));
+    EXPECT_TRUE(shownWhileRunning);
+    EXPECT_TRUE(messages.log.empty()) << messages.texts().join("|");
+    EXPECT_EQ(w->Results->rowCount(), 0);
+    EXPECT_FALSE(w->ExcelButton->isEnabled());
+    EXPECT_TRUE(w->Progress.row->isHidden());
+
+    w->Run(QString::fromStdString(WritePoints(points)));  // not stopped again by the last click
+    EXPECT_EQ(w->Results->rowCount(), 2000);
 }
 
 TEST_F(StationReportTest, CancelAndUnreadableFile) {

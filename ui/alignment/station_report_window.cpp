@@ -28,15 +28,15 @@ StationReportWindow::StationReportWindow(SetoutApp& app) : app_(app) {
     MakeToolWindow(this, false);
     auto* layout = new QVBoxLayout(this);
     FileLabel = new QLabel(QStringLiteral("点文件：未选择"));
-    Gauge = MakeListGauge();
-    Gauge->hide();  // shown while a report runs
+    Progress = MakeReportGauge();
+    Gauge = Progress.gauge;
     Results = MakeReportTable();
     Summary = new QLabel;
     Summary->setWordWrap(true);
     ExcelButton = new QPushButton(QStringLiteral("输出到 Excel"));
     ExcelButton->setEnabled(false);
     layout->addWidget(FileLabel);
-    layout->addWidget(Gauge);
+    layout->addWidget(Progress.row);
     layout->addWidget(Results, 1);
     layout->addWidget(Summary);
     layout->addWidget(ExcelButton, 0, Qt::AlignRight);
@@ -57,7 +57,8 @@ void StationReportWindow::Run(const QString& path) {
         return;
     }
     std::vector<StationOffsetRow> rows;
-    if (!RunReport(Gauge, static_cast<int>(file.points.size()), {}, [&](const std::function<void(int)>& progressed) {
+    ShowWindow(this);  // the gauge and its "取消" are in this window
+    if (!RunReport(Progress, static_cast<int>(file.points.size()), {}, [&](const std::function<void(int)>& progressed) {
             rows = StationOffsetReport(app_.mainTable().grid(), app_.profileTable().grid(), file.points, progressed);
         }))
         return;

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "automation/outputs/report_output.h"
+#include "ui/widgets/report_table.h"
 
 class QLabel;
 class QProgressBar;
@@ -30,7 +31,8 @@ public:
     void Run(const QString& path);
 
     QLabel* FileLabel;
-    QProgressBar* Gauge;
+    ReportGauge Progress;  // the gauge and its "取消", shown while a report runs
+    QProgressBar* Gauge;   // Progress.gauge
     QTableWidget* Results;
     QLabel* Summary;
     QPushButton* ExcelButton;  // "输出到 Excel"

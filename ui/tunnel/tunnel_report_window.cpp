@@ -55,8 +55,8 @@ TunnelReportWindow::TunnelReportWindow(SetoutApp& app) : app_(app) {
     Tolerance = new QLineEdit(QStringLiteral("0.10"));
     Tolerance->setMaximumWidth(80);
     top->addWidget(Tolerance);
-    Gauge = MakeListGauge();
-    Gauge->hide();  // shown while a report runs
+    Progress = MakeReportGauge();
+    Gauge = Progress.gauge;
     Results = MakeReportTable();
     Summary = new QLabel;
     Summary->setWordWrap(true);
@@ -79,7 +79,7 @@ TunnelReportWindow::TunnelReportWindow(SetoutApp& app) : app_(app) {
     side->addWidget(Picture, 1);
     middle->addLayout(side, 1);
     layout->addLayout(top);
-    layout->addWidget(Gauge);
+    layout->addWidget(Progress.row);
     layout->addLayout(middle, 1);
     layout->addWidget(Summary);
     layout->addWidget(ExcelButton, 0, Qt::AlignRight);
@@ -148,7 +148,8 @@ void TunnelReportWindow::Run(const QString& path) {
     int badLines = static_cast<int>(file.badLines.size());
     for (const MeasuredPoint& p : file.points) badLines += !p.z;
     std::vector<TunnelReportRow> rows;
-    if (!RunReport(Gauge, static_cast<int>(file.points.size()), msg::kInputDataError,
+    ShowWindow(this);  // the gauge and its "取消" are in this window
+    if (!RunReport(Progress, static_cast<int>(file.points.size()), msg::kInputDataError,
                    [&](const std::function<void(int)>& progressed) {
                        rows = TunnelReport(app_.mainTable().grid(), app_.profileTable().grid(),
                                            app_.form6()->StringGrid1->table().grid(), file.points, progressed);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "automation/outputs/report_output.h"
+#include "ui/widgets/report_table.h"
 #include "core/reports/field_report.h"
 
 class QComboBox;
@@ -42,7 +43,8 @@ public:
 
     QLabel* FileLabel;
     QLineEdit* Tolerance;  // metres, "0.10"; a change applies a moment after the typing stops
-    QProgressBar* Gauge;
+    ReportGauge Progress;  // the gauge and its "取消", shown while a report runs
+    QProgressBar* Gauge;   // Progress.gauge
     QTableWidget* Results;
     QLabel* Summary;
     QComboBox* Stations;  // "全部" and each station of the file, to the metre

@@ -2,9 +2,12 @@
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QHBoxLayout>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTableWidget>
 
+#include "core/errors.h"
 #include "core/inverse/inverse_station.h"
 #include "core/messages.h"
 #include "ui/base/file_chooser.h"
@@ -53,24 +56,43 @@ void WriteReportWorkbook(QWidget* owner, const ReportTable& table, const std::st
     TellOutcome(outcome);
 }
 
-bool RunReport(QProgressBar* gauge, int count, const std::string& failure,
+ReportGauge MakeReportGauge() {
+    ReportGauge g{new QWidget, MakeListGauge(), new QPushButton(QStringLiteral("取消"))};
+    g.cancel->setObjectName(QStringLiteral("CancelButton"));
+    auto* row = new QHBoxLayout(g.row);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(g.gauge, 1);
+    row->addWidget(g.cancel);
+    g.row->hide();
+    return g;
+}
+
+bool RunReport(const ReportGauge& gauge, int count, const std::string& failure,
                const std::function<void(const std::function<void(int done)>&)>& report) {
-    gauge->setRange(0, std::max(count, 1));
-    gauge->setValue(0);
-    gauge->show();
+    gauge.gauge->setRange(0, std::max(count, 1));
+    gauge.gauge->setValue(0);
+    gauge.row->show();
+    bool stop = false;
+    QMetaObject::Connection stopping = QObject::connect(gauge.cancel, &QPushButton::clicked, [&stop] { stop = true; });
     std::string told;
+    bool cancelled = false;
     try {
-        report([gauge](int done) {
-            gauge->setValue(done);
+        report([&gauge, &stop](int done) {
+            gauge.gauge->setValue(done);
             if (done % 64 == 0) QCoreApplication::processEvents();
+            if (stop) throw Cancelled();
         });
+    } catch (const Cancelled&) {
+        cancelled = true;
     } catch (const EmptyTableError&) {
         told = msg::kElementTableMissing;
     } catch (const std::exception& e) {
         told = failure.empty() ? std::string(e.what()) : failure;
     }
-    gauge->setValue(0);
-    gauge->hide();
+    QObject::disconnect(stopping);
+    gauge.gauge->setValue(0);
+    gauge.row->hide();
+    if (cancelled) return false;
     if (told.empty()) return true;
     ShowMessage(Text(told));
     return false;

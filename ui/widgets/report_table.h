@@ -11,6 +11,7 @@
 #include "automation/outputs/report_output.h"
 
 class QProgressBar;
+class QPushButton;
 class QTableWidget;
 class QWidget;
 
@@ -27,12 +28,22 @@ QTableWidget* MakeReportTable();
 // Shows the report: its first row as the heading, the rest as rows.
 void FillReportTable(QTableWidget* view, const ReportTable& table);
 
+// The gauge a report runs with and its "取消" button beside it, in one row
+// that is hidden until a report runs.
+struct ReportGauge {
+    QWidget* row;
+    QProgressBar* gauge;
+    QPushButton* cancel;
+};
+ReportGauge MakeReportGauge();
+
 // Runs `report`, which computes `count` points and calls its argument with
-// the number done, with `gauge` shown and following them and window events
-// let through now and then; the gauge is back at 0 and hidden afterwards. A table without
+// the number done, with the gauge's row shown and following them and window
+// events let through now and then; the row is hidden afterwards. "取消"
+// stops the run at the next point: false, and nothing told. A table without
 // elements is told as such, any other failure as `failure` (empty: the
 // error's own text); false then.
-bool RunReport(QProgressBar* gauge, int count, const std::string& failure,
+bool RunReport(const ReportGauge& gauge, int count, const std::string& failure,
                const std::function<void(const std::function<void(int done)>&)>& report);
 
 // Writes the report to a new workbook named `what`, tells the closing
