@@ -83,6 +83,8 @@ RunOutcome RunBatchOutput(const TextGrid& alignment, const TextGrid& profile, co
         sheet.WriteFormula(2, 10, kStationFormula, StationFormulaResult(firstStation));
         outcome.completed = true;
         outcome.message = msg::kCoordinatesDone;
+    } catch (const Cancelled&) {
+        Stopped(outcome);
     } catch (const std::exception&) {
         outcome.message = msg::kDataInputError;
     }

@@ -22,6 +22,8 @@ RunOutcome RunProfileBatchOutput(const TextGrid& profile, const ProfileBatchFiel
             outcome.rows);
         outcome.completed = true;
         outcome.message = msg::kElevationsDone;
+    } catch (const Cancelled&) {
+        Stopped(outcome);
     } catch (const std::exception&) {
         outcome.message = msg::kInputDataError;
     }

@@ -14,12 +14,22 @@ long long ListStationCount(double first, double last, double step) {
 }
 
 void CloseWorkbook(Spreadsheet& sheet, RunOutcome& outcome) {
+    if (outcome.cancelled) {
+        sheet.Discard();
+        return;
+    }
     try {
         outcome.saved = sheet.Close();
     } catch (const std::exception& e) {
         outcome.saved.clear();
         outcome.saveFailure = e.what();
     }
+}
+
+void Stopped(RunOutcome& outcome) {
+    outcome.completed = false;
+    outcome.cancelled = true;
+    outcome.message = Cancelled().what();
 }
 
 void RequireStations(long long count) {

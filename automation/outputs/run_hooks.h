@@ -7,6 +7,7 @@
 #include <string>
 
 #include "automation/spreadsheet/myExcel.h"
+#include "core/errors.h"
 
 namespace setout {
 
@@ -21,6 +22,9 @@ struct RunHooks {
     // Messages that the run shows on its way (a station outside the
     // alignment, an elevation that failed, a single point's result).
     std::function<void(const std::string& message)> notify;
+    // Asked right after each letEventsRun: true stops the run. Its outcome
+    // is then `cancelled`, with no workbook kept.
+    std::function<bool()> cancelled;
 };
 
 // How a command ended: the closing message to show ("坐标计算完成", or the
@@ -36,16 +40,22 @@ struct RunOutcome {
     long rows = 0;
     std::string saved;
     std::string saveFailure;
+    bool cancelled = false;  // stopped by the user; nothing else is told
 };
 
 // Closes the command's workbook into the outcome (Spreadsheet::Close: kept
-// when it has rows below its heading or was marked complete).
+// when it has rows below its heading or was marked complete); a cancelled
+// run's workbook is discarded.
 void CloseWorkbook(Spreadsheet& sheet, RunOutcome& outcome);
 
 // The station count of a list (StationCount), refused with ArithmeticError
 // when its rows would not fit below the heading row of one sheet: past the
 // sheet's end every cell would fail on its own.
 long long ListStationCount(double first, double last, double step);
+
+// Marks the outcome of a run the user stopped: not completed, cancelled,
+// the message "已取消".
+void Stopped(RunOutcome& outcome);
 
 // Raises ArithmeticError for a list without stations; the lists check this
 // after their heading row is written.
@@ -90,8 +100,10 @@ public:
     void Step(int position) const {
         if (hooks_.progressed) hooks_.progressed(position);
     }
+    // Raises Cancelled when the user stopped the run meanwhile.
     void LetEventsRun() const {
         if (hooks_.letEventsRun) hooks_.letEventsRun();
+        if (hooks_.cancelled && hooks_.cancelled()) throw Cancelled();
     }
 
 private:

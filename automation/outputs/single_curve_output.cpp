@@ -39,6 +39,8 @@ RunOutcome RunLine(const ElevationLine& line, double step, bool singlePoint, Spr
     try {
         WriteElevationList(sheet, hooks, line.first, step, ListStationCount(0, line.span, step), line.elevation,
                            outcome.rows);
+    } catch (const Cancelled&) {
+        Stopped(outcome);
     } catch (...) {
         // The failure is what the window reports; a workbook with rows is
         // still closed into its file, one with only its headings is not kept.

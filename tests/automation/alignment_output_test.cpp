@@ -176,6 +176,28 @@ TEST(BatchOutput, AFailureInTheLoopKeepsTheRowsWritten) {
     EXPECT_EQ(bad.rec.book().lastRow(), 1);
 }
 
+// A run the user stops ends at the next station: nothing kept, the gauge
+// hidden, the table of a whole-station list put back.
+TEST(BatchOutput, AStoppedRunKeepsNoWorkbook) {
+    for (bool whole : {false, true}) {
+        BatchRun run;
+        RunHooks hooks = run.log.hooks();
+        int asked = 0;
+        hooks.cancelled = [&asked] { return ++asked == 5; };
+        TextGrid table = SampleAlignment();
+        run.outcome = whole ? RunWholeStationOutput(table, SampleProfile(), {}, run.rec.sheet, hooks, {})
+                            : RunBatchOutput(table, SampleProfile(), {}, run.rec.sheet, hooks);
+        EXPECT_TRUE(run.outcome.cancelled) << whole;
+        EXPECT_FALSE(run.outcome.completed);
+        EXPECT_EQ(run.outcome.message, "已取消");
+        EXPECT_EQ(run.outcome.rows, 4);
+        EXPECT_TRUE(run.rec.book().discarded) << whole;
+        EXPECT_EQ(run.outcome.saved, "");
+        EXPECT_EQ(run.log.hidden, 1);
+        EXPECT_EQ(table.row(1), SampleAlignment().row(1));
+    }
+}
+
 TEST(WholeStationOutput, EveryWholeMetreAndTheTablePutBack) {
     TextGrid g = SampleAlignment();
     const TextGrid before = g;

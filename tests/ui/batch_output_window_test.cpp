@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "ui/alignment/Unit1.h"
 #include "ui/alignment/intersection_table_window.h"
@@ -42,6 +43,31 @@ TEST_F(BatchWindowTest, StartsWithTheBatchFrameAndTheMenuEntries) {
     EXPECT_EQ(items, QStringList({"打开平曲线参数(*.txt或*.csv)", "保存平曲线参数(*.txt或*.csv)", "导入LandXML...",
                                   "导出LandXML...", "输出平曲线要素到Excel", "辅助填写平曲部分要素", "输出整桩里程坐标",
                                   "退出"}));
+}
+
+// 取消 shows beside the gauge while a list runs and stops it: no box, no
+// workbook kept or shown, the gauge and the button hidden again.
+TEST_F(BatchWindowTest, CancelStopsAList) {
+    form.show();
+    form.Edit4->setText("0.01");
+    EXPECT_TRUE(form.CancelButton->isHidden());
+    bool shownWhileRunning = false;
+    QTimer::singleShot(0, &form, [&] {
+        shownWhileRunning = form.CancelButton->isVisible() && form.Gauge1->isVisible();
+        form.CancelButton->click();
+    });
+    form.Button2->click();
+    EXPECT_TRUE(shownWhileRunning);
+    EXPECT_TRUE(messages.log.empty()) << messages.texts().join("|");
+    ASSERT_EQ(recording.workbooks.size(), 1u);
+    EXPECT_TRUE(recording.last().discarded);
+    EXPECT_TRUE(spreadsheets.shown.isEmpty());
+    EXPECT_TRUE(form.CancelButton->isHidden());
+    EXPECT_FALSE(form.Gauge1->isVisible());
+
+    form.Edit4->setText("10");  // the next list is not stopped by the last click
+    form.Button2->click();
+    EXPECT_EQ(messages.texts(), QStringList{DoneMessage("批量坐标")});
 }
 
 TEST_F(BatchWindowTest, BatchTakesTheFieldsAndEndsInAShownWorkbook) {

@@ -38,6 +38,7 @@ public:
     QPushButton* Button1;  // add a row
     QPushButton* Button4;  // clear
     QProgressBar* Gauge1;  // batch progress, hidden
+    QPushButton* CancelButton;  // "取消" beside Gauge1 while a list runs
 
     // Side-stake parameters.
     QGroupBox* GroupBox1;

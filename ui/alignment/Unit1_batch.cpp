@@ -54,7 +54,7 @@ void TForm1::Button2Click() {
     CommandLock busy({Button2, app_.form6()->Button3}, {N6});
     Spreadsheet sheet = CommandSpreadsheet(this, workbook_name::kBatch);
     RunOutcome outcome = RunBatchOutput(app_.mainTable().grid(), app_.profileTable().grid(), BatchInputs(*this), sheet,
-                                        WindowRunHooks(Gauge1, true));
+                                        WindowRunHooks(Gauge1, true, CancelButton));
     TellOutcome(outcome);
 }
 
@@ -82,7 +82,7 @@ void TForm1::N6Click() {
     };
     Spreadsheet sheet = CommandSpreadsheet(this, workbook_name::kWholeStation);
     RunOutcome outcome = RunWholeStationOutput(grid, app_.profileTable().grid(), BatchInputs(*this), sheet,
-                                               WindowRunHooks(Gauge1, true), shown);
+                                               WindowRunHooks(Gauge1, true, CancelButton), shown);
     TellOutcome(outcome);
 }
 

@@ -108,7 +108,11 @@ void TForm1::CreateControls() {
 
     Gauge1 = MakeListGauge();
     Gauge1->hide();
-    page->addWidget(Gauge1);
+    CancelButton = MakeCancelButton();
+    auto* progress = new QHBoxLayout;
+    progress->addWidget(Gauge1, 1);
+    progress->addWidget(CancelButton);
+    page->addLayout(progress);
 }
 
 void TForm1::CreateMenu() {

@@ -5,10 +5,13 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
 #include <QWidget>
+
+#include <memory>
 
 #include "automation/spreadsheet/workbook_files.h"
 #include "ui/base/message_boxes.h"
@@ -54,6 +57,7 @@ Spreadsheet CommandSpreadsheet(QWidget* owner, const std::string& what, WriteFai
 }
 
 void TellOutcome(const RunOutcome& outcome, const ClosingBox& box) {
+    if (outcome.cancelled) return;
     QStringList lines;
     if (!outcome.message.empty()) lines << Text(outcome.message);
     const QString file = QFile::decodeName(QByteArray::fromStdString(outcome.saved));
@@ -75,21 +79,56 @@ void SetSavedWorkbookListener(std::function<void(const QString& path)> listener)
     savedListener = std::move(listener);
 }
 
-RunHooks WindowRunHooks(QProgressBar* gauge, bool hideGauge) {
+RunHooks WindowRunHooks(QProgressBar* gauge, bool hideGauge, QPushButton* cancel) {
     RunHooks hooks;
+    if (cancel) {
+        struct Stop {
+            bool asked = false;
+            QMetaObject::Connection clicks;
+        };
+        auto stop = std::make_shared<Stop>();
+        hooks.cancelled = [stop] { return stop->asked; };
+        hooks.progressShown = [gauge, hideGauge, cancel, stop](int maximum) {
+            gauge->setRange(0, maximum);
+            gauge->setValue(0);
+            if (hideGauge) gauge->show();
+            stop->asked = false;
+            stop->clicks = QObject::connect(cancel, &QPushButton::clicked, [stop] { stop->asked = true; });
+            cancel->show();
+        };
+        hooks.progressHidden = [gauge, hideGauge, cancel, stop] {
+            gauge->setValue(0);
+            if (hideGauge) gauge->hide();
+            QObject::disconnect(stop->clicks);
+            cancel->hide();
+        };
+    }
     hooks.letEventsRun = [] { QCoreApplication::processEvents(); };
-    hooks.progressShown = [gauge, hideGauge](int maximum) {
-        gauge->setRange(0, maximum);
-        gauge->setValue(0);
-        if (hideGauge) gauge->show();
-    };
+    if (!cancel) {
+        hooks.progressShown = [gauge, hideGauge](int maximum) {
+            gauge->setRange(0, maximum);
+            gauge->setValue(0);
+            if (hideGauge) gauge->show();
+        };
+        hooks.progressHidden = [gauge, hideGauge] {
+            gauge->setValue(0);
+            if (hideGauge) gauge->hide();
+        };
+    }
     hooks.progressed = [gauge](int position) { gauge->setValue(position); };
-    hooks.progressHidden = [gauge, hideGauge] {
-        gauge->setValue(0);
-        if (hideGauge) gauge->hide();
-    };
     hooks.notify = [](const std::string& message) { ShowMessage(Text(message)); };
     return hooks;
+}
+
+QPushButton* MakeCancelButton() {
+    auto* button = new QPushButton(QStringLiteral("取消"));
+    button->setObjectName(QStringLiteral("CancelButton"));
+    // Its place is kept while hidden, so showing it moves no other control.
+    QSizePolicy policy = button->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    button->setSizePolicy(policy);
+    button->hide();
+    return button;
 }
 
 QProgressBar* MakeListGauge(Qt::Orientation orientation) {

@@ -16,6 +16,7 @@
 
 class QAction;
 class QProgressBar;
+class QPushButton;
 class QWidget;
 
 namespace setout::ui {
@@ -61,6 +62,7 @@ struct ClosingBox {
 // told afterwards; one that could not be finished goes to the general error
 // report after the closing message. An empty message shows no line of its
 // own.
+// A run the user stopped is told nothing.
 void TellOutcome(const RunOutcome& outcome, const ClosingBox& box = {});
 
 // Told the path of every workbook the program saved (the sheet window opens
@@ -70,7 +72,12 @@ void SetSavedWorkbookListener(std::function<void(const QString& path)> listener)
 // The hooks of a list run by a window: pending events run once a station,
 // `gauge` follows the stations and goes back to 0 afterwards (and is hidden
 // between runs when `hideGauge`), messages on the way are plain messages.
-RunHooks WindowRunHooks(QProgressBar* gauge, bool hideGauge);
+// `cancel`, when given, is shown while the list runs, and a click on it
+// stops the list at the next station.
+RunHooks WindowRunHooks(QProgressBar* gauge, bool hideGauge, QPushButton* cancel = nullptr);
+
+// The "取消" button of a list's gauge, hidden until a list runs.
+QPushButton* MakeCancelButton();
 
 // The progress gauge of a window's lists: blue, without text, at 0.
 QProgressBar* MakeListGauge(Qt::Orientation orientation = Qt::Horizontal);

@@ -135,11 +135,15 @@ void TForm4::CreateControls() {
     batch->addWidget(Button4, 1, 2, 1, 2);
     Gauge1 = MakeListGauge();
     Gauge1->hide();
+    CancelButton = MakeCancelButton();
+    auto* progress = new QHBoxLayout;
+    progress->addWidget(Gauge1, 1);
+    progress->addWidget(CancelButton);
 
     leftColumn = new QVBoxLayout;
     leftColumn->addLayout(single);
     leftColumn->addWidget(GroupBox1);
-    leftColumn->addWidget(Gauge1);
+    leftColumn->addLayout(progress);
     leftColumn->addStretch(1);
 
     Memo1 = Named<QPlainTextEdit>("Memo1");
@@ -188,7 +192,7 @@ void TForm4::Button4Click() {
     CommandLock busy({Button4});
     Spreadsheet sheet = CommandSpreadsheet(this, workbook_name::kElevations);
     ProfileBatchFields fields{StationFieldText(Edit3), StationFieldText(Edit4), StdText(Edit5->text())};
-    RunOutcome outcome = RunProfileBatchOutput(app_.profileTable().grid(), fields, sheet, WindowRunHooks(Gauge1, true));
+    RunOutcome outcome = RunProfileBatchOutput(app_.profileTable().grid(), fields, sheet, WindowRunHooks(Gauge1, true, CancelButton));
     TellOutcome(outcome);
 }
 

@@ -54,6 +54,7 @@ public:
     QLineEdit* Edit5;  // step
     QPushButton* Button4;
     QProgressBar* Gauge1;  // hidden between lists
+    QPushButton* CancelButton;  // "取消" beside Gauge1 while a list runs
 
     // The column under the single point, with the batch frame.
     QVBoxLayout* leftColumn;
