@@ -128,6 +128,8 @@ QPushButton* MakeCancelButton() {
     policy.setRetainSizeWhenHidden(true);
     button->setSizePolicy(policy);
     button->hide();
+    // Polished now, so the place it keeps is the size it shows at.
+    button->ensurePolished();
     return button;
 }
 
