@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+#include "core/errors.h"
+
 namespace setout::drawing {
 
 namespace {
@@ -35,6 +37,10 @@ bool GroupReader::readLine(std::string_view& out) {
 }
 
 bool GroupReader::read(Group& g) {
+    constexpr size_t kGroupsBetweenProgress = 1 << 16;
+    if (progress_ && ++groups_ % kGroupsBetweenProgress == 0 &&
+        !progress_(static_cast<double>(pos_) / static_cast<double>(s_.size())))
+        throw Cancelled();
     std::string_view codeText;
     if (!readLine(codeText)) return false;
     g.line = line_;

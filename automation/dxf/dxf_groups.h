@@ -17,7 +17,8 @@ struct Group {
 
 class GroupReader {
 public:
-    explicit GroupReader(std::string_view bytes) : s_(bytes) {}
+    explicit GroupReader(std::string_view bytes, const ReadProgress& progress = {})
+        : s_(bytes), progress_(progress) {}
 
     // The next group; false at the end of the bytes. A value line missing
     // at the end or a code that is no integer raises DxfError.
@@ -33,6 +34,8 @@ public:
 
 private:
     std::string_view s_;
+    ReadProgress progress_;
+    size_t groups_ = 0;
     size_t pos_ = 0;
     size_t line_ = 0;
     bool peeked_ = false;

@@ -55,7 +55,7 @@ void SetCoord(Vec3& v, int axis, double value) { (axis == 0 ? v.x : axis == 1 ? 
 
 class Reader {
 public:
-    explicit Reader(std::string_view bytes) : in_(bytes) {
+    Reader(std::string_view bytes, const ReadProgress& progress) : in_(bytes, progress) {
         d_.version.clear();
         d_.codepage.clear();
     }
@@ -407,15 +407,15 @@ private:
 
 }  // namespace
 
-Drawing ParseDxf(std::string_view bytes) {
+Drawing ParseDxf(std::string_view bytes, const ReadProgress& progress) {
     static const char kBinary[] = "AutoCAD Binary DXF";
     if (bytes.substr(0, sizeof kBinary - 1) == kBinary)
         FailAt(1, "这是二进制DXF文件，只能读取文本(ASCII)格式的DXF，请在CAD程序中另存为文本格式的DXF");
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);  // a UTF-8 byte order mark
-    return Reader(bytes).run();
+    return Reader(bytes, progress).run();
 }
 
-Drawing ReadDxfFile(const std::string& path) {
+Drawing ReadDxfFile(const std::string& path, const ReadProgress& progress) {
     // Read as every file of the program is: a FIFO does not block it, and a
     // folder or device is refused as no file.
     std::string bytes;
@@ -424,7 +424,7 @@ Drawing ReadDxfFile(const std::string& path) {
     } catch (const FileError& e) {
         throw DxfError(0, e.what());
     }
-    return ParseDxf(bytes);
+    return ParseDxf(bytes, progress);
 }
 
 }  // namespace setout::drawing

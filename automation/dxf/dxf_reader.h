@@ -1,6 +1,8 @@
 // Reads ASCII DXF files (R12 AC1009 to R2018 AC1032) into a Drawing.
 #pragma once
 
+#include <functional>
+
 #include <string>
 #include <string_view>
 
@@ -20,8 +22,12 @@ private:
     size_t line_;
 };
 
+// Told now and then how far a reading has come (0 to 1); answering false
+// stops the reading with Cancelled (core/errors.h).
+using ReadProgress = std::function<bool(double done)>;
+
 // The whole drawing or a DxfError; never a partly read drawing.
-Drawing ParseDxf(std::string_view bytes);
-Drawing ReadDxfFile(const std::string& path);
+Drawing ParseDxf(std::string_view bytes, const ReadProgress& progress = {});
+Drawing ReadDxfFile(const std::string& path, const ReadProgress& progress = {});
 
 }  // namespace setout::drawing

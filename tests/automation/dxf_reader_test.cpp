@@ -397,3 +397,24 @@ TEST(DxfBroken, ArraysOfCirclesStopAtThePointBudget) {
     EXPECT_LE(points, kMaxPoints);
     EXPECT_GT(points, kMaxPoints / 2);
 }
+
+// A reading tells how far it has come, in order, and stops with Cancelled
+// when the answer is false.
+TEST(DxfProgress, ToldInOrderAndStoppable) {
+    std::string text = "  0\nSECTION\n  2\nENTITIES\n";
+    for (int i = 0; i < 60000; ++i) text += "  0\nPOINT\n  8\n0\n 10\n" + std::to_string(i) + "\n 20\n0\n";
+    text += "  0\nENDSEC\n  0\nEOF\n";
+    std::vector<double> told;
+    Drawing d = ParseDxf(text, [&told](double done) {
+        told.push_back(done);
+        return true;
+    });
+    EXPECT_EQ(d.entities.size(), 60000u);
+    ASSERT_GE(told.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_GT(told.front(), 0);
+    EXPECT_LT(told.back(), 1);
+    int asked = 0;
+    EXPECT_THROW(ParseDxf(text, [&asked](double) { return ++asked < 2; }), setout::Cancelled);
+    EXPECT_EQ(asked, 2);
+}

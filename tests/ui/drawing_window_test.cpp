@@ -6,11 +6,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <cmath>
+#include <fstream>
 #include <set>
 
 #include "automation/cad/cad_operations.h"
@@ -193,6 +195,36 @@ TEST_F(DrawingWindowTest, QuittingAsksAboutAdditions) {
     EXPECT_TRUE(window.hasDrawing());
     ASSERT_EQ(messages.log.size(), 2u);
     EXPECT_EQ(messages.log[1].text, "图形中有未保存的内容，是否保存？");
+}
+
+// Opening a large drawing shows a gauge with 取消; 取消 stops the reading
+// and leaves the open drawing as it was, telling nothing.
+TEST_F(DrawingWindowTest, CancelStopsTheOpeningOfALargeDrawing) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.dxf"));
+    {
+        std::string text = "  0\nSECTION\n  2\nENTITIES\n";
+        for (int i = 0; i < 40000; ++i)
+            text += "  0\nLINE\n  8\n0\n 10\n" + std::to_string(i) + "\n 20\n0\n 11\n" + std::to_string(i) +
+                    "\n 21\n1\n";
+        text += "  0\nENDSEC\n  0\nEOF\n";
+        std::ofstream(StdText(path), std::ios::binary) << text;
+    }
+    bool cancelled = false;
+    QTimer::singleShot(0, &window, [&] {
+        if (auto* reading = window.findChild<QProgressDialog*>()) {
+            reading->cancel();
+            cancelled = true;
+        }
+    });
+    EXPECT_FALSE(window.openFile(path));
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(messages.log.empty()) << messages.texts().join("|");
+    EXPECT_EQ(window.windowTitle(), "图形 - 新图形");
+    EXPECT_EQ(window.drawing().entities.size(), 1u);
+
+    EXPECT_TRUE(window.openFile(path));  // read whole when nobody stops it
+    EXPECT_EQ(window.drawing().entities.size(), 40000u);
 }
 
 TEST_F(DrawingWindowTest, AFileThatIsNotADrawingChangesNothing) {

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QProgressDialog>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -176,8 +178,24 @@ void DrawingWindow::newDrawing() {
 }
 
 bool DrawingWindow::openFile(const QString& path) {
+    // A large drawing takes seconds to read: the window's events keep
+    // running, and a gauge with 取消 shows when the reading lasts.
+    if (opening_) return false;
+    opening_ = true;
+    const auto done = qScopeGuard([this] { opening_ = false; });
+    QProgressDialog reading(QStringLiteral("正在读取图形…"), QStringLiteral("取消"), 0, 1000, this);
+    reading.setWindowTitle(QStringLiteral("打开图形"));
+    reading.setWindowModality(Qt::WindowModal);
+    reading.setMinimumDuration(400);
+    reading.setAutoReset(false);
+    const drawing::ReadProgress progress = [&reading](double done) {
+        reading.setValue(static_cast<int>(done * 1000));
+        QCoreApplication::processEvents();
+        return !reading.wasCanceled();
+    };
     try {
-        drawing::Drawing read = drawing::ReadDxfFile(FilePath(path));
+        drawing::Drawing read = drawing::ReadDxfFile(FilePath(path), progress);
+        reading.close();
         cancelPick();
         drawing_ = std::move(read);
         lastPick_.reset();
@@ -185,7 +203,10 @@ bool DrawingWindow::openFile(const QString& path) {
         modified_ = false;
         showDrawing(true);
         return true;
+    } catch (const Cancelled&) {
+        return false;  // the user stopped it: the open drawing stays as it was
     } catch (const std::exception& e) {
+        reading.close();
         ShowTitledMessage(this, QStringLiteral("错误"), Text(e.what()));
         return false;
     }

@@ -54,7 +54,8 @@ public:
     // An empty new drawing in place of none.
     void newDrawing();
     // Reads the file in place of the open drawing; on failure tells the user
-    // and leaves everything as it was.
+    // and leaves everything as it was. A reading that lasts shows a gauge
+    // with 取消, which stops it silently, everything as it was.
     bool openFile(const QString& path);
     // Writes the drawing; false (and a message) when it could not.
     bool saveFile(const QString& path);
@@ -117,6 +118,7 @@ private:
     size_t shownEntities_ = 0;  // the drawing's entities in scene_
     QString path_;
     bool modified_ = false;
+    bool opening_ = false;  // a file is being read; another opening meanwhile does nothing
     bool placed_ = false;
     QEventLoop* pickLoop_ = nullptr;
     std::optional<drawing::Point2> picked_;
