@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <numbers>
 #include <cstring>
 #include <optional>
 #include <sstream>
@@ -369,6 +370,14 @@ std::vector<Tinput> AlignmentReader::ReadGeometry(const pugi::xml_node& alignmen
                 throw DataError(gapText + "（按起点、切线、半径和长度算出，前一元素没有End），路线未导入");
             warnings_.push_back(gapText);
         }
+        // No road element turns by more than a whole turn; the integration
+        // of one that does (a length mistyped by powers of ten) takes long
+        // and cannot be staked.
+        const double curvature = (e.startRadius == 0 ? 0 : 1 / std::fabs(e.startRadius)) +
+                                 (e.endRadius == 0 ? 0 : 1 / std::fabs(e.endRadius));
+        const double turning = (e.endStation - e.startStation) * curvature / 2;
+        if (turning > 2 * std::numbers::pi)
+            Fail("转角" + NumberText(RoundDecimals(turning * 180 / std::numbers::pi, 1)) + "°超过一整圈，长度或半径有误");
         // An element the integration cannot follow (absurd lengths or radii)
         // is the file's fault: name it like any other bad element.
         StationPoint end;

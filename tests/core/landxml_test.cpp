@@ -306,9 +306,12 @@ TEST(LandXmlImport, FaultyFilesNameTheElement) {
         {"unknown direction unit where a direction is read",
          Xml(R"(<Line dir="1600"><Start>0 0</Start><End>10 0</End></Line>)", R"(<Metric directionUnit="mils"/>)"),
          "第1个几何元素（Line）：不支持的角度单位 directionUnit=“mils”"},
-        {"spiral too long to integrate",
+        {"spiral turning by more than a whole turn",
          Xml(R"(<Spiral rot="cw" radiusStart="50" radiusEnd="INF" length="3560000000000" dirStart="0"><Start>0 0</Start></Spiral>)"),
-         "第1个几何元素（Spiral）：线元积分不收敛"},
+         "第1个几何元素（Spiral）：转角"},
+        {"arc of a mistyped length",
+         Xml(line + R"(<Curve rot="cw" radius="50" length="40326795"><Start>10 0</Start><Center>10 -50</Center></Curve>)"),
+         "第2个几何元素（Curve）：转角46211103.1°超过一整圈"},
     };
     for (const auto& c : cases) {
         try {
