@@ -370,12 +370,19 @@ std::vector<Tinput> AlignmentReader::ReadGeometry(const pugi::xml_node& alignmen
                 throw DataError(gapText + "（按起点、切线、半径和长度算出，前一元素没有End），路线未导入");
             warnings_.push_back(gapText);
         }
+        // Beyond this a double holds no millimetres: the element could not
+        // be staked, nor written out and read back as the same line.
+        constexpr double kFarthest = 1e9;
+        // Nor is an element longer than that, and the integration of one
+        // takes long before it gives up.
+        const double span = e.endStation - e.startStation;
+        if (!(span <= kFarthest)) Fail("长度" + NumberText(span) + "m超出范围，长度不能超过1e9 m");
         // No road element turns by more than a whole turn; the integration
         // of one that does (a length mistyped by powers of ten) takes long
         // and cannot be staked.
         const double curvature = (e.startRadius == 0 ? 0 : 1 / std::fabs(e.startRadius)) +
                                  (e.endRadius == 0 ? 0 : 1 / std::fabs(e.endRadius));
-        const double turning = (e.endStation - e.startStation) * curvature / 2;
+        const double turning = span * curvature / 2;
         if (turning > 2 * std::numbers::pi)
             Fail("转角" + NumberText(RoundDecimals(turning * 180 / std::numbers::pi, 1)) + "°超过一整圈，长度或半径有误");
         // An element the integration cannot follow (absurd lengths or radii)
@@ -387,9 +394,6 @@ std::vector<Tinput> AlignmentReader::ReadGeometry(const pugi::xml_node& alignmen
             Fail(error.what());
         }
         PlaneVector computed{end.x, end.y};
-        // Beyond this a double holds no millimetres: the element could not
-        // be staked, nor written out and read back as the same line.
-        constexpr double kFarthest = 1e9;
         for (const PlaneVector& p : {start, computed})
             if (!(std::fabs(p.x) <= kFarthest && std::fabs(p.y) <= kFarthest))
                 Fail("坐标超出范围（" + NumberText(p.x) + ", " + NumberText(p.y) + "），坐标的绝对值不能超过1e9 m");
