@@ -80,43 +80,33 @@ void SetSavedWorkbookListener(std::function<void(const QString& path)> listener)
 }
 
 RunHooks WindowRunHooks(QProgressBar* gauge, bool hideGauge, QPushButton* cancel) {
+    // A click on `cancel` while the list runs is kept until the next station asks.
+    struct Stop {
+        bool asked = false;
+        QMetaObject::Connection clicks;
+    };
+    auto stop = std::make_shared<Stop>();
     RunHooks hooks;
-    if (cancel) {
-        struct Stop {
-            bool asked = false;
-            QMetaObject::Connection clicks;
-        };
-        auto stop = std::make_shared<Stop>();
-        hooks.cancelled = [stop] { return stop->asked; };
-        hooks.progressShown = [gauge, hideGauge, cancel, stop](int maximum) {
-            gauge->setRange(0, maximum);
-            gauge->setValue(0);
-            if (hideGauge) gauge->show();
-            stop->asked = false;
-            stop->clicks = QObject::connect(cancel, &QPushButton::clicked, [stop] { stop->asked = true; });
-            cancel->show();
-        };
-        hooks.progressHidden = [gauge, hideGauge, cancel, stop] {
-            gauge->setValue(0);
-            if (hideGauge) gauge->hide();
-            QObject::disconnect(stop->clicks);
-            cancel->hide();
-        };
-    }
     hooks.letEventsRun = [] { QCoreApplication::processEvents(); };
-    if (!cancel) {
-        hooks.progressShown = [gauge, hideGauge](int maximum) {
-            gauge->setRange(0, maximum);
-            gauge->setValue(0);
-            if (hideGauge) gauge->show();
-        };
-        hooks.progressHidden = [gauge, hideGauge] {
-            gauge->setValue(0);
-            if (hideGauge) gauge->hide();
-        };
-    }
+    hooks.progressShown = [gauge, hideGauge, cancel, stop](int maximum) {
+        gauge->setRange(0, maximum);
+        gauge->setValue(0);
+        if (hideGauge) gauge->show();
+        if (!cancel) return;
+        stop->asked = false;
+        stop->clicks = QObject::connect(cancel, &QPushButton::clicked, [stop] { stop->asked = true; });
+        cancel->show();
+    };
     hooks.progressed = [gauge](int position) { gauge->setValue(position); };
+    hooks.progressHidden = [gauge, hideGauge, cancel, stop] {
+        gauge->setValue(0);
+        if (hideGauge) gauge->hide();
+        if (!cancel) return;
+        QObject::disconnect(stop->clicks);
+        cancel->hide();
+    };
     hooks.notify = [](const std::string& message) { ShowMessage(Text(message)); };
+    if (cancel) hooks.cancelled = [stop] { return stop->asked; };
     return hooks;
 }
 
