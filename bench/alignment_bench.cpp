@@ -9,7 +9,7 @@
 
 #include "core/alignment/alignment.h"
 #include "core/formats/samples.h"
-#include "plain_integration.h"
+#include "support/plain_integration.h"
 
 using namespace setout;
 
@@ -28,7 +28,7 @@ void CheckAgainstReference() {
         const auto [r1, r2] = ElementRadii(t);
         double L = t.endStation - t.startStation;
         ElementOffset fast = IntegrateElement(t.startAzimuth, L, L, r1, r2);
-        ElementOffset plain = bench::PlainIntegrate(t.startAzimuth, L, L, r1, r2);
+        ElementOffset plain = test::PlainIntegrate(t.startAzimuth, L, L, r1, r2);
         double dev = std::hypot(fast.dx - plain.dx, fast.dy - plain.dy);
         std::printf("row %d: halvings %d (reference %d), deviation %.3g m\n", row, fast.halvings, plain.halvings, dev);
         if (fast.halvings != plain.halvings || dev > 1e-9) {
@@ -45,7 +45,7 @@ void BM_PointOnElement(benchmark::State& state) {
 
 void BM_PlainPointOnElement(benchmark::State& state) {
     Tinput t = Row(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(bench::PlainPointOnElement(t, Mid(t)));
+    for (auto _ : state) benchmark::DoNotOptimize(test::PlainPointOnElement(t, Mid(t)));
 }
 
 // The whole call as a window makes it: find the row, parse it, integrate.

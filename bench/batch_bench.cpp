@@ -32,7 +32,7 @@
 #include "core/formats/samples.h"
 #include "core/reports/batch_rows.h"
 #include "generated_alignment.h"
-#include "plain_integration.h"
+#include "support/plain_integration.h"
 
 using namespace setout;
 
@@ -92,7 +92,7 @@ void BM_PlainReferencePoints(benchmark::State& state) {
                 const double s = rows.front().startStation + static_cast<double>(i);
                 // The last row holding the station; stations only grow.
                 while (row + 1 < rows.size() && rows[row + 1].startStation <= s) ++row;
-                StationPoint p = bench::PlainPointOnElement(rows[row], s);
+                StationPoint p = test::PlainPointOnElement(rows[row], s);
                 sum += p.x + p.y + p.azimuth;
             }
         });

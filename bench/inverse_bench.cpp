@@ -2,7 +2,7 @@
 // points within 20 m of the centre line: core's InverseStation against a
 // plain implementation of the same search written out here (every row
 // searched in table order, PointAtStation taking the last row that holds the
-// station, and points integrated by plain_integration.h with a sin/cos pair
+// station, and points integrated by support/plain_integration.h with a sin/cos pair
 // per midpoint).
 //
 // Before timing, the program checks that both give the same found/not-found
@@ -29,7 +29,7 @@
 #include "core/formats/samples.h"
 #include "core/inverse/inverse_station.h"
 #include "generated_alignment.h"
-#include "plain_integration.h"
+#include "support/plain_integration.h"
 
 using namespace setout;
 
@@ -94,7 +94,7 @@ public:
         for (const Tinput& t : rows_)
             if (t.startStation <= s && s <= t.endStation) found = &t;
         if (!found) return std::nullopt;
-        return bench::PlainPointOnElement(*found, s);
+        return test::PlainPointOnElement(*found, s);
     }
 
 private:
@@ -110,7 +110,7 @@ public:
     std::optional<StationPoint> At(double s) const {
         int row = FindElement(grid_, s);
         if (row == 0) return std::nullopt;
-        return bench::PlainPointOnElement(ReadElementRow(grid_, row), s);
+        return test::PlainPointOnElement(ReadElementRow(grid_, row), s);
     }
 
 private:

@@ -20,7 +20,7 @@
 #include "core/inverse/inverse_search.h"
 #include "core/inverse/inverse_station.h"
 #include "generated_alignment.h"
-#include "plain_integration.h"
+#include "support/plain_integration.h"
 
 using namespace setout;
 
@@ -83,7 +83,7 @@ int main() {
         for (int i = 0; i < kCount; ++i) {
             const double s = first + (last - first) * i / kCount;
             while (row + 1 < rows.size() && rows[row + 1].startStation <= s) ++row;
-            StationPoint p = bench::PlainPointOnElement(rows[row], s);
+            StationPoint p = test::PlainPointOnElement(rows[row], s);
             sum += p.x + p.y;
         }
     });

@@ -90,11 +90,7 @@ public:
         const double length = e_.endStation - e_.startStation;
         const double from = at_.station - e_.startStation, to = station - e_.startStation;
         const ElementOffset step = IntegrateStep(e_.startAzimuth, from, to, length, radii_.r1, radii_.r2);
-        // The tangent turns with the curvature, which changes evenly along
-        // the element from 1/r1 to 1/r2.
-        const double k = (1 / radii_.r2 - 1 / radii_.r1) / length;
-        const double turned = (to / radii_.r1 + k * to * to / 2) / kDegree;
-        at_ = {at_.x + step.dx, at_.y + step.dy, station, std::fmod(e_.startAzimuth + turned, 360.0)};
+        at_ = {at_.x + step.dx, at_.y + step.dy, station, step.azimuth};
         RequireFinite({at_.x, at_.y, at_.azimuth});
         return at_;
     }

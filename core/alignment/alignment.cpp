@@ -94,6 +94,16 @@ std::complex<double> MidpointSum(double theta0, double invR1, double k, double h
     return {sumC * h, sumS * h};
 }
 
+// The tangent's azimuth at `distance` along an element whose curvature
+// changes evenly from 1/r1 by k a metre, in degrees within [0, 360] for a
+// turn of less than a whole turn.
+double AzimuthAlong(double startAzimuth, double distance, double r1, double k) {
+    double a = startAzimuth + (distance / r1 + k * distance * distance / 2) * 180 / kPi;
+    if (a < 0) a += 360;
+    if (a > 360) a -= 360;
+    return a;
+}
+
 }  // namespace
 
 int CountElementRows(const TextGrid& grid) {
@@ -162,10 +172,7 @@ ElementOffset IntegrateElement(double startAzimuth, double distance, double leng
         pX = s.real();
         pY = s.imag();
     }
-    double a = startAzimuth + (distance / r1 + k * distance * distance / 2) * 180 / kPi;
-    if (a < 0) a += 360;
-    if (a > 360) a -= 360;
-    out.azimuth = a;
+    out.azimuth = AzimuthAlong(startAzimuth, distance, r1, k);
     return out;
 }
 
@@ -195,6 +202,7 @@ ElementOffset IntegrateStep(double startAzimuth, double from, double to, double 
             ElementOffset out;
             out.dx = extrapolated.real();
             out.dy = extrapolated.imag();
+            out.azimuth = AzimuthAlong(startAzimuth, to, r1, k);
             out.halvings = f;
             return out;
         }

@@ -83,7 +83,7 @@ inline constexpr double kIntegrationSettle = 0.00001;
 // along it, on IntegrateElement's curve, for walking along an element step
 // by step: the midpoint sums are doubled until they settle to 1e-9 m and
 // then extrapolated once (Richardson), so that a million steps added up
-// stay far within a millimetre of the curve. The azimuth is left 0.
+// stay far within a millimetre of the curve. The azimuth is that at `to`.
 // Raises ArithmeticError as IntegrateElement does.
 ElementOffset IntegrateStep(double startAzimuth, double from, double to, double length, double r1, double r2);
 

@@ -21,19 +21,14 @@ namespace fs = std::filesystem;
 // A folder of table files for one test, removed at the end.
 class TableFiles {
 public:
-    TableFiles() : dir_(fs::temp_directory_path() / ("setout-inverse-cli-" + std::to_string(::getpid()))) {
-        fs::create_directories(dir_);
-    }
-    ~TableFiles() { fs::remove_all(dir_); }
     // Saves the grid and returns the quoted path for the command line.
     std::string Save(const setout::TextGrid& grid, const std::string& name) {
-        fs::path p = dir_ / name;
-        setout::SaveGridFile(grid, p.string());
-        return "'" + p.string() + "'";
+        setout::SaveGridFile(grid, dir_.path(name));
+        return dir_(name);
     }
 
 private:
-    fs::path dir_;
+    WorkDir dir_{"inverse"};
 };
 
 std::string Fixed(double v) {

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/temp_dir.h"
+
 struct CliRun {
     int status = -1;
     std::string out;
@@ -39,20 +41,13 @@ inline CliRun RunCli(const std::string& args) {
 // empty at the start and removed at the end.
 class WorkDir {
 public:
-    explicit WorkDir(const std::string& what)
-        : dir_(std::filesystem::temp_directory_path() / ("setout-cli-" + what + "-" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    ~WorkDir() { std::filesystem::remove_all(dir_); }
-    WorkDir(const WorkDir&) = delete;
-    WorkDir& operator=(const WorkDir&) = delete;
+    explicit WorkDir(const std::string& what) : folder_("cli-" + what) {}
 
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string path(const std::string& name) const { return (folder_ / name).string(); }
     // The path quoted for the shell.
     std::string operator()(const std::string& name) const { return "'" + path(name) + "'"; }
-    void Write(const std::string& name, const std::string& text) const { std::ofstream(dir_ / name) << text; }
+    void Write(const std::string& name, const std::string& text) const { std::ofstream(folder_ / name) << text; }
 
 private:
-    std::filesystem::path dir_;
+    setout::test::TempFolder folder_;
 };

@@ -17,15 +17,10 @@ namespace {
 
 class OutDir {
 public:
-    OutDir() : dir_(fs::temp_directory_path() / ("setout-cli-sheet-" + std::to_string(::getpid()))) {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~OutDir() { fs::remove_all(dir_); }
-    std::string operator/(const std::string& name) const { return (dir_ / name).string(); }
+    std::string operator/(const std::string& name) const { return dir_.path(name); }
 
 private:
-    fs::path dir_;
+    WorkDir dir_{"sheet"};
 };
 
 std::vector<std::string> Lines(const std::string& gbkFile) {

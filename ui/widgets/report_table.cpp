@@ -1,8 +1,8 @@
 #include "ui/widgets/report_table.h"
 
 #include <QCoreApplication>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -57,8 +57,8 @@ void WriteReportWorkbook(QWidget* owner, const ReportTable& table, const std::st
 }
 
 ReportGauge MakeReportGauge() {
-    ReportGauge g{new QWidget, MakeListGauge(), new QPushButton(QStringLiteral("取消"))};
-    g.cancel->setObjectName(QStringLiteral("CancelButton"));
+    ReportGauge g{new QWidget, MakeListGauge(), MakeCancelButton()};
+    g.cancel->show();  // the row is what shows and hides
     auto* row = new QHBoxLayout(g.row);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(g.gauge, 1);
