@@ -17,8 +17,7 @@ struct Group {
 
 class GroupReader {
 public:
-    explicit GroupReader(std::string_view bytes, const ReadProgress& progress = {})
-        : s_(bytes), progress_(progress) {}
+    explicit GroupReader(std::string_view bytes, const ReadProgress& progress = {}) : s_(bytes), progress_(progress) {}
 
     // The next group; false at the end of the bytes. A value line missing
     // at the end or a code that is no integer raises DxfError.

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <numbers>
 #include <cstring>
+#include <numbers>
 #include <optional>
 #include <sstream>
 
@@ -384,7 +384,8 @@ std::vector<Tinput> AlignmentReader::ReadGeometry(const pugi::xml_node& alignmen
                                  (e.endRadius == 0 ? 0 : 1 / std::fabs(e.endRadius));
         const double turning = span * curvature / 2;
         if (turning > 2 * std::numbers::pi)
-            Fail("转角" + NumberText(RoundDecimals(turning * 180 / std::numbers::pi, 1)) + "°超过一整圈，长度或半径有误");
+            Fail("转角" + NumberText(RoundDecimals(turning * 180 / std::numbers::pi, 1)) +
+                 "°超过一整圈，长度或半径有误");
         // An element the integration cannot follow (absurd lengths or radii)
         // is the file's fault: name it like any other bad element.
         StationPoint end;

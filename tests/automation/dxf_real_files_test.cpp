@@ -74,7 +74,8 @@ TEST_P(RealFile, AgreesWithEzdxf) {
     ExpectExtents(f.extents, want["extents"], 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, RealFile, testing::Values("caret_encoding", "mtext_columns_R2018", "autocad_3dface_r2018"));
+INSTANTIATE_TEST_SUITE_P(Files, RealFile,
+                         testing::Values("caret_encoding", "mtext_columns_R2018", "autocad_3dface_r2018"));
 
 // Ellipses at survey coordinates (a full one, an arc across parameter zero,
 // a mirrored one, one in a block scaled unevenly and turned): the extents are

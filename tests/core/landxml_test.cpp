@@ -313,10 +313,12 @@ TEST(LandXmlImport, FaultyFilesNameTheElement) {
          Xml(R"(<Spiral rot="cw" radiusStart="50" radiusEnd="INF" length="1000" dirStart="0"><Start>0 0</Start></Spiral>)"),
          "第1个几何元素（Spiral）：转角573"},
         {"arc too long to be staked",
-         Xml(line + R"(<Curve rot="cw" radius="2.5e65"><Start>10 0</Start><Center>10 -2.5e65</Center><End>20 -1</End></Curve>)"),
+         Xml(line +
+             R"(<Curve rot="cw" radius="2.5e65"><Start>10 0</Start><Center>10 -2.5e65</Center><End>20 -1</End></Curve>)"),
          "第2个几何元素（Curve）：长度"},
         {"arc of a mistyped length",
-         Xml(line + R"(<Curve rot="cw" radius="50" length="40326795"><Start>10 0</Start><Center>10 -50</Center></Curve>)"),
+         Xml(line +
+             R"(<Curve rot="cw" radius="50" length="40326795"><Start>10 0</Start><Center>10 -50</Center></Curve>)"),
          "第2个几何元素（Curve）：转角46211103.1°超过一整圈"},
     };
     for (const auto& c : cases) {

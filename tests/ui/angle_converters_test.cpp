@@ -17,9 +17,12 @@ TEST_F(AngleConvertersTest, DegreesToDms) {
     EXPECT_EQ(form.windowTitle(), "度转度分秒");
     EXPECT_EQ(form.Edit2->text(), "56度53分45.6秒");
     const std::pair<const char*, const char*> cases[] = {
-        {"0.5", "0度30分0秒"},        {"29.99999", "30度0分0秒"},  // 60 seconds carry into 60 minutes, which carry into
-                                                                   // the degrees
-        {"56.896", "56度53分45.6秒"}, {"", "无效输入"},           {"1,5", "无效输入"},
+        {"0.5", "0度30分0秒"},
+        {"29.99999", "30度0分0秒"},  // 60 seconds carry into 60 minutes, which carry into
+                                     // the degrees
+        {"56.896", "56度53分45.6秒"},
+        {"", "无效输入"},
+        {"1,5", "无效输入"},
     };
     for (const auto& [input, expected] : cases) {
         form.Edit1->setText(input);

@@ -205,8 +205,8 @@ TEST_F(DrawingWindowTest, CancelStopsTheOpeningOfALargeDrawing) {
     {
         std::string text = "  0\nSECTION\n  2\nENTITIES\n";
         for (int i = 0; i < 40000; ++i)
-            text += "  0\nLINE\n  8\n0\n 10\n" + std::to_string(i) + "\n 20\n0\n 11\n" + std::to_string(i) +
-                    "\n 21\n1\n";
+            text +=
+                "  0\nLINE\n  8\n0\n 10\n" + std::to_string(i) + "\n 20\n0\n 11\n" + std::to_string(i) + "\n 21\n1\n";
         text += "  0\nENDSEC\n  0\nEOF\n";
         std::ofstream(StdText(path), std::ios::binary) << text;
     }

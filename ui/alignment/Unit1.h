@@ -33,11 +33,11 @@ public:
 
     // The line-element table and its commands.
     TableGrid* StringGrid1;
-    QLabel* Label11;       // current file
-    QCheckBox* CheckBox1;  // edit mode
-    QPushButton* Button1;  // add a row
-    QPushButton* Button4;  // clear
-    QProgressBar* Gauge1;  // batch progress, hidden
+    QLabel* Label11;            // current file
+    QCheckBox* CheckBox1;       // edit mode
+    QPushButton* Button1;       // add a row
+    QPushButton* Button4;       // clear
+    QProgressBar* Gauge1;       // batch progress, hidden
     QPushButton* CancelButton;  // "取消" beside Gauge1 while a list runs
 
     // Side-stake parameters.

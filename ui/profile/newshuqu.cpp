@@ -192,7 +192,8 @@ void TForm4::Button4Click() {
     CommandLock busy({Button4});
     Spreadsheet sheet = CommandSpreadsheet(this, workbook_name::kElevations);
     ProfileBatchFields fields{StationFieldText(Edit3), StationFieldText(Edit4), StdText(Edit5->text())};
-    RunOutcome outcome = RunProfileBatchOutput(app_.profileTable().grid(), fields, sheet, WindowRunHooks(Gauge1, true, CancelButton));
+    RunOutcome outcome =
+        RunProfileBatchOutput(app_.profileTable().grid(), fields, sheet, WindowRunHooks(Gauge1, true, CancelButton));
     TellOutcome(outcome);
 }
 

@@ -53,7 +53,7 @@ public:
     QLabel* Label5;
     QLineEdit* Edit5;  // step
     QPushButton* Button4;
-    QProgressBar* Gauge1;  // hidden between lists
+    QProgressBar* Gauge1;       // hidden between lists
     QPushButton* CancelButton;  // "取消" beside Gauge1 while a list runs
 
     // The column under the single point, with the batch frame.

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "automation/outputs/report_output.h"
-#include "ui/widgets/report_table.h"
 #include "core/reports/field_report.h"
+#include "ui/widgets/report_table.h"
 
 class QComboBox;
 class QLabel;
