@@ -1,5 +1,7 @@
 #include "cli_support.h"
 
+#include "answer_stream.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,7 +109,15 @@ int RunCommand(CLI::App& app, const CommandRuns& runs, int argc, char** argv) {
         answer = {1, Json{{"error", msg::kInputDataError}}};
     }
     if (!AllFinite(answer.body)) answer = {1, Json{{"error", msg::kInputDataError}}};
-    std::cout << JsonText(answer.body) << std::endl;
+    AnswerStream& streamed = StreamedAnswer();
+    if (!streamed.started()) {
+        std::cout << JsonText(answer.body) << std::endl;
+        return answer.status;
+    }
+    // The rest of an object whose first member is printed already.
+    streamed.EndList();
+    for (const auto& [key, value] : answer.body.items()) std::cout << ',' << JsonText(key) << ':' << JsonText(value);
+    std::cout << '}' << std::endl;
     return answer.status;
 }
 

@@ -6,6 +6,7 @@
 
 #include "automation/outputs/report_output.h"
 #include "automation/outputs/report_plots.h"
+#include "answer_stream.h"
 #include "cli_support.h"
 #include "commands.h"
 #include "core/alignment/chainage.h"
@@ -75,47 +76,104 @@ void WriteSvg(const std::string& path, const std::string& svg) {
     }
 }
 
+std::string LoadPointText(const std::string& path) {
+    try {
+        return ReadTextFile(path);
+    } catch (const FileError& e) {
+        Fail(2, e.what());
+    }
+}
+
+// One point of the report as it is printed.
+void PrintPoint(AnswerStream& out, const StationOffsetRow& r) {
+    const InverseResult& v = r.result;
+    auto orNull = [&](const char* key, const std::optional<double>& value) {
+        value ? out.Number(key, *value) : out.Null(key);
+    };
+    out.BeginItem();
+    out.Text("name", r.point.name);
+    out.Number("x", r.point.x);
+    out.Number("y", r.point.y);
+    orNull("z", r.point.z);
+    out.Bool("found", v.found);
+    if (v.found) {
+        out.Number("station", v.station);
+        out.Text("chainage", ChainageText(v.station));
+        out.Text("side", v.side == Side::Left ? "left" : "right");
+        out.Number("offset", v.offset);
+        out.Number("centre_x", v.centreX);
+        out.Number("centre_y", v.centreY);
+        orNull("design_elevation", r.designElevation);
+        orNull("dz", r.dz);
+    } else {
+        for (const char* key :
+             {"station", "chainage", "side", "offset", "centre_x", "centre_y", "design_elevation", "dz"})
+            out.Null(key);
+        out.Text("text", msg::kPointOffAlignment);
+    }
+    out.EndItem();
+}
+
+// The points of a file at most: the lines that can hold one, counted
+// exactly only when that bound is beyond a sheet.
+long PointCount(const std::string& text) {
+    long bound = PointLineBound(text);
+    if (bound < kMaxSheetRows) return bound;
+    long count = 0;
+    ForEachPointLine(text, [&](const MeasuredPoint&) { ++count; }, [](const BadPointLine&) {});
+    return count;
+}
+
+// Each point is printed, and written to --out, as soon as it is found:
+// neither the points nor the answers of a large file are held.
 Json RunReport(const ReportArgs& a) {
     CheckOutputFiles({a.out}, {a.alignment, a.profile, a.points});
     TextGrid alignment = LoadTableOrSample(a.alignment, SampleAlignment());
     TextGrid profile = LoadTableOrSample(a.profile, SampleProfile());
-    PointFile file = LoadPoints(a.points);
-    std::vector<StationOffsetRow> rows;
+    const std::string text = LoadPointText(a.points);
+    std::optional<StationOffsetFinder> finder;
     try {
-        rows = StationOffsetReport(alignment, profile, file.points);
+        finder.emplace(alignment, profile);
     } catch (const EmptyTableError&) {
         Fail(1, msg::kElementTableMissing);
     } catch (const std::exception& e) {
         Fail(1, e.what());  // as inverse reports a bad table
     }
-    Json points = Json::array();
-    for (const StationOffsetRow& r : rows) {
-        const InverseResult& v = r.result;
-        Json p{
-            {"name", r.point.name}, {"x", r.point.x}, {"y", r.point.y}, {"z", OrNull(r.point.z)}, {"found", v.found}};
-        if (v.found) {
-            p.update({{"station", v.station},
-                      {"chainage", ChainageText(v.station)},
-                      {"side", SideName(v.side)},
-                      {"offset", v.offset},
-                      {"centre_x", v.centreX},
-                      {"centre_y", v.centreY},
-                      {"design_elevation", OrNull(r.designElevation)},
-                      {"dz", OrNull(r.dz)}});
-        } else {
-            for (const char* key :
-                 {"station", "chainage", "side", "offset", "centre_x", "centre_y", "design_elevation", "dz"})
-                p[key] = nullptr;
-            p["text"] = msg::kPointOffAlignment;
+    std::optional<FileSheet> file;
+    std::optional<ReportSheet> sheet;
+    if (!a.out.empty()) {
+        file.emplace(a.out);
+        try {
+            sheet.emplace(file->sheet, StationOffsetHeading(), PointCount(text));
+        } catch (const SpreadsheetError&) {
+            if (!file->openFailure.empty()) Fail(2, file->openFailure);
+            throw;
         }
-        points.push_back(std::move(p));
     }
-    StationOffsetSummary s = SummarizeStationOffsets(rows);
-    Json answer{
-        {"points", std::move(points)},
-        {"summary",
-         {{"count", s.count}, {"found", s.found}, {"not_found", s.notFound}, {"bad_lines", BadLines(file.badLines)}}}};
-    WriteOut(answer, a.out, StationOffsetTable(rows), kStationReportDone);
+    AnswerStream& out = StreamedAnswer();
+    out.BeginList("points");
+    StationOffsetSummary s;
+    std::vector<BadPointLine> badLines;
+    try {
+        ForEachPointLine(
+            text,
+            [&](const MeasuredPoint& p) {
+                StationOffsetRow row = finder->Find(p);
+                PrintPoint(out, row);
+                if (sheet) sheet->Add(StationOffsetCells(row));
+                CountStationOffset(s, row);
+            },
+            [&](const BadPointLine& b) { badLines.push_back(b); });
+    } catch (const CliFailure&) {
+        if (file) file->sheet.Discard();  // a report cut short is not kept
+        throw;
+    } catch (const std::exception& e) {
+        if (file) file->sheet.Discard();
+        Fail(1, e.what());
+    }
+    Json answer{{"summary",
+                 {{"count", s.count}, {"found", s.found}, {"not_found", s.notFound}, {"bad_lines", BadLines(badLines)}}}};
+    if (sheet) answer["out"] = Answer(*file, sheet->Close(kStationReportDone), msg::kDataInputError)["out"];
     return answer;
 }
 

@@ -29,21 +29,26 @@ std::string Fixed3(double v) {
 
 }  // namespace
 
-ReportTable StationOffsetTable(const std::vector<StationOffsetRow>& rows) {
-    ReportTable table{{"点名", "X", "Y", "Z", "里程", "桩号", "左右", "边距", "中桩X", "中桩Y", "设计高程", "高差"}};
-    for (const StationOffsetRow& r : rows) {
-        std::vector<std::string> line = PointCells(r.point);
-        if (!r.result.found) {
-            line.push_back(msg::kPointOffAlignment);
-        } else {
-            const InverseResult& v = r.result;
-            for (std::string cell :
-                 {Mm(v.station), ChainageText(v.station), std::string(v.side == Side::Left ? "左" : "右"), Mm(v.offset),
-                  Mm(v.centreX), Mm(v.centreY), Mm(r.designElevation), Mm(r.dz)})
-                line.push_back(cell);
-        }
-        table.push_back(std::move(line));
+std::vector<std::string> StationOffsetHeading() {
+    return {"点名", "X", "Y", "Z", "里程", "桩号", "左右", "边距", "中桩X", "中桩Y", "设计高程", "高差"};
+}
+
+std::vector<std::string> StationOffsetCells(const StationOffsetRow& r) {
+    std::vector<std::string> line = PointCells(r.point);
+    if (!r.result.found) {
+        line.push_back(msg::kPointOffAlignment);
+        return line;
     }
+    const InverseResult& v = r.result;
+    for (std::string cell : {Mm(v.station), ChainageText(v.station), std::string(v.side == Side::Left ? "左" : "右"),
+                             Mm(v.offset), Mm(v.centreX), Mm(v.centreY), Mm(r.designElevation), Mm(r.dz)})
+        line.push_back(std::move(cell));
+    return line;
+}
+
+ReportTable StationOffsetTable(const std::vector<StationOffsetRow>& rows) {
+    ReportTable table{StationOffsetHeading()};
+    for (const StationOffsetRow& r : rows) table.push_back(StationOffsetCells(r));
     return table;
 }
 
@@ -87,20 +92,30 @@ std::string TunnelSummaryText(const TunnelSummary& s, double tolerance, int badL
 }
 
 RunOutcome WriteReportTable(const ReportTable& table, Spreadsheet& sheet, const std::string& doneMessage) {
-    RunOutcome outcome;
-    // Checked before anything is written: past the sheet's end every cell
-    // would fail on its own and leave a workbook cut short.
-    if (table.size() > static_cast<size_t>(kMaxSheetRows))
+    ReportSheet out(sheet, table.front(), static_cast<long>(table.size()) - 1);
+    for (size_t r = 1; r < table.size(); ++r) out.Add(table[r]);
+    return out.Close(doneMessage);
+}
+
+ReportSheet::ReportSheet(Spreadsheet& sheet, const std::vector<std::string>& heading, long rowBound) : sheet_(sheet) {
+    if (rowBound > static_cast<long>(kMaxSheetRows) - 1)
         throw ArithmeticError("报告的行数超出工作表的行数：一个工作表最多" + std::to_string(kMaxSheetRows - 1) +
                               "个点");
-    sheet.AttachSpreadsheet();
-    for (size_t r = 0; r < table.size(); ++r)
-        for (size_t c = 0; c < table[r].size(); ++c)
-            sheet.WriteCell(static_cast<int>(r) + 1, static_cast<int>(c) + 1, table[r][c]);
-    outcome.rows = static_cast<long>(table.size()) - 1;
+    sheet_.AttachSpreadsheet();
+    Add(heading);
+}
+
+void ReportSheet::Add(const std::vector<std::string>& cells) {
+    for (size_t c = 0; c < cells.size(); ++c) sheet_.WriteCell(row_, static_cast<int>(c) + 1, cells[c]);
+    ++row_;
+}
+
+RunOutcome ReportSheet::Close(const std::string& doneMessage) {
+    RunOutcome outcome;
+    outcome.rows = row_ - 2;
     outcome.completed = true;
     outcome.message = doneMessage;
-    CloseWorkbook(sheet, outcome);
+    CloseWorkbook(sheet_, outcome);
     return outcome;
 }
 

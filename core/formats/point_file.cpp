@@ -9,23 +9,41 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; }
 
-std::string Trim(const std::string& s) {
+std::string_view TrimView(std::string_view s) {
     size_t a = 0, b = s.size();
     while (a < b && IsBlank(s[a])) ++a;
     while (b > a && IsBlank(s[b - 1])) --b;
     return s.substr(a, b - a);
 }
 
+std::string Trim(std::string_view s) { return std::string(TrimView(s)); }
+
+// Calls `line` with each line of the text (ends at CR, LF or CR LF, as
+// SplitLines splits) and its 1-based number.
+template <typename Line>
+void ForEachLine(std::string_view text, Line&& line) {
+    size_t start = 0;
+    int number = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            line(text.substr(start, i - start), ++number);
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            start = i + 1;
+        }
+    }
+    if (start < text.size()) line(text.substr(start), ++number);
+}
+
 // Comma-separated when the line holds a comma (empty fields kept, so a
 // missing value is noticed), blank-separated otherwise.
-std::vector<std::string> SplitFields(const std::string& line) {
+std::vector<std::string> SplitFields(std::string_view line) {
     std::vector<std::string> fields;
-    if (line.find(',') != std::string::npos) {
+    if (line.find(',') != std::string_view::npos) {
         size_t from = 0;
         for (;;) {
             size_t comma = line.find(',', from);
-            fields.push_back(Trim(line.substr(from, comma == std::string::npos ? std::string::npos : comma - from)));
-            if (comma == std::string::npos) break;
+            fields.push_back(Trim(line.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from)));
+            if (comma == std::string_view::npos) break;
             from = comma + 1;
         }
         // A trailing comma adds no field.
@@ -47,41 +65,55 @@ std::vector<std::string> SplitFields(const std::string& line) {
 
 }  // namespace
 
-PointFile ParsePointText(const std::string& text) {
-    PointFile file;
-    std::vector<std::string> lines = SplitLines(text);
+void ForEachPointLine(std::string_view text, const std::function<void(const MeasuredPoint&)>& point,
+                      const std::function<void(const BadPointLine&)>& bad) {
     bool headerPossible = true;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const int number = static_cast<int>(i) + 1;
-        std::string line = Trim(lines[i]);
-        if (i == 0 && line.rfind("\xEF\xBB\xBF", 0) == 0) line = Trim(line.substr(3));  // a byte-order mark
-        if (line.empty() || line[0] == '#') continue;
+    ForEachLine(text, [&](std::string_view raw, int number) {
+        std::string_view line = TrimView(raw);
+        if (number == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line = TrimView(line.substr(3));  // a byte-order mark
+        if (line.empty() || line[0] == '#') return;
         std::vector<std::string> f = SplitFields(line);
-        auto bad = [&](const char* reason) { file.badLines.push_back({number, lines[i], reason}); };
+        auto refuse = [&](const char* reason) { bad({number, std::string(raw), reason}); };
         if (f.size() < 3) {
             headerPossible = false;
-            bad(kPointTooFewFields);
-            continue;
+            refuse(kPointTooFewFields);
+            return;
         }
         std::optional<double> x = TryParseNumber(f[1]), y = TryParseNumber(f[2]);
         if (!x || !y) {
-            if (!headerPossible) bad(kPointNotNumber);
+            if (!headerPossible) refuse(kPointNotNumber);
             headerPossible = false;
-            continue;
+            return;
         }
         headerPossible = false;
-        MeasuredPoint p{f[0], *x, *y, std::nullopt, number, f[1], f[2], {}};
+        MeasuredPoint p{std::move(f[0]), *x, *y, std::nullopt, number, std::move(f[1]), std::move(f[2]), {}};
         if (f.size() >= 4 && !f[3].empty()) {
             p.z = TryParseNumber(f[3]);
-            p.zText = f[3];
+            p.zText = std::move(f[3]);
             if (!p.z) {
-                bad(kPointNotNumber);
-                continue;
+                refuse(kPointNotNumber);
+                return;
             }
         }
-        file.points.push_back(p);
-    }
+        point(p);
+    });
+}
+
+PointFile ParsePointText(const std::string& text) {
+    PointFile file;
+    ForEachPointLine(
+        text, [&](const MeasuredPoint& p) { file.points.push_back(p); },
+        [&](const BadPointLine& b) { file.badLines.push_back(b); });
     return file;
+}
+
+long PointLineBound(std::string_view text) {
+    long count = 0;
+    ForEachLine(text, [&](std::string_view raw, int) {
+        std::string_view line = TrimView(raw);
+        if (!line.empty() && line[0] != '#') ++count;
+    });
+    return count;
 }
 
 PointFile ReadPointFile(const std::string& path) { return ParsePointText(ReadTextFile(path)); }

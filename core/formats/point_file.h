@@ -2,8 +2,10 @@
 // name, X, Y and optionally Z, separated by commas or blanks.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace setout {
@@ -41,6 +43,16 @@ inline constexpr const char* kPointMissingZ = "缺少高程";
 // does not give a name and numeric X and Y (and Z when there is a fourth
 // field) is a bad line; the rest are still read.
 PointFile ParsePointText(const std::string& text);
+
+// The same reading, each point and each bad line handed on in file order as
+// it is read and nothing kept: a report of a large file holds no list of its
+// points.
+void ForEachPointLine(std::string_view text, const std::function<void(const MeasuredPoint&)>& point,
+                      const std::function<void(const BadPointLine&)>& bad);
+
+// At least the number of points the text can hold: its lines that are
+// neither blank nor remarks. Counts without reading a field.
+long PointLineBound(std::string_view text);
 
 // ReadTextFile then ParsePointText. Raises FileError.
 PointFile ReadPointFile(const std::string& path);

@@ -29,40 +29,51 @@ private:
 
 }  // namespace
 
+StationOffsetFinder::StationOffsetFinder(const TextGrid& alignment, const TextGrid& profile)
+    : search_(std::make_unique<InverseSearch>(alignment, profile)) {}
+
+StationOffsetFinder::~StationOffsetFinder() = default;
+
+StationOffsetRow StationOffsetFinder::Find(const MeasuredPoint& p) {
+    StationOffsetRow row{p, {}, std::nullopt, std::nullopt};
+    bool elevationFailed = false;
+    row.result = search_->Find(p.x, p.y, [&](const std::string&) { elevationFailed = true; });
+    if (row.result.found && !elevationFailed) {
+        row.designElevation = row.result.elevation;
+        if (p.z) row.dz = *p.z - row.result.elevation;
+    }
+    return row;
+}
+
 std::vector<StationOffsetRow> StationOffsetReport(const TextGrid& alignment, const TextGrid& profile,
                                                   const std::vector<MeasuredPoint>& points,
                                                   const ReportProgress& progress) {
-    InverseSearch search(alignment, profile);
+    StationOffsetFinder finder(alignment, profile);
     std::vector<StationOffsetRow> rows;
     rows.reserve(points.size());
     for (const MeasuredPoint& p : points) {
-        StationOffsetRow row{p, {}, std::nullopt, std::nullopt};
-        bool elevationFailed = false;
-        row.result = search.Find(p.x, p.y, [&](const std::string&) { elevationFailed = true; });
-        if (row.result.found && !elevationFailed) {
-            row.designElevation = row.result.elevation;
-            if (p.z) row.dz = *p.z - row.result.elevation;
-        }
-        rows.push_back(std::move(row));
+        rows.push_back(finder.Find(p));
         if (progress) progress(static_cast<int>(rows.size()));
     }
     return rows;
 }
 
+void CountStationOffset(StationOffsetSummary& s, const StationOffsetRow& r) {
+    ++s.count;
+    if (!r.result.found) {
+        ++s.notFound;
+        return;
+    }
+    ++s.found;
+    double signedOffset = r.result.side == Side::Left ? -r.result.offset : r.result.offset;
+    s.minOffset = std::min(s.minOffset.value_or(signedOffset), signedOffset);
+    s.maxOffset = std::max(s.maxOffset.value_or(signedOffset), signedOffset);
+    if (r.dz) s.maxAbsDz = std::max(s.maxAbsDz.value_or(0.0), std::fabs(*r.dz));
+}
+
 StationOffsetSummary SummarizeStationOffsets(const std::vector<StationOffsetRow>& rows) {
     StationOffsetSummary s;
-    for (const StationOffsetRow& r : rows) {
-        ++s.count;
-        if (!r.result.found) {
-            ++s.notFound;
-            continue;
-        }
-        ++s.found;
-        double signedOffset = r.result.side == Side::Left ? -r.result.offset : r.result.offset;
-        s.minOffset = std::min(s.minOffset.value_or(signedOffset), signedOffset);
-        s.maxOffset = std::max(s.maxOffset.value_or(signedOffset), signedOffset);
-        if (r.dz) s.maxAbsDz = std::max(s.maxAbsDz.value_or(0.0), std::fabs(*r.dz));
-    }
+    for (const StationOffsetRow& r : rows) CountStationOffset(s, r);
     return s;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "core/tools/tunnel_section.h"
 
 namespace setout {
+
+class InverseSearch;
 
 // Called after each point with the number of points done.
 using ReportProgress = std::function<void(int done)>;
@@ -37,6 +40,22 @@ struct StationOffsetSummary {
     std::optional<double> minOffset, maxOffset;  // signed: left negative
     std::optional<double> maxAbsDz;
 };
+
+// The report one point at a time, for a file read as it goes: the tables
+// are read once, when it is made (raising what InverseStation raises for
+// them), and the grids must outlive it.
+class StationOffsetFinder {
+public:
+    StationOffsetFinder(const TextGrid& alignment, const TextGrid& profile);
+    ~StationOffsetFinder();
+    StationOffsetRow Find(const MeasuredPoint& point);
+
+private:
+    std::unique_ptr<InverseSearch> search_;
+};
+
+// Adds one row to a summary.
+void CountStationOffset(StationOffsetSummary& summary, const StationOffsetRow& row);
 
 // Raises what InverseStation raises for the tables.
 std::vector<StationOffsetRow> StationOffsetReport(const TextGrid& alignment, const TextGrid& profile,

@@ -6,8 +6,11 @@
 
 #include <pugixml.hpp>
 
+#include "core/alignment/chainage.h"
 #include "core/formats/grid_file.h"
+#include "core/formats/point_file.h"
 #include "core/formats/samples.h"
+#include "core/reports/field_report.h"
 #include "run_cli.h"
 #include "support/temp_dir.h"
 
@@ -78,6 +81,63 @@ TEST_F(ReportFiles, ReportAnswersAsInverse) {
     EXPECT_EQ(j["summary"]["found"].get<int>() + j["summary"]["not_found"].get<int>(), 4);
     EXPECT_EQ(j["summary"]["bad_lines"],
               (json::array({{{"line", 6}, {"text", "BAD 404491.729"}, {"reason", "缺少坐标"}}})));
+}
+
+// What the report answered when it built one document of every point
+// before printing it: the streamed answer must be the same JSON.
+json ReportDocument(const std::string& text) {
+    using namespace setout;
+    const PointFile file = ParsePointText(text);
+    const std::vector<StationOffsetRow> rows = StationOffsetReport(SampleAlignment(), SampleProfile(), file.points);
+    auto orNull = [](const std::optional<double>& v) { return v ? json(*v) : json(nullptr); };
+    json points = json::array();
+    for (const StationOffsetRow& r : rows) {
+        const InverseResult& v = r.result;
+        json p{{"name", r.point.name}, {"x", r.point.x}, {"y", r.point.y}, {"z", orNull(r.point.z)}, {"found", v.found}};
+        for (const char* key : {"station", "chainage", "side", "offset", "centre_x", "centre_y", "design_elevation", "dz"})
+            p[key] = nullptr;
+        if (v.found) {
+            p.update({{"station", v.station},
+                      {"chainage", ChainageText(v.station)},
+                      {"side", v.side == Side::Left ? "left" : "right"},
+                      {"offset", v.offset},
+                      {"centre_x", v.centreX},
+                      {"centre_y", v.centreY},
+                      {"design_elevation", orNull(r.designElevation)},
+                      {"dz", orNull(r.dz)}});
+        } else {
+            p["text"] = "点不在线路范围内";
+        }
+        points.push_back(p);
+    }
+    const StationOffsetSummary s = SummarizeStationOffsets(rows);
+    json bad = json::array();
+    for (const BadPointLine& b : file.badLines) bad.push_back({{"line", b.line}, {"text", b.text}, {"reason", b.reason}});
+    return {{"points", points},
+            {"summary", {{"count", s.count}, {"found", s.found}, {"not_found", s.notFound}, {"bad_lines", bad}}}};
+}
+
+TEST_F(ReportFiles, StreamedReportIsTheDocument) {
+    // Names that must be escaped, whole numbers, a point far off, points
+    // without Z, bad lines between points, CR LF and a last line without
+    // its end.
+    const std::string text = std::string(kPoints) +
+                             "a \"quoted\" \\name,404460,598044\r\n"
+                             "\x01ctl\t404460.3\t598044.3\t1e-7\n"
+                             "中桩,404416.79,597974.66,281\n"
+                             "BAD2,x,1\n"
+                             "=SUM(A1),404491.7,598087.5,-0\n"
+                             "BIG,1e300,-1e300,1e300";
+    CliRun r = RunCli("report --points " + Write("points.txt", text));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.json(), ReportDocument(text));
+    EXPECT_EQ(r.out.back(), '\n');
+
+    CliRun withOut = RunCli("report --points " + Quoted("points.txt") + " --out " + Quoted("r.csv"));
+    ASSERT_EQ(withOut.status, 0) << withOut.out;
+    json expected = ReportDocument(text);
+    expected["out"] = Path("r.csv");
+    EXPECT_EQ(withOut.json(), expected);
 }
 
 TEST_F(ReportFiles, ReportToAWorkbookAndRefusals) {
