@@ -9,7 +9,8 @@
 // machine) and the peak resident memory, with the ratios to the reference.
 // The report also runs on a quarter of the points, so that the memory's
 // independence of the number of points shows.
-// Run: ./build/bench/whole_process_bench
+// Run: ./build/bench/whole_process_bench (SETOUT_BENCH_KEEP=1 keeps the
+// road and point files for a profile)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
@@ -92,9 +94,9 @@ int main() {
     const TextGrid road = bench::GenerateAlignment();
     const std::string table = (dir / "road.txt").string();
     SaveGridFile(road, table);
-    const long count = StationCount(ReadElementRow(road, 1).startStation,
-                                    ReadElementRow(road, CountElementRows(road)).endStation, 1) -
-                       1;
+    const long count =
+        StationCount(ReadElementRow(road, 1).startStation, ReadElementRow(road, CountElementRows(road)).endStation, 1) -
+        1;
     const std::string points = (dir / "points.txt").string(), quarter = (dir / "quarter.txt").string();
     WritePoints(road, count, points);
     WritePoints(road, count / 4, quarter);
@@ -124,7 +126,11 @@ int main() {
                     100 * f.seconds / plain.seconds, 100 * f.cpu / plain.cpu);
         std::fflush(stdout);
     }
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+    if (std::getenv("SETOUT_BENCH_KEEP")) {
+        std::printf("files kept in %s\n", dir.c_str());
+    } else {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
     return 0;
 }

@@ -48,11 +48,11 @@ Json RunPoint(const PointArgs& a) {
                     {"left", {{"x", s.leftX}, {"y", s.leftY}}},
                     {"right", {{"x", s.rightX}, {"y", s.rightY}}},
                     {"text",
-                     {{"left_x", NumberText(Round3(s.leftX))},
-                      {"left_y", NumberText(Round3(s.leftY))},
-                      {"right_x", NumberText(Round3(s.rightX))},
-                      {"right_y", NumberText(Round3(s.rightY))},
-                      {"elevation", NumberText(Round3(elevation))}}}};
+                     {{"left_x", MillimetreText(s.leftX)},
+                      {"left_y", MillimetreText(s.leftY)},
+                      {"right_x", MillimetreText(s.rightX)},
+                      {"right_y", MillimetreText(s.rightY)},
+                      {"elevation", MillimetreText(elevation)}}}};
     } catch (const CliFailure&) {
         throw;
     } catch (const std::exception&) {

@@ -12,7 +12,7 @@ namespace setout {
 
 namespace {
 
-std::string Mm(double v) { return NumberText(Round3(v)); }
+std::string Mm(double v) { return MillimetreText(v); }
 std::string Mm(const std::optional<double>& v) { return v ? Mm(*v) : std::string(); }
 
 // A name is written as text: one that would be taken for a formula gets a

@@ -192,27 +192,29 @@ double ParseNumber(std::string_view text) {
     throw ConversionError(std::string(text));
 }
 
-std::string NumberText(double value) {
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
-    Decimal15 d = ToDecimal15(value);
-    if (d.digits.empty()) return "0";
-    std::string sign = d.negative ? "-" : "";
-    int sciExp = d.exp10 - 1;  // exponent of the leading digit
-    if (sciExp >= -4 && sciExp < 15) return sign + PlainText(d.digits, d.exp10);
-    std::string mant = d.digits.substr(0, 1);
-    if (d.digits.size() > 1) mant += "." + d.digits.substr(1);
+namespace {
+
+// The text NumberText gives the decimal digits x 10^(exp10 - len).
+std::string DecimalText(bool negative, const std::string& digits, int exp10) {
+    if (digits.empty()) return "0";
+    std::string sign = negative ? "-" : "";
+    int sciExp = exp10 - 1;  // exponent of the leading digit
+    if (sciExp >= -4 && sciExp < 15) return sign + PlainText(digits, exp10);
+    std::string mant = digits.substr(0, 1);
+    if (digits.size() > 1) mant += "." + digits.substr(1);
     return sign + mant + "E" + std::to_string(sciExp);
 }
 
-double RoundDecimals(double value, int places) {
+// The value rounded half away from zero to `places` decimals, as decimal
+// digits (no trailing zeros; empty for zero): its 15 significant digits cut
+// at the place.
+Decimal15 RoundedDecimal(double value, int places) {
     Decimal15 d = ToDecimal15(value);
-    if (d.digits.empty()) return 0;
+    if (d.digits.empty()) return d;
     // Digits kept: everything before the point plus `places` after it.
     int keep = d.exp10 + places;
-    if (keep < 0) return 0;
-    std::string digits = d.digits;
-    int exp10 = d.exp10;
+    if (keep < 0) return {};
+    std::string& digits = d.digits;
     if (static_cast<size_t>(keep) < digits.size()) {
         bool up = digits[static_cast<size_t>(keep)] >= '5';
         digits.resize(static_cast<size_t>(keep));
@@ -221,19 +223,51 @@ double RoundDecimals(double value, int places) {
             while (i >= 0 && digits[static_cast<size_t>(i)] == '9') digits[static_cast<size_t>(i--)] = '0';
             if (i < 0) {
                 digits.insert(digits.begin(), '1');
-                ++exp10;
+                ++d.exp10;
             } else {
                 ++digits[static_cast<size_t>(i)];
             }
         }
     }
-    if (digits.empty()) return 0;
+    return d;
+}
+
+// The double of rounded digits: exactly scaled where one operation does it.
+double DecimalValue(const Decimal15& d, bool& exact) {
+    exact = true;
+    if (d.digits.empty()) return 0;
     std::uint64_t units = 0;
-    for (char c : digits) units = units * 10 + static_cast<std::uint64_t>(c - '0');
-    if (std::optional<double> exact = ExactlyScaled(units, exp10 - static_cast<int>(digits.size())))
-        return d.negative ? -*exact : *exact;
-    std::string text = (d.negative ? "-0." : "0.") + digits + "e" + std::to_string(exp10);
+    for (char c : d.digits) units = units * 10 + static_cast<std::uint64_t>(c - '0');
+    if (std::optional<double> scaled = ExactlyScaled(units, d.exp10 - static_cast<int>(d.digits.size())))
+        return d.negative ? -*scaled : *scaled;
+    exact = false;
+    std::string text = (d.negative ? "-0." : "0.") + d.digits + "e" + std::to_string(d.exp10);
     return std::strtod(text.c_str(), nullptr);
+}
+
+}  // namespace
+
+std::string NumberText(double value) {
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+    Decimal15 d = ToDecimal15(value);
+    return DecimalText(d.negative, d.digits, d.exp10);
+}
+
+double RoundDecimals(double value, int places) {
+    bool exact;
+    return DecimalValue(RoundedDecimal(value, places), exact);
+}
+
+std::string MillimetreText(double value) {
+    Decimal15 d = RoundedDecimal(value, 3);
+    bool exact;
+    const double rounded = DecimalValue(d, exact);
+    // At most 15 digits scaled exactly: the rounded double's own 15 digits
+    // are these (no other decimal of 15 digits reads as the same double).
+    if (!exact) return NumberText(rounded);
+    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+    return DecimalText(d.negative, d.digits, d.exp10);
 }
 
 double RoundHalfEven(double value, int places) {

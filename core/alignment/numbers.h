@@ -29,6 +29,9 @@ std::string NumberText(double value);
 // significant digits: RoundDecimals(1.0005, 3) is 1.001.
 double RoundDecimals(double value, int places);
 inline double Round3(double value) { return RoundDecimals(value, 3); }
+// NumberText(Round3(value)) in one conversion: every coordinate a list or a
+// report writes.
+std::string MillimetreText(double value);
 
 // Rounding to `places` decimals, the value times 10^places taken to the
 // nearest integer with an exact half going to the even one, as the tunnel and

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "core/errors.h"
 
@@ -17,10 +19,38 @@ namespace {
 constexpr const char* kCodePage = "CP936";
 constexpr const char* kNotGbk = "文件内容不是GBK编码的文本";
 
-std::string Convert(std::string_view in, const char* to, const char* from, const char* failure) {
+bool Ascii(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// A converter opened once a thread for each pair of code pages: opening one
+// reads glibc's module list, and a workbook converts every cell.
+iconv_t Converter(const char* to, const char* from) {
+    struct Open {
+        const char* to;
+        const char* from;
+        iconv_t cd;
+    };
+    struct Cache {
+        std::vector<Open> open;
+        ~Cache() {
+            for (Open& o : open) iconv_close(o.cd);
+        }
+    };
+    thread_local Cache cache;
+    for (Open& o : cache.open)
+        if (std::strcmp(o.to, to) == 0 && std::strcmp(o.from, from) == 0) {
+            iconv(o.cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+            return o.cd;
+        }
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) throw FileError(std::string("iconv: ") + from + " -> " + to);
-    std::unique_ptr<void, int (*)(iconv_t)> guard(cd, iconv_close);
+    cache.open.push_back({to, from, cd});
+    return cd;
+}
+
+std::string Convert(std::string_view in, const char* to, const char* from, const char* failure) {
+    iconv_t cd = Converter(to, from);
     std::string out;
     out.resize(in.size() * 2 + 16);
     char* inPtr = const_cast<char*>(in.data());
@@ -48,6 +78,7 @@ std::string Convert(std::string_view in, const char* to, const char* from, const
 }  // namespace
 
 std::string GbkToUtf8(std::string_view gbk) {
+    if (Ascii(gbk)) return std::string(gbk);
     // Read with the code page that Utf8ToGbk writes, so that every saved
     // text reads back as it was (0x80 is "€" there, and no GB18030 form).
     // A file from elsewhere with GB18030's four-byte forms is still read.
@@ -59,6 +90,7 @@ std::string GbkToUtf8(std::string_view gbk) {
 }
 
 std::string Utf8ToGbk(std::string_view utf8) {
+    if (Ascii(utf8)) return std::string(utf8);  // the same bytes in both
     return Convert(utf8, kCodePage, "UTF-8", "表中含有GBK编码无法保存的字符");
 }
 

@@ -352,10 +352,10 @@ InverseResultTexts InverseTexts(const InverseResult& r) {
         const std::string off = msg::kPointOffAlignment;
         return {off, off, off, off, off};
     }
-    return {NumberText(Round3(r.station)),
-            std::string(r.side == Side::Left ? msg::kLeftOffsetPrefix : msg::kRightOffsetPrefix) +
-                NumberText(Round3(r.offset)),
-            NumberText(Round3(r.centreX)), NumberText(Round3(r.centreY)), NumberText(Round3(r.elevation))};
+    return {
+        MillimetreText(r.station),
+        std::string(r.side == Side::Left ? msg::kLeftOffsetPrefix : msg::kRightOffsetPrefix) + MillimetreText(r.offset),
+        MillimetreText(r.centreX), MillimetreText(r.centreY), MillimetreText(r.elevation)};
 }
 
 }  // namespace setout

@@ -34,10 +34,10 @@ std::string DmsSymbolText(const DmsAngle& dms) {
 std::array<std::string, 9> BatchRowTexts(const StationPoint& p, const SideStakePair& s, double elevation) {
     std::string station = NumberText(p.station);
     return {station,
-            NumberText(Round3(s.leftX)),
-            NumberText(Round3(s.leftY)),
-            NumberText(Round3(s.rightX)),
-            NumberText(Round3(s.rightY)),
+            MillimetreText(s.leftX),
+            MillimetreText(s.leftY),
+            MillimetreText(s.rightX),
+            MillimetreText(s.rightY),
             NumberText(p.azimuth),
             DmsSymbolText(DegreesToDms(p.azimuth)),
             station,

@@ -197,7 +197,7 @@ IntersectionConversion ConvertIntersectionTable(const TextGrid& table) {
         double legLength = std::hypot(pts[k].x - pts[k - 1].x, pts[k].y - pts[k - 1].y);
         double used = (k - 1 > 0 ? curves[k - 1].tangentOut : 0) + (k < last ? curves[k].tangentIn : 0);
         if (used <= legLength + kNegligible) continue;
-        std::string used3 = NumberText(Round3(used)) + "m", leg3 = NumberText(Round3(legLength)) + "m";
+        std::string used3 = MillimetreText(used) + "m", leg3 = MillimetreText(legLength) + "m";
         if (k - 1 > 0 && k < last)
             throw DataError(pts[k - 1].label + "与" + pts[k].label + "的曲线重叠：切线长之和" + used3 +
                             "超过两交点间距" + leg3);

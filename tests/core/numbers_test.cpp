@@ -152,3 +152,39 @@ TEST(NumberText, FifteenDigitsOfAnyValue) {
         EXPECT_EQ(RoundDecimals(v, 3), std::strtod(NumberText(RoundDecimals(v, 3)).c_str(), nullptr)) << want;
     }
 }
+
+TEST(MillimetreText, IsTheTextOfTheRoundedValue) {
+    // The one-conversion text against the two steps it stands for: ties at
+    // the half millimetre, carries into a new digit, values that round to
+    // zero from either side, the largest millimetre values a double holds
+    // exactly and beyond, and a sweep of magnitudes and signs.
+    std::vector<double> values = {0,
+                                  -0.0,
+                                  0.0005,
+                                  -0.0005,
+                                  0.0004,
+                                  -0.0004999,
+                                  999.9995,
+                                  -999.9995,
+                                  1.0005,
+                                  404485.53038698,
+                                  1e-300,
+                                  -1e-7,
+                                  1e12,
+                                  9007199254.7409915,
+                                  9.0071992547409915e12,
+                                  1e15,
+                                  123456789012.3456,
+                                  1e22,
+                                  1e300,
+                                  -1e300,
+                                  2.5e-3,
+                                  0.1 + 0.2};
+    std::mt19937_64 random(11);
+    for (int i = 0; i < 50000; ++i) {
+        double v = std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 110) - 90);
+        if (i % 4 == 0) v = std::round(v * 2000) / 2000;  // on a half millimetre
+        values.push_back(i % 3 ? v : -v);
+    }
+    for (double v : values) ASSERT_EQ(MillimetreText(v), NumberText(Round3(v))) << std::hexfloat << v;
+}

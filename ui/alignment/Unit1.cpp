@@ -155,8 +155,8 @@ void TForm1::N5Click() {
         std::optional<StationPoint> p = app_.PointAtStation(end);
         if (!p) return;
         station = NumberText(end);
-        x = NumberText(Round3(p->x));
-        y = NumberText(Round3(p->y));
+        x = MillimetreText(p->x);
+        y = MillimetreText(p->y);
         azimuth = NumberText(RoundDecimals(p->azimuth, 7));
     } catch (const std::exception&) {
         ShowMessage(QStringLiteral("数据错误或者不完整!"));

@@ -37,7 +37,7 @@ TextGrid MainPointGrid(const std::vector<MainPoint>& points) {
     for (size_t i = 0; i < points.size(); ++i) {
         const MainPoint& p = points[i];
         grid.setRow(static_cast<int>(i) + 1,
-                    {p.jd, p.name, ChainageText(p.station), NumberText(Round3(p.x)), NumberText(Round3(p.y))});
+                    {p.jd, p.name, ChainageText(p.station), MillimetreText(p.x), MillimetreText(p.y)});
     }
     return grid;
 }
