@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <string>
 
+#include "answer_stream.h"
 #include "automation/outputs/report_output.h"
 #include "automation/outputs/report_plots.h"
-#include "answer_stream.h"
 #include "cli_support.h"
 #include "commands.h"
 #include "core/alignment/chainage.h"
@@ -120,7 +120,8 @@ long PointCount(const std::string& text) {
     long bound = PointLineBound(text);
     if (bound < kMaxSheetRows) return bound;
     long count = 0;
-    ForEachPointLine(text, [&](const MeasuredPoint&) { ++count; }, [](const BadPointLine&) {});
+    ForEachPointLine(
+        text, [&](const MeasuredPoint&) { ++count; }, [](const BadPointLine&) {});
     return count;
 }
 
@@ -171,8 +172,9 @@ Json RunReport(const ReportArgs& a) {
         if (file) file->sheet.Discard();
         Fail(1, e.what());
     }
-    Json answer{{"summary",
-                 {{"count", s.count}, {"found", s.found}, {"not_found", s.notFound}, {"bad_lines", BadLines(badLines)}}}};
+    Json answer{
+        {"summary",
+         {{"count", s.count}, {"found", s.found}, {"not_found", s.notFound}, {"bad_lines", BadLines(badLines)}}}};
     if (sheet) answer["out"] = Answer(*file, sheet->Close(kStationReportDone), msg::kDataInputError)["out"];
     return answer;
 }

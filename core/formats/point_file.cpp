@@ -42,7 +42,8 @@ std::vector<std::string> SplitFields(std::string_view line) {
         size_t from = 0;
         for (;;) {
             size_t comma = line.find(',', from);
-            fields.push_back(Trim(line.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from)));
+            fields.push_back(
+                Trim(line.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from)));
             if (comma == std::string_view::npos) break;
             from = comma + 1;
         }

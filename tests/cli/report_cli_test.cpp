@@ -93,8 +93,10 @@ json ReportDocument(const std::string& text) {
     json points = json::array();
     for (const StationOffsetRow& r : rows) {
         const InverseResult& v = r.result;
-        json p{{"name", r.point.name}, {"x", r.point.x}, {"y", r.point.y}, {"z", orNull(r.point.z)}, {"found", v.found}};
-        for (const char* key : {"station", "chainage", "side", "offset", "centre_x", "centre_y", "design_elevation", "dz"})
+        json p{
+            {"name", r.point.name}, {"x", r.point.x}, {"y", r.point.y}, {"z", orNull(r.point.z)}, {"found", v.found}};
+        for (const char* key :
+             {"station", "chainage", "side", "offset", "centre_x", "centre_y", "design_elevation", "dz"})
             p[key] = nullptr;
         if (v.found) {
             p.update({{"station", v.station},
@@ -112,7 +114,8 @@ json ReportDocument(const std::string& text) {
     }
     const StationOffsetSummary s = SummarizeStationOffsets(rows);
     json bad = json::array();
-    for (const BadPointLine& b : file.badLines) bad.push_back({{"line", b.line}, {"text", b.text}, {"reason", b.reason}});
+    for (const BadPointLine& b : file.badLines)
+        bad.push_back({{"line", b.line}, {"text", b.text}, {"reason", b.reason}});
     return {{"points", points},
             {"summary", {{"count", s.count}, {"found", s.found}, {"not_found", s.notFound}, {"bad_lines", bad}}}};
 }
