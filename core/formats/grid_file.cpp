@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -146,6 +147,10 @@ std::string ReadFileBytes(const std::string& path) {
 
 std::string ReadTextFile(const std::string& path) {
     std::string bytes = ReadFileBytes(path);
+    // Plain ASCII reads the same in every encoding: no second copy of a
+    // large point file.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return c > 0 && static_cast<unsigned char>(c) < 0x80; }))
+        return bytes;
     try {
         return DecodeFileText(bytes);
     } catch (const FileError&) {
