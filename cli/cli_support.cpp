@@ -57,7 +57,7 @@ void RefuseUnwritableOutput(const std::string& out) {
 
 }  // namespace
 
-void CheckOutputFiles(std::initializer_list<std::string> outputs, std::initializer_list<std::string> inputs) {
+void CheckOutputFiles(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs) {
     for (auto out = outputs.begin(); out != outputs.end(); ++out) {
         if (out->empty()) continue;
         for (const std::string& input : inputs)

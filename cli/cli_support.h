@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/formats/text_grid.h"
 
@@ -41,7 +42,7 @@ TextGrid LoadTableOrSample(const std::string& path, const TextGrid& sample);
 // Then ends it with status 2 when an output that exists is not a regular
 // file (a folder, a FIFO, a device) or is read-only (no write bit for
 // anyone counts as read-only even for root).
-void CheckOutputFiles(std::initializer_list<std::string> outputs, std::initializer_list<std::string> inputs);
+void CheckOutputFiles(const std::vector<std::string>& outputs, const std::vector<std::string>& inputs);
 
 // Parses a number argument; a text that is not a number ends the command
 // with status 1 and the given message.

@@ -23,6 +23,8 @@ void AddExchangeCommands(CLI::App& app, CommandRuns& runs);
 void AddDrawingCommands(CLI::App& app, CommandRuns& runs);
 // plan, draw
 void AddPlanCommands(CLI::App& app, CommandRuns& runs);
+// surface, sections, slope-stake
+void AddSectionCommands(CLI::App& app, CommandRuns& runs);
 // report, tunnel-report, profile-plot
 void AddReportCommands(CLI::App& app, CommandRuns& runs);
 

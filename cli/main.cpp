@@ -18,5 +18,6 @@ int main(int argc, char** argv) {
     setout::cli::AddDrawingCommands(app, runs);
     setout::cli::AddPlanCommands(app, runs);
     setout::cli::AddReportCommands(app, runs);
+    setout::cli::AddSectionCommands(app, runs);
     return setout::cli::RunCommand(app, runs, argc, argv);
 }

@@ -18,6 +18,7 @@
 #include "core/inverse/inverse_station.h"
 #include "core/messages.h"
 #include "core/reports/field_report.h"
+#include "section_options.h"
 #include "workbook_output.h"
 
 namespace setout::cli {
@@ -26,6 +27,7 @@ namespace {
 
 struct ReportArgs {
     std::string alignment, profile, points, out;
+    SectionTableArgs section;  // any of its tables given: the design surface and cut/fill of each point
 };
 
 struct TunnelReportArgs {
@@ -85,7 +87,7 @@ std::string LoadPointText(const std::string& path) {
 }
 
 // One point of the report as it is printed.
-void PrintPoint(AnswerStream& out, const StationOffsetRow& r) {
+void PrintPoint(AnswerStream& out, const StationOffsetRow& r, bool cutFill) {
     const InverseResult& v = r.result;
     auto orNull = [&](const char* key, const std::optional<double>& value) {
         value ? out.Number(key, *value) : out.Null(key);
@@ -105,10 +107,12 @@ void PrintPoint(AnswerStream& out, const StationOffsetRow& r) {
         out.Number("centre_y", v.centreY);
         orNull("design_elevation", r.designElevation);
         orNull("dz", r.dz);
+        if (cutFill) orNull("cut_fill", r.cutFill);
     } else {
         for (const char* key :
              {"station", "chainage", "side", "offset", "centre_x", "centre_y", "design_elevation", "dz"})
             out.Null(key);
+        if (cutFill) out.Null("cut_fill");
         out.Text("text", msg::kPointOffAlignment);
     }
     out.EndItem();
@@ -125,10 +129,28 @@ long PointCount(const std::string& text) {
     return count;
 }
 
+// The design surface at a found point, and Z minus it; nothing where the
+// section gives no elevation (beyond the roadway without Z, or without a
+// slope of the kind the point needs).
+void AddCutFill(StationOffsetRow& row, const CrossSection& section) {
+    const double offset = row.result.side == Side::Left ? -row.result.offset : row.result.offset;
+    row.designElevation.reset();
+    try {
+        if (row.point.z) {
+            CutFill c = section.CheckAt(row.result.station, offset, *row.point.z);
+            row.designElevation = c.designElevation;
+            row.cutFill = c.cutFill;
+        } else {
+            row.designElevation = section.Surface(row.result.station, offset).elevation;
+        }
+    } catch (const DataError&) {}
+}
+
 // Each point is printed, and written to --out, as soon as it is found:
 // neither the points nor the answers of a large file are held.
 Json RunReport(const ReportArgs& a) {
-    CheckOutputFiles({a.out}, {a.alignment, a.profile, a.points});
+    CheckOutputFiles({a.out}, {a.alignment, a.profile, a.points, a.section.templ, a.section.superelevation,
+                               a.section.widening, a.section.slopes});
     TextGrid alignment = LoadTableOrSample(a.alignment, SampleAlignment());
     TextGrid profile = LoadTableOrSample(a.profile, SampleProfile());
     const std::string text = LoadPointText(a.points);
@@ -140,12 +162,19 @@ Json RunReport(const ReportArgs& a) {
     } catch (const std::exception& e) {
         Fail(1, e.what());  // as inverse reports a bad table
     }
+    std::optional<LoadedSection> section;
+    if (a.section.any()) {
+        SectionTableArgs tables = a.section;
+        tables.alignment = a.alignment, tables.profile = a.profile;
+        section.emplace(tables);
+    }
+    const bool cutFill = section.has_value();
     std::optional<FileSheet> file;
     std::optional<ReportSheet> sheet;
     if (!a.out.empty()) {
         file.emplace(a.out);
         try {
-            sheet.emplace(file->sheet, StationOffsetHeading(), PointCount(text));
+            sheet.emplace(file->sheet, StationOffsetHeading(cutFill), PointCount(text));
         } catch (const SpreadsheetError&) {
             if (!file->openFailure.empty()) Fail(2, file->openFailure);
             throw;
@@ -160,8 +189,9 @@ Json RunReport(const ReportArgs& a) {
             text,
             [&](const MeasuredPoint& p) {
                 StationOffsetRow row = finder->Find(p);
-                PrintPoint(out, row);
-                if (sheet) sheet->Add(StationOffsetCells(row));
+                if (section && row.result.found) AddCutFill(row, section->section());
+                PrintPoint(out, row, cutFill);
+                if (sheet) sheet->Add(StationOffsetCells(row, cutFill));
                 CountStationOffset(s, row);
             },
             [&](const BadPointLine& b) { badLines.push_back(b); });
@@ -279,6 +309,7 @@ void AddReportCommands(CLI::App& app, CommandRuns& runs) {
     r->add_option("--profile", rep->profile, "vertical-curve table file (GBK)");
     r->add_option("--points", rep->points, "point file: name, X, Y[, Z] per line")->required();
     r->add_option("--out", rep->out, "output file, .xlsx or .csv");
+    AddSectionTableOptions(*r, rep->section, false);
     runs[r] = [rep] { return RunReport(*rep); };
 
     auto tun = std::make_shared<TunnelReportArgs>();

@@ -29,11 +29,14 @@ std::string Fixed3(double v) {
 
 }  // namespace
 
-std::vector<std::string> StationOffsetHeading() {
-    return {"点名", "X", "Y", "Z", "里程", "桩号", "左右", "边距", "中桩X", "中桩Y", "设计高程", "高差"};
+std::vector<std::string> StationOffsetHeading(bool cutFill) {
+    std::vector<std::string> heading{"点名", "X",    "Y",     "Z",     "里程",     "桩号",
+                                     "左右", "边距", "中桩X", "中桩Y", "设计高程", "高差"};
+    if (cutFill) heading.push_back("填挖");
+    return heading;
 }
 
-std::vector<std::string> StationOffsetCells(const StationOffsetRow& r) {
+std::vector<std::string> StationOffsetCells(const StationOffsetRow& r, bool cutFill) {
     std::vector<std::string> line = PointCells(r.point);
     if (!r.result.found) {
         line.push_back(msg::kPointOffAlignment);
@@ -43,6 +46,7 @@ std::vector<std::string> StationOffsetCells(const StationOffsetRow& r) {
     for (std::string cell : {Mm(v.station), ChainageText(v.station), std::string(v.side == Side::Left ? "左" : "右"),
                              Mm(v.offset), Mm(v.centreX), Mm(v.centreY), Mm(r.designElevation), Mm(r.dz)})
         line.push_back(std::move(cell));
+    if (cutFill) line.push_back(Mm(r.cutFill));
     return line;
 }
 

@@ -19,8 +19,9 @@ inline constexpr const char* kTunnelReportDone = "批量超欠挖检查完成";
 // 点名, X, Y, Z, 里程, 桩号, 左右, 边距, 中桩X, 中桩Y, 设计高程, 高差; numbers to
 // the millimetre. A point not found reads "点不在线路范围内" from 里程 on.
 ReportTable StationOffsetTable(const std::vector<StationOffsetRow>& rows);
-std::vector<std::string> StationOffsetHeading();
-std::vector<std::string> StationOffsetCells(const StationOffsetRow& row);
+// With `cutFill`, 填挖 follows 高差, and 设计高程 is the cross-section's.
+std::vector<std::string> StationOffsetHeading(bool cutFill = false);
+std::vector<std::string> StationOffsetCells(const StationOffsetRow& row, bool cutFill = false);
 
 // 点名, X, Y, Z, 结果, 超欠挖, 数值, 里程, 桩号, 位置, Xn, Yn, 超限 ("是" beyond
 // the tolerance).

@@ -31,6 +31,9 @@ struct StationOffsetRow {
     // elevation there or the point is not found.
     std::optional<double> designElevation;
     std::optional<double> dz;
+    // With a cross-section: the design surface's elevation at the point
+    // (in designElevation) and Z minus it.
+    std::optional<double> cutFill;
 };
 
 struct StationOffsetSummary {

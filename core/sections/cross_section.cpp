@@ -160,14 +160,31 @@ SurfacePoint CrossSection::Surface(double station, double offset) const {
     return p;
 }
 
-std::vector<BreakPoint> CrossSection::BreakPoints(double station) const {
-    std::optional<StationPoint> centre = PointAtStation(alignment_, station);
+namespace {
+
+StationPoint CentreAt(const TextGrid& alignment, double station) {
+    std::optional<StationPoint> centre = PointAtStation(alignment, station);
     if (!centre) throw DataError(msg::kStationNotInAlignment);
+    return *centre;
+}
+
+std::pair<double, double> Beside(const StationPoint& centre, double offset) {
+    const SideStakePair stakes = SideStakes(centre, 90, std::fabs(offset), std::fabs(offset));
+    return offset < 0 ? std::pair{stakes.leftX, stakes.leftY} : std::pair{stakes.rightX, stakes.rightY};
+}
+
+}  // namespace
+
+std::pair<double, double> CrossSection::PlanePoint(double station, double offset) const {
+    return Beside(CentreAt(alignment_, station), offset);
+}
+
+std::vector<BreakPoint> CrossSection::BreakPoints(double station) const {
+    const StationPoint centre = CentreAt(alignment_, station);
     const double z0 = CentreElevation(station);
     auto at = [&](const std::string& name, double offset, double elevation) {
-        const SideStakePair stakes = SideStakes(*centre, 90, std::fabs(offset), std::fabs(offset));
-        return offset < 0 ? BreakPoint{name, offset, stakes.leftX, stakes.leftY, elevation}
-                          : BreakPoint{name, offset, stakes.rightX, stakes.rightY, elevation};
+        auto [x, y] = Beside(centre, offset);
+        return BreakPoint{name, offset, x, y, elevation};
     };
     std::vector<BreakPoint> points;
     for (SectionSide side : {SectionSide::Left, SectionSide::Right}) {
@@ -182,7 +199,7 @@ std::vector<BreakPoint> CrossSection::BreakPoints(double station) const {
         }
         if (side == SectionSide::Left) {
             points.assign(edges.rbegin(), edges.rend());
-            points.push_back({"中线", 0, centre->x, centre->y, z0});
+            points.push_back({"中线", 0, centre.x, centre.y, z0});
         } else {
             points.insert(points.end(), edges.begin(), edges.end());
         }
@@ -218,6 +235,11 @@ SlopeStake CrossSection::Stake(double x, double y, double h) {
 
 CutFill CrossSection::Check(double x, double y, double h) {
     const Found f = Locate(x, y);
+    return CheckAt(f.station, f.offset, h);
+}
+
+CutFill CrossSection::CheckAt(double station, double offset, double h) const {
+    const Found f{station, offset};
     CutFill c;
     c.station = f.station;
     c.offset = f.offset;

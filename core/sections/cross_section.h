@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/formats/text_grid.h"
@@ -81,6 +82,9 @@ public:
     // Raises DataError "偏距超出路幅" beyond the roadway's edge, and when the
     // profile gives no elevation at the station.
     SurfacePoint Surface(double station, double offset) const;
+    // The plane position of (station, signed offset). Raises DataError for a
+    // station outside the alignment.
+    std::pair<double, double> PlanePoint(double station, double offset) const;
     // From the left edge to the right edge, the centre line between; a
     // segment of no width at the station adds no point. Raises DataError
     // for a station outside the alignment.
@@ -90,6 +94,8 @@ public:
     // has a height) before they reach the ground.
     SlopeStake Stake(double x, double y, double h);
     CutFill Check(double x, double y, double h);
+    // The same for a point already located: its station and signed offset.
+    CutFill CheckAt(double station, double offset, double h) const;
 
     // The centre line's design elevation at a station (DataError when the
     // profile gives none).
