@@ -8,7 +8,8 @@
 // the clock, the processor time (user and system, steadier on a shared
 // machine) and the peak resident memory, with the ratios to the reference.
 // The report also runs on a quarter of the points, so that the memory's
-// independence of the number of points shows.
+// independence of the number of points shows; the cross-section's list and
+// cut/fill report run beside the same runs without a section.
 // Run: ./build/bench/whole_process_bench (SETOUT_BENCH_KEEP=1 keeps the
 // road and point files for a profile)
 #include <sys/resource.h>
@@ -21,13 +22,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "core/alignment/element_table.h"
+#include "core/alignment/numbers.h"
 #include "core/formats/grid_file.h"
 #include "core/reports/batch_rows.h"
+#include "core/sections/section_tables.h"
 #include "generated_alignment.h"
 
 using namespace setout;
@@ -101,6 +105,18 @@ int main() {
     WritePoints(road, count, points);
     WritePoints(road, count / 4, quarter);
     auto out = [&](const char* name) { return (dir / name).string(); };
+    // A template of eight break points a station: two lanes on the left.
+    TextGrid templ = EmptySectionTable(kTemplateHeader, 7);
+    const std::vector<std::vector<std::string>> segments = {
+        {"左", "行车道1", "3.75", "-2", "是", "否"}, {"左", "行车道2", "3.75", "-2", "是", "否"},
+        {"左", "硬路肩", "2.5", "-2", "是", "否"},   {"左", "土路肩", "0.75", "-4", "否", "否"},
+        {"右", "行车道", "7.5", "-2", "是", "是"},   {"右", "硬路肩", "2.5", "-2", "是", "否"},
+        {"右", "土路肩", "0.75", "-4", "否", "否"}};
+    for (size_t r = 0; r < segments.size(); ++r) templ.setRow(static_cast<int>(r) + 1, segments[r]);
+    const std::string templFile = out("template.txt");
+    SaveGridFile(templ, templFile);
+    const std::string first = NumberText(ReadElementRow(road, 1).startStation);
+    const std::string last = NumberText(ReadElementRow(road, CountElementRows(road)).endStation);
     const std::string cli = SETOUT_CLI;
 
     struct Case {
@@ -115,17 +131,33 @@ int main() {
         {"report --out .xlsx", {cli, "report", "--alignment", table, "--points", points, "--out", out("r.xlsx")}},
         {"batch 1 m -> .xlsx", {cli, "batch", "--spacing", "1", "--alignment", table, "--out", out("b.xlsx")}},
         {"batch 1 m -> .csv", {cli, "batch", "--spacing", "1", "--alignment", table, "--out", out("b.csv")}},
+        // As many rows as the section list: eight break points every 20 m.
+        {"batch 2.5 m -> .xlsx", {cli, "batch", "--spacing", "2.5", "--alignment", table, "--out", out("b25.xlsx")}},
+        {"sections 20 m -> .xlsx",
+         {cli, "sections", "--start", first, "--end", last, "--spacing", "20", "--alignment", table, "--template",
+          templFile, "--out", out("s20.xlsx")}},
+        {"report --template -> stdout",
+         {cli, "report", "--alignment", table, "--points", points, "--template", templFile}},
     };
+    // Each run with a cross-section against the same run without.
+    const std::pair<const char*, const char*> withSections[] = {{"sections 20 m -> .xlsx", "batch 2.5 m -> .xlsx"},
+                                                                {"report --template -> stdout", "report -> stdout"}};
+    std::map<std::string, Figures> figures;
     std::printf("road %d rows, %ld points (quarter %ld)\n", CountElementRows(road), count, count / 4);
     std::printf("%-28s %9s %9s %9s %9s %9s\n", "whole process", "seconds", "cpu s", "peak MB", "ratio", "cpu ratio");
     Figures plain;
     for (const Case& c : cases) {
         Figures f = BestOfTwo(c.args);
         if (&c == &cases[0]) plain = f;
+        figures[c.name] = f;
         std::printf("%-28s %9.3f %9.3f %9.1f %8.0f%% %8.0f%%\n", c.name, f.seconds, f.cpu, f.peakMB,
                     100 * f.seconds / plain.seconds, 100 * f.cpu / plain.cpu);
         std::fflush(stdout);
     }
+    for (const auto& [with, without] : withSections)
+        std::printf("%s against %s: %.0f%% (cpu %.0f%%)\n", with, without,
+                    100 * figures[with].seconds / figures[without].seconds,
+                    100 * figures[with].cpu / figures[without].cpu);
     if (std::getenv("SETOUT_BENCH_KEEP")) {
         std::printf("files kept in %s\n", dir.c_str());
     } else {

@@ -5,6 +5,7 @@
 
 #include "core/alignment/alignment.h"
 #include "core/alignment/chainage.h"
+#include "core/alignment/element_table.h"
 #include "core/alignment/profile.h"
 #include "core/errors.h"
 #include "core/inverse/inverse_search.h"
@@ -102,7 +103,7 @@ double SlopeElevation(const std::vector<SlopeStep>& steps, SlopeKind kind, doubl
 }
 
 CrossSection::CrossSection(const TextGrid& alignment, const TextGrid& profile, const SectionDesign& design)
-    : alignment_(alignment),
+    : elements_(std::make_unique<ElementTable>(alignment)),
       design_(design),
       profile_(std::make_unique<ParsedProfile>(profile)),
       search_(std::make_unique<InverseSearch>(alignment, profile)) {}
@@ -162,8 +163,8 @@ SurfacePoint CrossSection::Surface(double station, double offset) const {
 
 namespace {
 
-StationPoint CentreAt(const TextGrid& alignment, double station) {
-    std::optional<StationPoint> centre = PointAtStation(alignment, station);
+StationPoint CentreAt(const ElementTable& elements, double station) {
+    std::optional<StationPoint> centre = elements.PointAt(station);
     if (!centre) throw DataError(msg::kStationNotInAlignment);
     return *centre;
 }
@@ -176,11 +177,11 @@ std::pair<double, double> Beside(const StationPoint& centre, double offset) {
 }  // namespace
 
 std::pair<double, double> CrossSection::PlanePoint(double station, double offset) const {
-    return Beside(CentreAt(alignment_, station), offset);
+    return Beside(CentreAt(*elements_, station), offset);
 }
 
 std::vector<BreakPoint> CrossSection::BreakPoints(double station) const {
-    const StationPoint centre = CentreAt(alignment_, station);
+    const StationPoint centre = CentreAt(*elements_, station);
     const double z0 = CentreElevation(station);
     auto at = [&](const std::string& name, double offset, double elevation) {
         auto [x, y] = Beside(centre, offset);

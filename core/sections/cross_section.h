@@ -15,6 +15,7 @@
 
 namespace setout {
 
+class ElementTable;
 class InverseSearch;
 class ParsedProfile;
 
@@ -106,7 +107,7 @@ private:
         double station, offset;
     };
     Found Locate(double x, double y);
-    const TextGrid& alignment_;
+    std::unique_ptr<ElementTable> elements_;
     SectionDesign design_;
     std::unique_ptr<ParsedProfile> profile_;
     std::unique_ptr<InverseSearch> search_;
