@@ -74,10 +74,7 @@ void ZipWriter::Begin(const std::string& name) {
     open_ = true;
 }
 
-void ZipWriter::BeginPieces(const std::string& name) {
-    header(name);
-    pieces_ = true;
-}
+void ZipWriter::BeginPieces(const std::string& name) { header(name); }
 
 void ZipWriter::AddPiece(std::string_view packed, uint32_t crc, uint64_t size) {
     Member& m = members_.back();
@@ -120,7 +117,6 @@ void ZipWriter::End() {
         deflateEnd(&zs_);
         open_ = false;
     }
-    pieces_ = false;
     const Member& m = members_.back();
     if (m.size > kZip32Limit) Fail("工作簿超过4 GB");
     put32(0x08074b50);  // data descriptor
@@ -182,18 +178,22 @@ PieceDeflater::~PieceDeflater() { deflateEnd(&zs_); }
 void PieceDeflater::Deflate(std::string_view bytes, bool last, DeflatedPiece& piece) {
     if (deflateReset(&zs_) != Z_OK) Fail("zlib压缩出错");
     piece.size = bytes.size();
-    piece.crc = 0;
-    // Room for the whole piece and its flush marker, so that one call with
-    // all of it makes the piece.
-    piece.packed.resize(deflateBound(&zs_, static_cast<uLong>(bytes.size())) + 16);
-    zs_.next_out = reinterpret_cast<Bytef*>(piece.packed.data());
-    zs_.avail_out = static_cast<uInt>(piece.packed.size());
     zs_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
     zs_.avail_in = static_cast<uInt>(bytes.size());
     piece.crc = static_cast<uint32_t>(crc32(0, zs_.next_in, zs_.avail_in));
-    const int status = deflate(&zs_, last ? Z_FINISH : Z_SYNC_FLUSH);
-    if (status != (last ? Z_STREAM_END : Z_OK) || zs_.avail_in != 0 || zs_.avail_out == 0) Fail("zlib压缩出错");
-    piece.packed.resize(piece.packed.size() - zs_.avail_out);
+    // Room for the whole piece and its flush marker at first.
+    piece.packed.resize(deflateBound(&zs_, static_cast<uLong>(bytes.size())) + 16);
+    size_t done = 0;
+    for (;;) {
+        zs_.next_out = reinterpret_cast<Bytef*>(piece.packed.data() + done);
+        zs_.avail_out = static_cast<uInt>(piece.packed.size() - done);
+        const int status = deflate(&zs_, last ? Z_FINISH : Z_SYNC_FLUSH);
+        if (status == Z_STREAM_ERROR) Fail("zlib压缩出错");
+        done = piece.packed.size() - zs_.avail_out;
+        if (zs_.avail_out != 0 && (last ? status == Z_STREAM_END : zs_.avail_in == 0)) break;
+        piece.packed.resize(piece.packed.size() * 2);
+    }
+    piece.packed.resize(done);
 }
 
 std::string InflatePiece(std::string_view packed) {

@@ -58,8 +58,7 @@ private:
     std::FILE* file_ = nullptr;
     uint64_t written_ = 0;
     z_stream zs_{};
-    bool open_ = false;    // a member is being deflated
-    bool pieces_ = false;  // a member of pieces is being written
+    bool open_ = false;  // a member is being deflated
     std::vector<Member> members_;
     std::vector<unsigned char> out_;
 };
