@@ -9,12 +9,13 @@
 
 namespace setout {
 
-// An .xlsx workbook, written at `path` when closed. The sheet is streamed
-// row by row into the package in constant memory; formulas carry the result
-// they were written with (none unless given), and the spreadsheet program
-// computes them again on opening.
+// An .xlsx workbook, written at `path` when closed. The sheet's rows are
+// formatted and deflated in constant memory as the cells come, on a thread
+// of their own unless `packOnThread` is false (the file's bytes are the same
+// either way); formulas carry the result they were written with (none
+// unless given), and the spreadsheet program computes them again on opening.
 // `reserved`: `path` is an empty file that holds the name until then.
-std::unique_ptr<Workbook> OpenXlsxWorkbook(const std::string& path, bool reserved = false);
+std::unique_ptr<Workbook> OpenXlsxWorkbook(const std::string& path, bool reserved = false, bool packOnThread = true);
 
 // A comma-separated GBK text file with the same rows and columns, one line
 // per row, CR LF; a formula stays the text that was written.

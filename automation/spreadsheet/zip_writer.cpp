@@ -1,5 +1,6 @@
 #include "automation/spreadsheet/zip_writer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -49,7 +50,7 @@ void ZipWriter::put32(uint32_t v) {
     put(b, 4);
 }
 
-void ZipWriter::Begin(const std::string& name) {
+void ZipWriter::header(const std::string& name) {
     members_.push_back({name, 0, 0, 0, written_});
     put32(0x04034b50);  // local file header
     put16(kVersion);
@@ -63,10 +64,24 @@ void ZipWriter::Begin(const std::string& name) {
     put16(static_cast<uint16_t>(name.size()));
     put16(0);
     put(name.data(), name.size());
+}
+
+void ZipWriter::Begin(const std::string& name) {
+    header(name);
     zs_ = {};
     // Raw deflate (no zlib header), as zip members hold it.
     if (deflateInit2(&zs_, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) Fail("zlib无法初始化");
     open_ = true;
+}
+
+void ZipWriter::BeginPieces(const std::string& name) { header(name); }
+
+void ZipWriter::AddPiece(std::string_view packed, uint32_t crc, uint64_t size) {
+    Member& m = members_.back();
+    m.crc = static_cast<uint32_t>(crc32_combine(m.crc, crc, static_cast<z_off_t>(size)));
+    m.size += size;
+    m.packed += packed.size();
+    put(packed.data(), packed.size());
 }
 
 void ZipWriter::deflateSome(int flush) {
@@ -97,9 +112,11 @@ void ZipWriter::Write(std::string_view bytes) {
 }
 
 void ZipWriter::End() {
-    deflateSome(Z_FINISH);
-    deflateEnd(&zs_);
-    open_ = false;
+    if (open_) {
+        deflateSome(Z_FINISH);
+        deflateEnd(&zs_);
+        open_ = false;
+    }
     const Member& m = members_.back();
     if (m.size > kZip32Limit) Fail("工作簿超过4 GB");
     put32(0x08074b50);  // data descriptor
@@ -150,6 +167,53 @@ void ZipWriter::Finish() {
     const bool failed = std::fflush(file) != 0 || std::ferror(file);
     const int error = errno;
     if (std::fclose(file) != 0 || failed) Fail(std::strerror(failed ? error : errno));
+}
+
+PieceDeflater::PieceDeflater() {
+    if (deflateInit2(&zs_, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) Fail("zlib无法初始化");
+}
+
+PieceDeflater::~PieceDeflater() { deflateEnd(&zs_); }
+
+void PieceDeflater::Deflate(std::string_view bytes, bool last, DeflatedPiece& piece) {
+    if (deflateReset(&zs_) != Z_OK) Fail("zlib压缩出错");
+    piece.size = bytes.size();
+    zs_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    zs_.avail_in = static_cast<uInt>(bytes.size());
+    piece.crc = static_cast<uint32_t>(crc32(0, zs_.next_in, zs_.avail_in));
+    // Room for the whole piece and its flush marker at first.
+    piece.packed.resize(deflateBound(&zs_, static_cast<uLong>(bytes.size())) + 16);
+    size_t done = 0;
+    for (;;) {
+        zs_.next_out = reinterpret_cast<Bytef*>(piece.packed.data() + done);
+        zs_.avail_out = static_cast<uInt>(piece.packed.size() - done);
+        const int status = deflate(&zs_, last ? Z_FINISH : Z_SYNC_FLUSH);
+        if (status == Z_STREAM_ERROR) Fail("zlib压缩出错");
+        done = piece.packed.size() - zs_.avail_out;
+        if (zs_.avail_out != 0 && (last ? status == Z_STREAM_END : zs_.avail_in == 0)) break;
+        piece.packed.resize(piece.packed.size() * 2);
+    }
+    piece.packed.resize(done);
+}
+
+std::string InflatePiece(std::string_view packed) {
+    z_stream zs{};
+    if (inflateInit2(&zs, -15) != Z_OK) Fail("zlib无法初始化");
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+    zs.avail_in = static_cast<uInt>(packed.size());
+    std::string bytes;
+    int status = Z_OK;
+    do {
+        const size_t done = bytes.size();
+        bytes.resize(done + std::max<size_t>(kChunk, packed.size() * 4));
+        zs.next_out = reinterpret_cast<Bytef*>(bytes.data() + done);
+        zs.avail_out = static_cast<uInt>(bytes.size() - done);
+        status = inflate(&zs, Z_SYNC_FLUSH);
+        bytes.resize(bytes.size() - zs.avail_out);
+    } while (status == Z_OK && (zs.avail_in > 0 || zs.avail_out == 0));
+    inflateEnd(&zs);
+    if (zs.avail_in > 0 || (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR)) Fail("zlib解压出错");
+    return bytes;
 }
 
 }  // namespace setout

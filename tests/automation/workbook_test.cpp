@@ -1,14 +1,9 @@
 // The spreadsheet operations and the files behind them.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
-#include <zip.h>
-
-#include <csignal>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "automation/spreadsheet/cell_spool.h"
 #include "automation/spreadsheet/myExcel.h"
@@ -17,20 +12,13 @@
 #include "core/formats/gbk.h"
 #include "core/messages.h"
 #include "support/temp_dir.h"
+#include "workbook_support.h"
 
 using namespace setout;
+using test::FileSizeLimit;
+using test::ReadBytes;
+using test::XlsxPart;
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-}  // namespace
 
 TEST(TypeCell, TextsBecomeWhatTheyWouldAsTyped) {
     struct Case {
@@ -285,45 +273,6 @@ TEST(WorkbookSavedMessage, SaysWhereAndWhyItDidNotOpen) {
     EXPECT_EQ(WorkbookSavedMessage("/home/u/a.xlsx", "找不到 xdg-open"),
               "工作簿已保存到：/home/u/a.xlsx，但无法用表格程序打开：找不到 xdg-open");
 }
-
-namespace {
-
-// A file-size limit makes writing fail part of the way through, as a full
-// disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) : handler_(std::signal(SIGXFSZ, SIG_IGN)) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit small = old_;
-        small.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, handler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*handler_)(int);
-};
-
-// One part of an .xlsx file, unpacked.
-std::string XlsxPart(const fs::path& file, const char* part) {
-    zip_t* zip = zip_open(file.c_str(), ZIP_RDONLY, nullptr);
-    if (!zip) return {};
-    std::string text;
-    if (zip_file_t* f = zip_fopen(zip, part, 0)) {
-        char buf[65536];
-        zip_int64_t n;
-        while ((n = zip_fread(f, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
-        zip_fclose(f);
-    }
-    zip_close(zip);
-    return text;
-}
-
-}  // namespace
 
 TEST(WorkbookFiles, AFullDiskKeepsTheOldFileAndLeavesNoTemporary) {
     for (const char* name : {"list.csv", "list.xlsx"}) {
