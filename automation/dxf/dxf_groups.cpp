@@ -1,5 +1,6 @@
 #include "automation/dxf/dxf_groups.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -24,23 +25,75 @@ void FailAt(size_t line, const std::string& what) {
     throw DxfError(line, "DXF文件第" + std::to_string(line) + "行读取出错：" + what);
 }
 
+GroupReader::GroupReader(std::string_view bytes, const ReadProgress& progress)
+    : data_(bytes.data()), capacity_(bytes.size()), end_(bytes.size()), size_(bytes.size()), progress_(progress) {}
+
+GroupReader::GroupReader(ByteSource source, size_t size, const ReadProgress& progress, size_t chunk)
+    : source_(std::move(source)),
+      buffer_(new char[std::max<size_t>(chunk, 1)]),
+      capacity_(std::max<size_t>(chunk, 1)),
+      size_(size),
+      progress_(progress) {
+    data_ = buffer_.get();
+}
+
+bool GroupReader::refill() {
+    if (!source_) return false;
+    size_t kept = end_ - pos_;
+    if (kept == capacity_) {  // one line fills the buffer: widen it
+        std::unique_ptr<char[]> wider(new char[capacity_ * 2]);
+        std::memcpy(wider.get(), data_ + pos_, kept);
+        buffer_ = std::move(wider);
+        capacity_ *= 2;
+    } else if (pos_ > 0) {
+        std::memmove(buffer_.get(), data_ + pos_, kept);
+    }
+    data_ = buffer_.get();
+    dropped_ += pos_;
+    pos_ = 0;
+    end_ = kept;
+    size_t before = end_;
+    while (end_ < capacity_) {
+        size_t got = source_(buffer_.get() + end_, capacity_ - end_);
+        if (got == 0) break;
+        end_ += got;
+    }
+    return end_ > before;
+}
+
 bool GroupReader::readLine(std::string_view& out) {
-    if (pos_ >= s_.size()) return false;
-    const char* start = s_.data() + pos_;
-    const void* nl = std::memchr(start, '\n', s_.size() - pos_);
-    size_t len = nl ? static_cast<const char*>(nl) - start : s_.size() - pos_;
+    size_t searched = 0;  // bytes after pos_ known to hold no line end
+    const char* nl = nullptr;
+    while (true) {
+        size_t unread = end_ - pos_;
+        if (unread > searched) nl = static_cast<const char*>(std::memchr(data_ + pos_ + searched, '\n', unread - searched));
+        if (nl) break;
+        searched = unread;
+        if (!refill()) break;
+    }
+    if (pos_ >= end_) return false;
+    const char* start = data_ + pos_;
+    size_t len = nl ? nl - start : end_ - pos_;
     out = std::string_view(start, len);
     if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
-    pos_ += len + 1;
+    pos_ += nl ? len + 1 : len;
     ++line_;
+    return true;
+}
+
+bool GroupReader::skipPrefix(std::string_view prefix) {
+    while (end_ - pos_ < prefix.size() && refill()) {}
+    if (std::string_view(data_ + pos_, end_ - pos_).substr(0, prefix.size()) != prefix) return false;
+    pos_ += prefix.size();
     return true;
 }
 
 bool GroupReader::read(Group& g) {
     constexpr size_t kGroupsBetweenProgress = 1 << 16;
-    if (progress_ && ++groups_ % kGroupsBetweenProgress == 0 &&
-        !progress_(static_cast<double>(pos_) / static_cast<double>(s_.size())))
-        throw Cancelled();
+    if (progress_ && ++groups_ % kGroupsBetweenProgress == 0) {
+        double done = size_ > 0 ? std::min(1.0, static_cast<double>(dropped_ + pos_) / static_cast<double>(size_)) : 0;
+        if (!progress_(done)) throw Cancelled();
+    }
     std::string_view codeText;
     if (!readLine(codeText)) return false;
     g.line = line_;
@@ -48,32 +101,29 @@ bool GroupReader::read(Group& g) {
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), g.code);
     if (t.empty() || ec != std::errc() || end != t.data() + t.size())
         FailAt(line_, "应为组码(整数)，读到的不是，文件不是文本格式的DXF或已损坏");
-    if (!readLine(g.value)) FailAt(line_ + 1, "文件在组码之后中断，文件不完整");
+    std::string_view value;
+    if (!readLine(value)) FailAt(line_ + 1, "文件在组码之后中断，文件不完整");
+    g.value.assign(value);
     return true;
 }
 
 bool GroupReader::next(Group& g) {
     if (peeked_) {
         peeked_ = false;
-        g = ahead_;
+        g.code = ahead_.code;
+        g.line = ahead_.line;
+        g.value.swap(ahead_.value);
         return true;
     }
     return read(g);
 }
 
-bool GroupReader::peek(Group& g) {
+const Group* GroupReader::peek() {
     if (!peeked_) {
-        if (!read(ahead_)) return false;
+        if (!read(ahead_)) return nullptr;
         peeked_ = true;
     }
-    g = ahead_;
-    return true;
-}
-
-void GroupReader::expectStart(const char* word) {
-    Group g;
-    if (!next(g)) FailAt(line_ + 1, "文件在此中断，文件不完整");
-    if (g.code != 0 || Trim(g.value) != word) FailAt(g.line, std::string("此处应为 0/") + word);
+    return &ahead_;
 }
 
 double GroupReader::real(const Group& g) const {

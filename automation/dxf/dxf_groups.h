@@ -2,6 +2,8 @@
 #pragma once
 
 #include <charconv>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,38 +13,63 @@ namespace setout::drawing {
 
 struct Group {
     int code = -1;
-    std::string_view value;  // without the line ending
-    size_t line = 0;         // line of the group code, from 1
+    std::string value;  // without the line ending; a copy, so it outlives the reader's buffer
+    size_t line = 0;    // line of the group code, from 1
 };
+
+// Puts up to `most` further bytes of a file into `into` and gives their
+// count; 0 at the end of the file.
+using ByteSource = std::function<size_t(char* into, size_t most)>;
 
 class GroupReader {
 public:
-    explicit GroupReader(std::string_view bytes, const ReadProgress& progress = {}) : s_(bytes), progress_(progress) {}
+    // Groups of bytes held whole in memory (not copied; they must outlive
+    // the reader).
+    explicit GroupReader(std::string_view bytes, const ReadProgress& progress = {});
+    // Groups of bytes read from `source` a chunk at a time, so that a large
+    // file is never held whole; `size` is the expected number of bytes (for
+    // the progress). A line longer than a chunk widens the buffer.
+    GroupReader(ByteSource source, size_t size, const ReadProgress& progress = {}, size_t chunk = 1 << 20);
 
     // The next group; false at the end of the bytes. A value line missing
     // at the end or a code that is no integer raises DxfError.
     bool next(Group& g);
-    // The next group without consuming it.
-    bool peek(Group& g);
-    // Raises DxfError if the next group is no (0, word) pair.
-    void expectStart(const char* word);
+    // The next group without consuming it; null at the end. It stays valid
+    // until the next call of next() or peek().
+    const Group* peek();
+    // Before the first group: passes over `prefix` if the bytes begin with
+    // it, and tells whether they did.
+    bool skipPrefix(std::string_view prefix);
     size_t line() const { return line_; }
 
     double real(const Group& g) const;
     int integer(const Group& g) const;
 
 private:
-    std::string_view s_;
+    ByteSource source_;
+    std::unique_ptr<char[]> buffer_;  // only when reading from a source
+    const char* data_ = nullptr;      // data_[pos_, end_) not yet read
+    size_t capacity_ = 0;
+    size_t pos_ = 0;
+    size_t end_ = 0;
+    size_t dropped_ = 0;  // bytes read and dropped from the buffer before data_
+    size_t size_ = 0;
     ReadProgress progress_;
     size_t groups_ = 0;
-    size_t pos_ = 0;
     size_t line_ = 0;
     bool peeked_ = false;
     Group ahead_;
 
+    // Keeps the unread bytes, moved to the start of the buffer, and reads
+    // more after them; false when the source has no more.
+    bool refill();
+    // The next line, valid until the next call.
     bool readLine(std::string_view& out);
     bool read(Group& g);
 };
+
+// The drawing made by the groups, the whole of them.
+Drawing ReadDrawing(GroupReader& in);
 
 [[noreturn]] void FailAt(size_t line, const std::string& what);
 
