@@ -17,6 +17,23 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+// A group code: an integer, maybe with blanks around it.
+bool CodeOf(std::string_view text, int& code) {
+    // The usual code: up to four digits after blanks.
+    size_t i = 0, n = text.size();
+    while (i < n && text[i] == ' ') ++i;
+    int value = 0;
+    size_t digits = 0;
+    for (; i < n && digits < 5 && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) value = value * 10 + (text[i] - '0');
+    if (digits > 0 && digits < 5 && i == n) {
+        code = value;
+        return true;
+    }
+    std::string_view t = Trim(text);
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), code);
+    return !t.empty() && ec == std::errc() && end == t.data() + t.size();
+}
+
 }  // namespace
 
 DxfError::DxfError(size_t line, const std::string& message) : FileError(message), line_(line) {}
@@ -65,10 +82,15 @@ bool GroupReader::readLine(std::string_view& out) {
     size_t searched = 0;  // bytes after pos_ known to hold no line end
     const char* nl = nullptr;
     while (true) {
-        size_t unread = end_ - pos_;
-        if (unread > searched) nl = static_cast<const char*>(std::memchr(data_ + pos_ + searched, '\n', unread - searched));
+        // Lines are mostly a few bytes: a plain loop beats memchr.
+        for (const char *p = data_ + pos_ + searched, *stop = data_ + end_; p != stop; ++p) {
+            if (*p == '\n') {
+                nl = p;
+                break;
+            }
+        }
         if (nl) break;
-        searched = unread;
+        searched = end_ - pos_;
         if (!refill()) break;
     }
     if (pos_ >= end_) return false;
@@ -97,10 +119,7 @@ bool GroupReader::read(Group& g) {
     std::string_view codeText;
     if (!readLine(codeText)) return false;
     g.line = line_;
-    std::string_view t = Trim(codeText);
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), g.code);
-    if (t.empty() || ec != std::errc() || end != t.data() + t.size())
-        FailAt(line_, "应为组码(整数)，读到的不是，文件不是文本格式的DXF或已损坏");
+    if (!CodeOf(codeText, g.code)) FailAt(line_, "应为组码(整数)，读到的不是，文件不是文本格式的DXF或已损坏");
     std::string_view value;
     if (!readLine(value)) FailAt(line_ + 1, "文件在组码之后中断，文件不完整");
     g.value.assign(value);
@@ -116,6 +135,13 @@ bool GroupReader::next(Group& g) {
         return true;
     }
     return read(g);
+}
+
+void GroupReader::putBack(Group& g) {
+    ahead_.code = g.code;
+    ahead_.line = g.line;
+    ahead_.value.swap(g.value);
+    peeked_ = true;
 }
 
 const Group* GroupReader::peek() {

@@ -37,10 +37,13 @@ public:
     // The next group without consuming it; null at the end. It stays valid
     // until the next call of next() or peek().
     const Group* peek();
+    // Makes `g`, the group just read, the next one again (taking its value).
+    void putBack(Group& g);
     // Before the first group: passes over `prefix` if the bytes begin with
     // it, and tells whether they did.
     bool skipPrefix(std::string_view prefix);
     size_t line() const { return line_; }
+    size_t size() const { return size_; }  // the bytes expected in all
 
     double real(const Group& g) const;
     int integer(const Group& g) const;

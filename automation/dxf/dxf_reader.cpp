@@ -27,27 +27,28 @@ std::string_view Word(std::string_view s) {
 }
 
 bool KindOf(std::string_view type, EntityKind& kind) {
-    static const std::pair<const char*, EntityKind> kKinds[] = {{"LINE", EntityKind::Line},
-                                                                {"POINT", EntityKind::Point},
-                                                                {"CIRCLE", EntityKind::Circle},
-                                                                {"ARC", EntityKind::Arc},
-                                                                {"ELLIPSE", EntityKind::Ellipse},
-                                                                {"LWPOLYLINE", EntityKind::LwPolyline},
-                                                                {"POLYLINE", EntityKind::Polyline},
-                                                                {"TEXT", EntityKind::Text},
-                                                                {"MTEXT", EntityKind::MText},
-                                                                {"INSERT", EntityKind::Insert},
-                                                                {"DIMENSION", EntityKind::Dimension},
-                                                                {"SOLID", EntityKind::Solid},
-                                                                {"TRACE", EntityKind::Trace},
-                                                                {"3DFACE", EntityKind::Face3d},
-                                                                {"HATCH", EntityKind::Hatch},
-                                                                {"SPLINE", EntityKind::Spline},
-                                                                {"LEADER", EntityKind::Leader},
-                                                                {"XLINE", EntityKind::XLine},
-                                                                {"RAY", EntityKind::Ray},
-                                                                {"MULTILEADER", EntityKind::MLeader},
-                                                                {"MLEADER", EntityKind::MLeader}};
+    using namespace std::string_view_literals;
+    static constexpr std::pair<std::string_view, EntityKind> kKinds[] = {{"LINE"sv, EntityKind::Line},
+                                                                         {"POINT"sv, EntityKind::Point},
+                                                                         {"CIRCLE"sv, EntityKind::Circle},
+                                                                         {"ARC"sv, EntityKind::Arc},
+                                                                         {"ELLIPSE"sv, EntityKind::Ellipse},
+                                                                         {"LWPOLYLINE"sv, EntityKind::LwPolyline},
+                                                                         {"POLYLINE"sv, EntityKind::Polyline},
+                                                                         {"TEXT"sv, EntityKind::Text},
+                                                                         {"MTEXT"sv, EntityKind::MText},
+                                                                         {"INSERT"sv, EntityKind::Insert},
+                                                                         {"DIMENSION"sv, EntityKind::Dimension},
+                                                                         {"SOLID"sv, EntityKind::Solid},
+                                                                         {"TRACE"sv, EntityKind::Trace},
+                                                                         {"3DFACE"sv, EntityKind::Face3d},
+                                                                         {"HATCH"sv, EntityKind::Hatch},
+                                                                         {"SPLINE"sv, EntityKind::Spline},
+                                                                         {"LEADER"sv, EntityKind::Leader},
+                                                                         {"XLINE"sv, EntityKind::XLine},
+                                                                         {"RAY"sv, EntityKind::Ray},
+                                                                         {"MULTILEADER"sv, EntityKind::MLeader},
+                                                                         {"MLEADER"sv, EntityKind::MLeader}};
     for (const auto& [name, k] : kKinds) {
         if (type == name) {
             kind = k;
@@ -57,11 +58,18 @@ bool KindOf(std::string_view type, EntityKind& kind) {
     return false;
 }
 
+constexpr size_t kMostEntitiesReserved = 1 << 22;
+
 void SetCoord(Vec3& v, int axis, double value) { (axis == 0 ? v.x : axis == 1 ? v.y : v.z) = value; }
 
 class Reader {
 public:
     explicit Reader(GroupReader& in) : in_(in) {
+        // Room for as many entities as the file could hold at 128 bytes
+        // each (few drawings have smaller ones): the list then seldom grows,
+        // and growing would hold its old and new copies at once. Room not
+        // filled costs address space, not memory.
+        d_.entities.reserve(std::min<size_t>(in.size() / 128, kMostEntitiesReserved));
         d_.version.clear();
         d_.codepage.clear();
     }
@@ -122,12 +130,14 @@ private:
     template <class F>
     void fields(F&& each) {
         Group g;
-        const Group* ahead;
-        while ((ahead = in_.peek()) && ahead->code != 0) {
-            in_.next(g);
+        while (in_.next(g)) {
+            if (g.code == 0) {
+                in_.putBack(g);
+                return;
+            }
             each(g);
         }
-        if (!ahead) FailAt(in_.line() + 1, "文件在此中断，文件不完整");
+        FailAt(in_.line() + 1, "文件在此中断，文件不完整");
     }
 
     void header() {
