@@ -1,7 +1,9 @@
 #include "automation/dxf/dxf_groups.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -15,6 +17,25 @@ std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
     return s;
+}
+
+// The first '\n' in [p, stop), null when there is none. Lines are mostly a
+// few bytes: eight bytes are looked at a time, without memchr's call.
+const char* FindLineEnd(const char* p, const char* stop) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+        for (; stop - p >= 8; p += 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            uint64_t x = word ^ (kOnes * '\n');  // a zero byte where a '\n' was
+            // The lowest byte flagged here is the first zero byte.
+            uint64_t zero = (x - kOnes) & ~x & kHighs;
+            if (zero) return p + std::countr_zero(zero) / 8;
+        }
+    }
+    for (; p != stop; ++p)
+        if (*p == '\n') return p;
+    return nullptr;
 }
 
 // A group code: an integer, maybe with blanks around it.
@@ -82,13 +103,7 @@ bool GroupReader::readLine(std::string_view& out) {
     size_t searched = 0;  // bytes after pos_ known to hold no line end
     const char* nl = nullptr;
     while (true) {
-        // Lines are mostly a few bytes: a plain loop beats memchr.
-        for (const char *p = data_ + pos_ + searched, *stop = data_ + end_; p != stop; ++p) {
-            if (*p == '\n') {
-                nl = p;
-                break;
-            }
-        }
+        nl = FindLineEnd(data_ + pos_ + searched, data_ + end_);
         if (nl) break;
         searched = end_ - pos_;
         if (!refill()) break;
@@ -122,7 +137,7 @@ bool GroupReader::read(Group& g) {
     if (!CodeOf(codeText, g.code)) FailAt(line_, "应为组码(整数)，读到的不是，文件不是文本格式的DXF或已损坏");
     std::string_view value;
     if (!readLine(value)) FailAt(line_ + 1, "文件在组码之后中断，文件不完整");
-    g.value.assign(value);
+    g.value.assign(value.data(), value.size(), end_ - (value.data() - data_));
     return true;
 }
 
@@ -131,7 +146,7 @@ bool GroupReader::next(Group& g) {
         peeked_ = false;
         g.code = ahead_.code;
         g.line = ahead_.line;
-        g.value.swap(ahead_.value);
+        std::swap(g.value, ahead_.value);
         return true;
     }
     return read(g);
@@ -140,7 +155,7 @@ bool GroupReader::next(Group& g) {
 void GroupReader::putBack(Group& g) {
     ahead_.code = g.code;
     ahead_.line = g.line;
-    ahead_.value.swap(g.value);
+    std::swap(ahead_.value, g.value);
     peeked_ = true;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <charconv>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,10 +12,30 @@
 
 namespace setout::drawing {
 
+// A group's value, copied out of the reader's buffer so that it outlives
+// the buffer's refills; the short ones (nearly all) are kept in place.
+class GroupValue {
+public:
+    operator std::string_view() const { return size_ <= kInline ? std::string_view(inline_, size_) : long_; }
+    // `size` bytes from `at`, where `readable` bytes may be read.
+    void assign(const char* at, size_t size, size_t readable) {
+        size_ = size;
+        if (size > kInline) long_.assign(at, size);
+        else if (readable >= kInline) std::memcpy(inline_, at, kInline);  // a fixed size is quicker to copy
+        else std::memcpy(inline_, at, size);
+    }
+
+private:
+    static constexpr size_t kInline = 32;
+    char inline_[kInline] = {};
+    size_t size_ = 0;
+    std::string long_;
+};
+
 struct Group {
     int code = -1;
-    std::string value;  // without the line ending; a copy, so it outlives the reader's buffer
-    size_t line = 0;    // line of the group code, from 1
+    GroupValue value;  // without the line ending
+    size_t line = 0;   // line of the group code, from 1
 };
 
 // Puts up to `most` further bytes of a file into `into` and gives their

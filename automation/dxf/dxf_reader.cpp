@@ -105,7 +105,10 @@ private:
     Drawing d_;
     CodePage codePage_{"AC1009", ""};
     // Layer indices by the bytes of their names as the entities give them.
-    std::unordered_map<std::string, int> layerByBytes_;
+    struct Hash : std::hash<std::string_view> {
+        using is_transparent = void;
+    };
+    std::unordered_map<std::string, int, Hash, std::equal_to<>> layerByBytes_;
 
     std::string text(std::string_view bytes) const { return codePage_.decode(bytes); }
     // Layer and block names: characters the file's code page lacks come as
@@ -221,11 +224,11 @@ private:
         }
     }
 
-    int layerOf(const std::string& bytes) {
+    int layerOf(std::string_view bytes) {
         auto found = layerByBytes_.find(bytes);
         if (found != layerByBytes_.end()) return found->second;
         int index = d_.layerIndex(name(bytes));
-        layerByBytes_.emplace(bytes, index);
+        layerByBytes_.emplace(std::string(bytes), index);
         return index;
     }
 
@@ -339,7 +342,7 @@ private:
             else if (c == 73) e.vAlign = static_cast<int8_t>(in_.integer(g));
             break;
         case EntityKind::MText:
-            if (c == 3 || c == 1) mtext.append(g.value);  // 3: leading chunks, 1: the last
+            if (c == 3 || c == 1) mtext.append(std::string_view(g.value));  // 3: leading chunks, 1: the last
             else if (c == 40) e.size = in_.real(g);
             else if (c == 50) e.rotation = in_.real(g);
             break;
