@@ -55,6 +55,43 @@ bool CodeOf(std::string_view text, int& code) {
     return !t.empty() && ec == std::errc() && end == t.data() + t.size();
 }
 
+// A plain decimal as drawings hold them ("-12.375", "4e+05"): up to 15
+// digits and a power of ten up to 22 make a mantissa and a scale that are
+// both exact doubles, so one multiplication or division rounds as
+// std::from_chars does. False for anything else, left to from_chars.
+bool PlainReal(std::string_view t, double& out) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    size_t i = 0, n = t.size();
+    bool negative = n > 0 && t[0] == '-';
+    if (negative) ++i;
+    uint64_t mantissa = 0;
+    int digits = 0, scale = 0;
+    auto digit = [&](size_t at) { return at < n && t[at] >= '0' && t[at] <= '9'; };
+    for (; digit(i); ++i, ++digits) mantissa = mantissa * 10 + (t[i] - '0');
+    if (i < n && t[i] == '.')
+        for (++i; digit(i); ++i, ++digits, ++scale) mantissa = mantissa * 10 + (t[i] - '0');
+    if (digits == 0 || digits > 15) return false;
+    int exponent = 0;
+    if (i < n && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        bool down = i < n && t[i] == '-';
+        if (i < n && (t[i] == '-' || t[i] == '+')) ++i;
+        if (!digit(i)) return false;
+        for (int k = 0; digit(i); ++i, ++k) {
+            if (k == 3) return false;
+            exponent = exponent * 10 + (t[i] - '0');
+        }
+        if (down) exponent = -exponent;
+    }
+    int power = exponent - scale;
+    if (i != n || power < -22 || power > 22) return false;
+    double v = static_cast<double>(mantissa);
+    v = power < 0 ? v / kPowers[-power] : v * kPowers[power];
+    out = negative ? -v : v;
+    return true;
+}
+
 }  // namespace
 
 DxfError::DxfError(size_t line, const std::string& message) : FileError(message), line_(line) {}
@@ -99,16 +136,14 @@ bool GroupReader::refill() {
     return end_ > before;
 }
 
-bool GroupReader::readLine(std::string_view& out) {
-    size_t searched = 0;  // bytes after pos_ known to hold no line end
-    const char* nl = nullptr;
-    while (true) {
-        nl = FindLineEnd(data_ + pos_ + searched, data_ + end_);
-        if (nl) break;
-        searched = end_ - pos_;
-        if (!refill()) break;
+inline bool GroupReader::readLine(std::string_view& out) {
+    const char* nl = FindLineEnd(data_ + pos_, data_ + end_);
+    if (!nl) {
+        // The line runs past the buffer, or is the last one.
+        size_t searched = end_ - pos_;  // bytes after pos_ known to hold no line end
+        while (refill() && !(nl = FindLineEnd(data_ + pos_ + searched, data_ + end_))) searched = end_ - pos_;
+        if (pos_ >= end_) return false;
     }
-    if (pos_ >= end_) return false;
     const char* start = data_ + pos_;
     size_t len = nl ? nl - start : end_ - pos_;
     out = std::string_view(start, len);
@@ -146,7 +181,7 @@ bool GroupReader::next(Group& g) {
         peeked_ = false;
         g.code = ahead_.code;
         g.line = ahead_.line;
-        std::swap(g.value, ahead_.value);
+        g.value.swap(ahead_.value);
         return true;
     }
     return read(g);
@@ -155,7 +190,7 @@ bool GroupReader::next(Group& g) {
 void GroupReader::putBack(Group& g) {
     ahead_.code = g.code;
     ahead_.line = g.line;
-    std::swap(ahead_.value, g.value);
+    ahead_.value.swap(g.value);
     peeked_ = true;
 }
 
@@ -168,8 +203,9 @@ const Group* GroupReader::peek() {
 }
 
 double GroupReader::real(const Group& g) const {
-    std::string_view t = Trim(g.value);
     double v = 0;
+    if (PlainReal(g.value, v)) return v;
+    std::string_view t = Trim(g.value);
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
     if (t.empty() || ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v))
         FailAt(g.line + 1, "组码" + std::to_string(g.code) + "的数值无效");

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "automation/dxf/dxf_reader.h"
 
@@ -23,6 +24,12 @@ public:
         if (size > kInline) long_.assign(at, size);
         else if (readable >= kInline) std::memcpy(inline_, at, kInline);  // a fixed size is quicker to copy
         else std::memcpy(inline_, at, size);
+    }
+
+    void swap(GroupValue& other) noexcept {
+        std::swap(inline_, other.inline_);
+        std::swap(size_, other.size_);
+        if (size_ > kInline || other.size_ > kInline) long_.swap(other.long_);  // else neither's counts
     }
 
 private:

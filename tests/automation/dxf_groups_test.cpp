@@ -1,12 +1,18 @@
-// A file is read a chunk at a time: whatever the chunks, and wherever they
-// cut a line (or a CR LF, or a GBK character), the drawing and the errors are
-// those of the file read whole.
+// The groups of a file. It is read a chunk at a time: whatever the chunks,
+// and wherever they cut a line (or a CR LF, or a GBK character), the drawing
+// and the errors are those of the file read whole. Numbers read as
+// std::from_chars reads them, to the last bit.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -63,7 +69,58 @@ struct Chunking {
 // make every refill a short read.
 const Chunking kChunkings[] = {{1, 1}, {5, 3}, {64, 64}, {4096, 4096}};
 
+// The value of `text` as a group's real, or NaN when it is refused.
+double ReadReal(const std::string& text) {
+    std::string bytes = " 10\n" + text + "\n";
+    GroupReader in(bytes);
+    Group g;
+    in.next(g);
+    try {
+        return in.real(g);
+    } catch (const DxfError&) {
+        return NAN;
+    }
+}
+
+// What std::from_chars makes of `text` with blanks around it, NaN when it
+// is no finite number.
+double FromChars(std::string text) {
+    size_t first = text.find_first_not_of(" \t"), last = text.find_last_not_of(" \t");
+    if (first == std::string::npos) return NAN;
+    text = text.substr(first, last - first + 1);
+    double v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(v) ? v : NAN;
+}
+
+void ExpectSameReal(const std::string& text) {
+    double want = FromChars(text), got = ReadReal(text);
+    if (std::isnan(want)) EXPECT_TRUE(std::isnan(got)) << text;
+    else EXPECT_EQ(std::bit_cast<uint64_t>(got), std::bit_cast<uint64_t>(want)) << text << " read as " << got;
+}
+
 }  // namespace
+
+TEST(DxfGroups, RealsAsFromCharsReadsThem) {
+    const char* cases[] = {"0",    "-0.0",   "0.1",   "400007.5", "3000003.25", "4e+05",  "3E-06",  "-1.5e3",
+                           "5.",   ".5",     "-.5",   "1e22",     "1e23",       "1e-22",  "1e-23",  "123456789012345",
+                           "1234567890123456",    "9007199254740993", "0.30000000000000004",  "2.5e+300",
+                           "1e400", "nan",   "inf",   "+1",       "1e",         "1e+",    "1.2.3",  "-",
+                           ".",    " 2.5",   "2.5 ",  "\t7",      "0x10",       "1,5",    "12abc",  "1e0001"};
+    for (const char* text : cases) ExpectSameReal(text);
+    // Decimals of every length and scale, as drawings write them.
+    std::mt19937_64 random(27);
+    for (int i = 0; i < 100000; ++i) {
+        std::string text = random() % 4 == 0 ? "-" : "";
+        int digits = 1 + random() % 18, point = random() % (digits + 1);
+        for (int k = 0; k < digits; ++k) {
+            if (k == point) text += '.';
+            text += static_cast<char>('0' + random() % 10);
+        }
+        if (random() % 3 == 0) text += (random() % 2 ? "e-" : "e+") + std::to_string(random() % 40);
+        ExpectSameReal(text);
+    }
+}
 
 TEST(DxfChunks, SameDrawingWhateverTheChunks) {
     struct Case {
