@@ -29,7 +29,7 @@ public:
     void swap(GroupValue& other) noexcept {
         std::swap(inline_, other.inline_);
         std::swap(size_, other.size_);
-        if (size_ > kInline || other.size_ > kInline) long_.swap(other.long_);  // else neither's counts
+        if (size_ > kInline || other.size_ > kInline) long_.swap(other.long_);  // else neither string is in use
     }
 
 private:
@@ -63,7 +63,7 @@ public:
     // at the end or a code that is no integer raises DxfError.
     bool next(Group& g);
     // The next group without consuming it; null at the end. It stays valid
-    // until the next call of next() or peek().
+    // until the reader is used again.
     const Group* peek();
     // Makes `g`, the group just read, the next one again (taking its value).
     void putBack(Group& g);
@@ -99,7 +99,8 @@ private:
     bool read(Group& g);
 };
 
-// The drawing made by the groups, the whole of them.
+// The drawing the groups make, read to their end (ParseDxf and ReadDxfFile
+// are this over memory and over a file).
 Drawing ReadDrawing(GroupReader& in);
 
 [[noreturn]] void FailAt(size_t line, const std::string& what);

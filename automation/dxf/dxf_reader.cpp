@@ -166,6 +166,7 @@ private:
             else if (var == "$UCSYDIR" && coord) SetCoord(d_.ucs.yAxis, axis, in_.real(g));
         }
         codePage_ = CodePage(d_.version.empty() ? "AC1009" : d_.version, d_.codepage);
+        layerByBytes_.clear();  // names read before the header decode afresh
         double arrow = dimasz * (dimscale > 0 ? dimscale : 1);
         if (std::isfinite(arrow) && arrow > 0) d_.arrowSize = arrow;
     }

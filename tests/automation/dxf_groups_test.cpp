@@ -15,6 +15,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "automation/dxf/dxf_groups.h"
 #include "automation/dxf/dxf_writer.h"
@@ -102,12 +103,14 @@ void ExpectSameReal(const std::string& text) {
 }  // namespace
 
 TEST(DxfGroups, RealsAsFromCharsReadsThem) {
-    const char* cases[] = {"0",    "-0.0",   "0.1",   "400007.5", "3000003.25", "4e+05",  "3E-06",  "-1.5e3",
-                           "5.",   ".5",     "-.5",   "1e22",     "1e23",       "1e-22",  "1e-23",  "123456789012345",
-                           "1234567890123456",    "9007199254740993", "0.30000000000000004",  "2.5e+300",
-                           "1e400", "nan",   "inf",   "+1",       "1e",         "1e+",    "1.2.3",  "-",
-                           ".",    " 2.5",   "2.5 ",  "\t7",      "0x10",       "1,5",    "12abc",  "1e0001"};
-    for (const char* text : cases) ExpectSameReal(text);
+    const std::vector<std::string> cases = {
+        "0", "-0.0", "0.1", "400007.5", "3000003.25", "4e+05", "3E-06", "-1.5e3", "5.", ".5", "-.5",
+        // At the edges of 15 digits and 10^22, and past them.
+        "1e22", "1e23", "1e-22", "1e-23", "123456789012345", "1234567890123456", "9007199254740993",
+        "0.30000000000000004", "2.5e+300", "1e400", "1e0001",
+        // Blanks, and what is no number.
+        " 2.5", "2.5 ", "\t7", "nan", "inf", "+1", "1e", "1e+", "1.2.3", "-", ".", "0x10", "1,5", "12abc"};
+    for (const std::string& text : cases) ExpectSameReal(text);
     // Decimals of every length and scale, as drawings write them.
     std::mt19937_64 random(27);
     for (int i = 0; i < 100000; ++i) {
