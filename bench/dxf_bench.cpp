@@ -13,6 +13,7 @@
 // Run: ./build/bench/dxf_bench --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -130,7 +131,13 @@ long PeakRss() {
     return kb * 1024;
 }
 
-void ResetPeakRss() { std::ofstream("/proc/self/clear_refs") << "5"; }
+// Gives the memory the process freed back to the system (the written
+// drawing, the last reading) and starts the peak afresh, so that the peak
+// is the reading's own, not eased by free memory kept from before.
+void ResetPeakRss() {
+    ::malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 void ReadDxf(benchmark::State& state) {
     const std::string& path = BenchFile();

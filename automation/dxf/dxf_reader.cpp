@@ -1,14 +1,20 @@
 #include "automation/dxf/dxf_reader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <numbers>
-#include <sstream>
+#include <unordered_map>
 
 #include "automation/dxf/dxf_groups.h"
 #include "automation/dxf/dxf_shapes.h"
 #include "automation/dxf/dxf_text.h"
-#include "core/formats/grid_file.h"
 
 namespace setout::drawing {
 
@@ -21,27 +27,28 @@ std::string_view Word(std::string_view s) {
 }
 
 bool KindOf(std::string_view type, EntityKind& kind) {
-    static const std::pair<const char*, EntityKind> kKinds[] = {{"LINE", EntityKind::Line},
-                                                                {"POINT", EntityKind::Point},
-                                                                {"CIRCLE", EntityKind::Circle},
-                                                                {"ARC", EntityKind::Arc},
-                                                                {"ELLIPSE", EntityKind::Ellipse},
-                                                                {"LWPOLYLINE", EntityKind::LwPolyline},
-                                                                {"POLYLINE", EntityKind::Polyline},
-                                                                {"TEXT", EntityKind::Text},
-                                                                {"MTEXT", EntityKind::MText},
-                                                                {"INSERT", EntityKind::Insert},
-                                                                {"DIMENSION", EntityKind::Dimension},
-                                                                {"SOLID", EntityKind::Solid},
-                                                                {"TRACE", EntityKind::Trace},
-                                                                {"3DFACE", EntityKind::Face3d},
-                                                                {"HATCH", EntityKind::Hatch},
-                                                                {"SPLINE", EntityKind::Spline},
-                                                                {"LEADER", EntityKind::Leader},
-                                                                {"XLINE", EntityKind::XLine},
-                                                                {"RAY", EntityKind::Ray},
-                                                                {"MULTILEADER", EntityKind::MLeader},
-                                                                {"MLEADER", EntityKind::MLeader}};
+    using namespace std::string_view_literals;
+    static constexpr std::pair<std::string_view, EntityKind> kKinds[] = {{"LINE"sv, EntityKind::Line},
+                                                                         {"POINT"sv, EntityKind::Point},
+                                                                         {"CIRCLE"sv, EntityKind::Circle},
+                                                                         {"ARC"sv, EntityKind::Arc},
+                                                                         {"ELLIPSE"sv, EntityKind::Ellipse},
+                                                                         {"LWPOLYLINE"sv, EntityKind::LwPolyline},
+                                                                         {"POLYLINE"sv, EntityKind::Polyline},
+                                                                         {"TEXT"sv, EntityKind::Text},
+                                                                         {"MTEXT"sv, EntityKind::MText},
+                                                                         {"INSERT"sv, EntityKind::Insert},
+                                                                         {"DIMENSION"sv, EntityKind::Dimension},
+                                                                         {"SOLID"sv, EntityKind::Solid},
+                                                                         {"TRACE"sv, EntityKind::Trace},
+                                                                         {"3DFACE"sv, EntityKind::Face3d},
+                                                                         {"HATCH"sv, EntityKind::Hatch},
+                                                                         {"SPLINE"sv, EntityKind::Spline},
+                                                                         {"LEADER"sv, EntityKind::Leader},
+                                                                         {"XLINE"sv, EntityKind::XLine},
+                                                                         {"RAY"sv, EntityKind::Ray},
+                                                                         {"MULTILEADER"sv, EntityKind::MLeader},
+                                                                         {"MLEADER"sv, EntityKind::MLeader}};
     for (const auto& [name, k] : kKinds) {
         if (type == name) {
             kind = k;
@@ -51,11 +58,18 @@ bool KindOf(std::string_view type, EntityKind& kind) {
     return false;
 }
 
+constexpr size_t kMostEntitiesReserved = 1 << 22;
+
 void SetCoord(Vec3& v, int axis, double value) { (axis == 0 ? v.x : axis == 1 ? v.y : v.z) = value; }
 
 class Reader {
 public:
-    Reader(std::string_view bytes, const ReadProgress& progress) : in_(bytes, progress) {
+    explicit Reader(GroupReader& in) : in_(in) {
+        // Room for as many entities as the file could hold at 128 bytes
+        // each (few drawings have smaller ones): the list then seldom grows,
+        // and growing would hold its old and new copies at once. Room not
+        // filled costs address space, not memory.
+        d_.entities.reserve(std::min<size_t>(in.size() / 128, kMostEntitiesReserved));
         d_.version.clear();
         d_.codepage.clear();
     }
@@ -87,16 +101,25 @@ public:
     }
 
 private:
-    GroupReader in_;
+    GroupReader& in_;
     Drawing d_;
     CodePage codePage_{"AC1009", ""};
-    std::string lastLayerBytes_ = "0";
-    int lastLayer_ = 0;
+    // Layer indices by the bytes of their names as the entities give them.
+    struct Hash : std::hash<std::string_view> {
+        using is_transparent = void;
+    };
+    std::unordered_map<std::string, int, Hash, std::equal_to<>> layerByBytes_;
 
     std::string text(std::string_view bytes) const { return codePage_.decode(bytes); }
     // Layer and block names: characters the file's code page lacks come as
     // \U+XXXX.
     std::string name(std::string_view bytes) const { return DecodeCharacterEscapes(text(bytes)); }
+
+    // Whether the next group is (0, word).
+    bool startsNext(const char* word) {
+        const Group* g = in_.peek();
+        return g && g->code == 0 && Word(g->value) == word;
+    }
 
     // Reads to the next (0, word) group and consumes it.
     void skipTo(const char* word) {
@@ -110,11 +133,14 @@ private:
     template <class F>
     void fields(F&& each) {
         Group g;
-        while (in_.peek(g) && g.code != 0) {
-            in_.next(g);
+        while (in_.next(g)) {
+            if (g.code == 0) {
+                in_.putBack(g);
+                return;
+            }
             each(g);
         }
-        if (!in_.peek(g)) FailAt(in_.line() + 1, "文件在此中断，文件不完整");
+        FailAt(in_.line() + 1, "文件在此中断，文件不完整");
     }
 
     void header() {
@@ -140,6 +166,7 @@ private:
             else if (var == "$UCSYDIR" && coord) SetCoord(d_.ucs.yAxis, axis, in_.real(g));
         }
         codePage_ = CodePage(d_.version.empty() ? "AC1009" : d_.version, d_.codepage);
+        layerByBytes_.clear();  // names read before the header decode afresh
         double arrow = dimasz * (dimscale > 0 ? dimscale : 1);
         if (std::isfinite(arrow) && arrow > 0) d_.arrowSize = arrow;
     }
@@ -153,8 +180,8 @@ private:
             std::string_view w = Word(g.value);
             if (w == "ENDSEC") return;
             if (w == "TABLE") {
-                Group name;
-                inLayers = in_.peek(name) && name.code == 2 && Word(name.value) == "LAYER";
+                const Group* name = in_.peek();
+                inLayers = name && name->code == 2 && Word(name->value) == "LAYER";
             } else if (inLayers && w == "LAYER") {
                 layer();
             }
@@ -199,11 +226,11 @@ private:
     }
 
     int layerOf(std::string_view bytes) {
-        if (bytes != lastLayerBytes_) {
-            lastLayerBytes_ = std::string(bytes);
-            lastLayer_ = d_.layerIndex(name(bytes));
-        }
-        return lastLayer_;
+        auto found = layerByBytes_.find(bytes);
+        if (found != layerByBytes_.end()) return found->second;
+        int index = d_.layerIndex(name(bytes));
+        layerByBytes_.emplace(std::string(bytes), index);
+        return index;
     }
 
     // Entities up to the (0, end) group. In the ENTITIES section, entities of
@@ -316,7 +343,7 @@ private:
             else if (c == 73) e.vAlign = static_cast<int8_t>(in_.integer(g));
             break;
         case EntityKind::MText:
-            if (c == 3 || c == 1) mtext.append(g.value);  // 3: leading chunks, 1: the last
+            if (c == 3 || c == 1) mtext.append(std::string_view(g.value));  // 3: leading chunks, 1: the last
             else if (c == 40) e.size = in_.real(g);
             else if (c == 50) e.rotation = in_.real(g);
             break;
@@ -338,7 +365,7 @@ private:
     void vertices(Entity& e) {
         double elevation = e.p0.z;
         Group g;
-        while (in_.peek(g) && g.code == 0 && Word(g.value) == "VERTEX") {
+        while (startsNext("VERTEX")) {
             in_.next(g);
             Vertex v;
             int flags = 0;
@@ -351,7 +378,7 @@ private:
             if (!e.is3d) v.p.z = elevation;
             e.vertices.push_back(v);
         }
-        if (in_.peek(g) && g.code == 0 && Word(g.value) == "SEQEND") {
+        if (startsNext("SEQEND")) {
             in_.next(g);
             fields([](const Group&) {});
         }
@@ -362,7 +389,7 @@ private:
     void attributes(Entity& insert) {
         Group g;
         std::vector<Attribute> found;
-        while (in_.peek(g) && g.code == 0 && Word(g.value) == "ATTRIB") {
+        while (startsNext("ATTRIB")) {
             in_.next(g);
             Attribute a;
             a.text.kind = EntityKind::Text;
@@ -389,7 +416,7 @@ private:
             });
             found.push_back(std::move(a));
         }
-        if (in_.peek(g) && g.code == 0 && Word(g.value) == "SEQEND") {
+        if (startsNext("SEQEND")) {
             in_.next(g);
             fields([](const Group&) {});
         }
@@ -407,24 +434,41 @@ private:
 
 }  // namespace
 
-Drawing ParseDxf(std::string_view bytes, const ReadProgress& progress) {
-    static const char kBinary[] = "AutoCAD Binary DXF";
-    if (bytes.substr(0, sizeof kBinary - 1) == kBinary)
+Drawing ReadDrawing(GroupReader& in) {
+    if (in.skipPrefix("AutoCAD Binary DXF"))
         FailAt(1, "这是二进制DXF文件，只能读取文本(ASCII)格式的DXF，请在CAD程序中另存为文本格式的DXF");
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);  // a UTF-8 byte order mark
-    return Reader(bytes, progress).run();
+    in.skipPrefix("\xEF\xBB\xBF");  // a UTF-8 byte order mark
+    return Reader(in).run();
+}
+
+Drawing ParseDxf(std::string_view bytes, const ReadProgress& progress) {
+    GroupReader in(bytes, progress);
+    return ReadDrawing(in);
 }
 
 Drawing ReadDxfFile(const std::string& path, const ReadProgress& progress) {
-    // Read as every file of the program is: a FIFO does not block it, and a
-    // folder or device is refused as no file.
-    std::string bytes;
-    try {
-        bytes = ReadFileBytes(path);
-    } catch (const FileError& e) {
-        throw DxfError(0, e.what());
-    }
-    return ParseDxf(bytes, progress);
+    // Opened as every file of the program is: a FIFO does not block it, and
+    // a folder or device is refused as no file. Read a chunk at a time: a
+    // drawing of millions of entities does not hold its file besides.
+    auto reason = [&path](const char* what, int err) {
+        return std::string(what) + "“" + path + "”：" + std::strerror(err);
+    };
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw DxfError(0, reason("无法打开文件", errno));
+    std::unique_ptr<int, void (*)(int*)> guard(&fd, [](int* f) { ::close(*f); });
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) throw DxfError(0, reason("无法打开文件", errno));
+    if (S_ISDIR(st.st_mode)) throw DxfError(0, reason("无法打开文件", EISDIR));
+    if (!S_ISREG(st.st_mode)) throw DxfError(0, "无法打开文件“" + path + "”：不是普通文件");
+    ByteSource source = [&](char* into, size_t most) -> size_t {
+        for (;;) {
+            ssize_t got = ::read(fd, into, most);
+            if (got >= 0) return static_cast<size_t>(got);
+            if (errno != EINTR) throw DxfError(0, reason("无法读取文件", errno));
+        }
+    };
+    GroupReader in(std::move(source), static_cast<size_t>(st.st_size), progress);
+    return ReadDrawing(in);
 }
 
 }  // namespace setout::drawing

@@ -26,7 +26,8 @@ private:
 // stops the reading with Cancelled (core/errors.h).
 using ReadProgress = std::function<bool(double done)>;
 
-// The whole drawing or a DxfError; never a partly read drawing.
+// The whole drawing or a DxfError; never a partly read drawing. A file is
+// read a chunk at a time, never held whole besides the drawing.
 Drawing ParseDxf(std::string_view bytes, const ReadProgress& progress = {});
 Drawing ReadDxfFile(const std::string& path, const ReadProgress& progress = {});
 

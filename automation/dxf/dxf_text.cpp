@@ -151,20 +151,25 @@ std::string CharsetOf(const std::string& dwgCodePage) {
 }
 
 CodePage::CodePage(const std::string& version, const std::string& dwgCodePage) {
-    if (version < "AC1021") charset_ = CharsetOf(dwgCodePage);
+    if (version >= "AC1021") return;
+    charset_ = CharsetOf(dwgCodePage);
+    Iconv cd = Open("UTF-8", charset_.c_str());
+    if (!cd) cd = Open("UTF-8", "CP1252");
+    if (cd) convert_ = std::shared_ptr<void>(cd.release(), iconv_close);
 }
 
 std::string CodePage::decode(std::string_view bytes) const {
     if (IsAscii(bytes)) return std::string(bytes);
     if (charset_.empty()) return SanitizeUtf8(bytes);
-    Iconv cd = Open("UTF-8", charset_.c_str());
-    if (!cd) cd = Open("UTF-8", "CP1252");
+    iconv_t cd = convert_.get();
+    if (!cd) return SanitizeUtf8(bytes);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     std::string out(bytes.size() * 4 + 8, '\0');
     char* src = const_cast<char*>(bytes.data());
     char* dst = out.data();
     size_t srcLeft = bytes.size(), dstLeft = out.size();
-    if (iconv(cd.get(), &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1) || srcLeft != 0)
-        return DecodeSlowly(cd.get(), bytes);
+    if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1) || srcLeft != 0)
+        return DecodeSlowly(cd, bytes);
     out.resize(out.size() - dstLeft);
     return out;
 }

@@ -2,6 +2,7 @@
 // %%x escapes, and the inline formatting of MTEXT.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -10,7 +11,8 @@ namespace setout::drawing {
 // Bytes of a file's strings to UTF-8. Files before AC1021 are in their
 // $DWGCODEPAGE (ANSI_936 = GBK; a missing code page is taken as GBK, the
 // code page of our users' drawings), later ones in UTF-8. Bytes that do not
-// decode become U+FFFD, never an error.
+// decode become U+FFFD, never an error. One conversion is opened for all
+// the texts: a code page (and its copies) serves one thread at a time.
 class CodePage {
 public:
     CodePage(const std::string& version, const std::string& dwgCodePage);
@@ -18,7 +20,8 @@ public:
     bool utf8() const { return charset_.empty(); }
 
 private:
-    std::string charset_;  // iconv name; empty for UTF-8
+    std::string charset_;            // iconv name; empty for UTF-8
+    std::shared_ptr<void> convert_;  // iconv_t from charset_ (CP1252 when iconv lacks it)
 };
 
 // The iconv name of a $DWGCODEPAGE ("ANSI_936" -> "GB18030").

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <numbers>
 #include <string>
@@ -12,6 +13,7 @@
 #include "automation/dxf/dxf_reader.h"
 #include "automation/dxf/dxf_text.h"
 #include "automation/dxf/flatten.h"
+#include "support/temp_dir.h"
 
 using namespace setout::drawing;
 
@@ -227,6 +229,9 @@ TEST(DxfText, CodePages) {
     EXPECT_EQ(gbk.decode("\xB5\xC0\xC2\xB7"), "道路");
     // A byte that is no GBK character becomes U+FFFD; the rest survives.
     EXPECT_EQ(gbk.decode("\xB5\xC0\xFF\xC2\xB7"), "道\uFFFD路");
+    // A text cut inside a character leaves nothing behind for the next one.
+    EXPECT_EQ(gbk.decode("\xC2\xB7\xB5"), "路\uFFFD");
+    EXPECT_EQ(gbk.decode("\xC0\xC2"), "缆");
     EXPECT_EQ(CodePage("AC1009", "").decode("\xB5\xC0"), "道");
     EXPECT_EQ(CodePage("AC1015", "ANSI_1252").decode("\xB0"), "\u00B0");
     CodePage utf8("AC1024", "ANSI_936");
@@ -399,22 +404,33 @@ TEST(DxfBroken, ArraysOfCirclesStopAtThePointBudget) {
 }
 
 // A reading tells how far it has come, in order, and stops with Cancelled
-// when the answer is false.
+// when the answer is false; a file read in chunks as well as bytes in
+// memory.
 TEST(DxfProgress, ToldInOrderAndStoppable) {
     std::string text = "  0\nSECTION\n  2\nENTITIES\n";
     for (int i = 0; i < 60000; ++i) text += "  0\nPOINT\n  8\n0\n 10\n" + std::to_string(i) + "\n 20\n0\n";
     text += "  0\nENDSEC\n  0\nEOF\n";
-    std::vector<double> told;
-    Drawing d = ParseDxf(text, [&told](double done) {
-        told.push_back(done);
-        return true;
-    });
-    EXPECT_EQ(d.entities.size(), 60000u);
-    ASSERT_GE(told.size(), 2u);
-    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
-    EXPECT_GT(told.front(), 0);
-    EXPECT_LT(told.back(), 1);
-    int asked = 0;
-    EXPECT_THROW(ParseDxf(text, [&asked](double) { return ++asked < 2; }), setout::Cancelled);
-    EXPECT_EQ(asked, 2);
+    setout::test::TempFolder folder("dxf-progress");
+    const std::string path = (folder / "points.dxf").string();
+    std::ofstream(path, std::ios::binary) << text;
+    const std::function<Drawing(const ReadProgress&)> readings[] = {
+        [&](const ReadProgress& progress) { return ParseDxf(text, progress); },
+        [&](const ReadProgress& progress) { return ReadDxfFile(path, progress); },
+    };
+    for (const auto& read : readings) {
+        std::vector<double> told;
+        Drawing d = read([&told](double done) {
+            told.push_back(done);
+            return true;
+        });
+        EXPECT_EQ(d.entities.size(), 60000u);
+        ASSERT_GE(told.size(), 2u);
+        EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+        EXPECT_GT(told.front(), 0);
+        EXPECT_LT(told.back(), 1);
+        EXPECT_GT(told.back(), 0.5);
+        int asked = 0;
+        EXPECT_THROW(read([&asked](double) { return ++asked < 2; }), setout::Cancelled);
+        EXPECT_EQ(asked, 2);
+    }
 }
