@@ -1,0 +1,116 @@
+#include "core/alignment/station_equations.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/alignment/chainage.h"
+#include "core/alignment/numbers.h"
+#include "core/errors.h"
+
+namespace setout {
+
+AmbiguousStation::AmbiguousStation(double station, double first, double second)
+    : std::runtime_error(ChainageText(station) + "位于长链范围内，有前段和后段两处"),
+      station(station),
+      first(first),
+      second(second) {}
+
+StationEquations::StationEquations(const TextGrid& table) {
+    double shift = 0;  // measure minus design after the equations read so far
+    for (int r = 1; r < table.rowCount(); ++r) {
+        const std::string& backText = table.cell(0, r);
+        const std::string& aheadText = table.cell(1, r);
+        if (IsBlankCell(backText) && IsBlankCell(aheadText)) continue;
+        const std::string where = "断链表第" + std::to_string(r) + "行";
+        auto read = [&](const std::string& text, const char* column) {
+            std::optional<double> v = TryParseStation(text);
+            if (!v || !std::isfinite(*v)) throw DataError(where + column + "：“" + text + "”不是桩号");
+            return *v;
+        };
+        StationEquation e;
+        e.back = read(backText, "断链前桩号");
+        e.ahead = read(aheadText, "断链后桩号");
+        if (e.back == e.ahead) throw DataError(where + "：断链前后桩号相同");
+        e.measure = e.back + shift;
+        if (!equations_.empty() && !(e.measure > equations_.back().measure))
+            throw DataError(where + "：断链前桩号应大于上一行的断链后桩号");
+        shift += e.back - e.ahead;
+        equations_.push_back(e);
+    }
+}
+
+int StationEquations::Before(double measure) const {
+    auto it = std::upper_bound(equations_.begin(), equations_.end(), measure,
+                               [](double m, const StationEquation& e) { return m < e.measure; });
+    return static_cast<int>(it - equations_.begin()) - 1;
+}
+
+const StationEquation* StationEquations::At(double measure) const {
+    const int k = Before(measure);
+    return k >= 0 && equations_[static_cast<size_t>(k)].measure == measure ? &equations_[static_cast<size_t>(k)]
+                                                                           : nullptr;
+}
+
+double StationEquations::Design(double measure) const {
+    const int k = Before(measure);
+    if (k < 0) return measure;
+    const StationEquation& e = equations_[static_cast<size_t>(k)];
+    return e.ahead + (measure - e.measure);
+}
+
+int StationEquations::Occurrence(double measure) const {
+    const int k = Before(measure);
+    // After equation k: the second place when a long chain's range reaches here.
+    if (k >= 0 && equations_[static_cast<size_t>(k)].longChain() &&
+        Design(measure) <= equations_[static_cast<size_t>(k)].back)
+        return 2;
+    // Before equation k + 1: the first place when its long chain repeats this.
+    if (static_cast<size_t>(k + 1) < equations_.size()) {
+        const StationEquation& next = equations_[static_cast<size_t>(k + 1)];
+        if (next.longChain() && Design(measure) >= next.ahead) return 1;
+    }
+    return 0;
+}
+
+std::string StationEquations::Text(double measure) const {
+    if (const StationEquation* e = At(measure)) return ChainageText(e->back) + "=" + ChainageText(e->ahead);
+    return ChainageText(Design(measure));
+}
+
+StationPlace StationEquations::Measure(double station, std::optional<int> occurrence) const {
+    // Every place along the line whose design stations hold this one: the
+    // stretch before equation 0, between each two, and after the last.
+    std::vector<double> places;
+    for (size_t k = 0; k <= equations_.size(); ++k) {
+        const double from = k == 0 ? -INFINITY : equations_[k - 1].ahead;
+        const double to = k == equations_.size() ? INFINITY : equations_[k].back;
+        const double shift = k == 0 ? 0 : equations_[k - 1].measure - equations_[k - 1].ahead;
+        if (from <= station && station <= to) {
+            const double m = station + shift;
+            // The equation point itself is one place under both names.
+            if (places.empty() || places.back() != m) places.push_back(m);
+        }
+    }
+    if (places.empty()) {
+        for (const StationEquation& e : equations_)
+            if (!e.longChain() && e.back < station && station < e.ahead)
+                throw DataError(ChainageText(e.back) + "～" + ChainageText(e.ahead) + "为短链，该桩号不存在");
+        throw DataError(ChainageText(station) + "不存在");
+    }
+    if (places.size() == 1) return {places[0], 0};
+    if (!occurrence) throw AmbiguousStation(station, places[0], places[1]);
+    const int which = std::clamp(*occurrence, 1, 2);
+    return {places[static_cast<size_t>(which - 1)], which};
+}
+
+std::string EquationKindText(const StationEquation& e) {
+    return std::string(e.longChain() ? "长链" : "短链") + NumberText(Round3(std::fabs(e.back - e.ahead))) + "m";
+}
+
+TextGrid EmptyEquationTable(int dataRows) {
+    TextGrid g(2, dataRows + 1);
+    g.setRow(0, {"断链前桩号", "断链后桩号"});
+    return g;
+}
+
+}  // namespace setout

@@ -1,0 +1,85 @@
+// Station equations (断链): where the design's stationing jumps. A designer
+// writes every station in design stations; every computation uses the
+// measure along the line (the continuous station). Before the first
+// equation the two are equal; each equation shifts what follows by
+// back - ahead. back > ahead is a long chain (长链: the design stations
+// ahead…back occur twice), back < ahead a short chain (短链: the design
+// stations between back and ahead do not exist).
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/formats/text_grid.h"
+
+namespace setout {
+
+inline constexpr const char* kEquationHeader = "断链前桩号,断链后桩号";
+
+struct StationEquation {
+    double back = 0;     // the design station just before the jump
+    double ahead = 0;    // the design station just after it
+    double measure = 0;  // where it lies along the line
+    bool longChain() const { return back > ahead; }
+};
+
+// A design station inside a long chain: it names two places. Raised when
+// no occurrence was chosen; the windows ask which, the command line wants
+// --occurrence.
+class AmbiguousStation : public std::runtime_error {
+public:
+    AmbiguousStation(double station, double first, double second);
+    double station, first, second;  // the design station and its two measures
+};
+
+// Where a design station lies: its measure and, inside a long chain, which
+// of its two places (1 before the equation, 2 after it; 0 elsewhere).
+struct StationPlace {
+    double measure = 0;
+    int occurrence = 0;
+};
+
+class StationEquations {
+public:
+    StationEquations() = default;  // none: design stations are measures
+    // Reads the table (header row 0, blank rows skipped), equations in the
+    // order they occur along the line. Raises DataError naming the row: a
+    // cell that is neither metres nor chainage text, equal stations, an
+    // equation whose back station is not beyond the previous one's ahead
+    // station (the line between them would have no length).
+    explicit StationEquations(const TextGrid& table);
+
+    bool empty() const { return equations_.empty(); }
+    const std::vector<StationEquation>& equations() const { return equations_; }
+
+    // The measure of a design station. `occurrence` 1 or 2 picks the place
+    // inside a long chain (and is ignored elsewhere); without it such a
+    // station raises AmbiguousStation. A station in a short chain's gap
+    // raises DataError ("K1+080～K1+100为短链，该桩号不存在").
+    StationPlace Measure(double station, std::optional<int> occurrence = std::nullopt) const;
+    // The design station of a measure; at an equation, the station ahead.
+    double Design(double measure) const;
+    // Inside a long chain's repeated range: 1 or 2; 0 elsewhere.
+    int Occurrence(double measure) const;
+    // ChainageText of the design station; at an equation both, as designers
+    // write them: "K1+100=K1+080".
+    std::string Text(double measure) const;
+    // The equation at exactly this measure, if any.
+    const StationEquation* At(double measure) const;
+
+private:
+    // The index of the last equation at or before the measure; -1 before
+    // the first. A binary search: a list asks once per station.
+    int Before(double measure) const;
+    std::vector<StationEquation> equations_;
+};
+
+// "长链20m" or "短链12.5m": the kind and amount of an equation.
+std::string EquationKindText(const StationEquation& equation);
+
+// An empty table with its header row and `dataRows` empty rows.
+TextGrid EmptyEquationTable(int dataRows);
+
+}  // namespace setout
