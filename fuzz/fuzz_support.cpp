@@ -1,11 +1,22 @@
 #include "fuzz_support.h"
 
+#include "core/errors.h"
+#include "core/formats/gbk.h"
+
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 namespace setout::fuzz {
+
+std::optional<std::string> FileText(std::string_view bytes) {
+    try {
+        return DecodeFileText(bytes);
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+}
 
 std::string InputFile(std::string_view bytes, const std::string& extension) {
     static const std::string stem =

@@ -5,12 +5,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace setout::fuzz {
 
 inline std::string_view Bytes(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
+
+// The input decoded as a table or point file is (UTF-8 or GBK); nothing for
+// bytes that no such file holds.
+std::optional<std::string> FileText(std::string_view bytes);
 
 // Writes the input to this process's own temporary file with the given
 // extension, for readers that take only a path, and returns the path.

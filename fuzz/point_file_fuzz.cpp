@@ -27,14 +27,10 @@ bool Finite(const MeasuredPoint& p) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string text;
-    try {
-        text = DecodeFileText(fuzz::Bytes(data, size));
-    } catch (const FileError&) {
-        return 0;
-    }
-    const PointFile file = ParsePointText(text);
-    const int lines = static_cast<int>(SplitLines(text).size());
+    const std::optional<std::string> text = fuzz::FileText(fuzz::Bytes(data, size));
+    if (!text) return 0;
+    const PointFile file = ParsePointText(*text);
+    const int lines = static_cast<int>(SplitLines(*text).size());
 
     // Every line is a point, a bad line or skipped, each once, in order.
     std::vector<int> seen;

@@ -64,12 +64,9 @@ void Walk(const SectionDesign& design) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string text;
-    try {
-        text = DecodeFileText(fuzz::Bytes(data, size));
-    } catch (const FileError&) {
-        return 0;
-    }
+    const std::optional<std::string> decoded = fuzz::FileText(fuzz::Bytes(data, size));
+    if (!decoded) return 0;
+    const std::string& text = *decoded;
     std::vector<std::string> parts(4);
     size_t at = 0;
     for (int i = 0; i < 4; ++i) {

@@ -73,12 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The first byte picks the kind of table, as each has its own width.
     static constexpr int kWidths[] = {kElementColumns, kProfileColumns, kIntersectionColumns};
     const int kind = data[0] % 3;
-    std::string text;
-    try {
-        text = DecodeFileText(fuzz::Bytes(data + 1, size - 1));
-    } catch (const FileError&) {
-        return 0;
-    }
+    const std::optional<std::string> decoded = fuzz::FileText(fuzz::Bytes(data + 1, size - 1));
+    if (!decoded) return 0;
+    const std::string& text = *decoded;
     TextGrid grid(kWidths[kind], 1);
     ParseGridText(grid, text);
     Check(grid.rowCount() >= 1, "a parsed grid keeps its header row");

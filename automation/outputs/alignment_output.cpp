@@ -36,10 +36,9 @@ std::string StationFormulaResult(const std::string& a2) {
 
 RunOutcome RunBatchOutput(const TextGrid& alignment, const TextGrid& profile, const BatchFields& fields,
                           Spreadsheet& sheet, const RunHooks& hooks) {
-    RunOutcome outcome;
     RunNotices notices(hooks);
     const FailureSink notify = [&notices](const std::string& message) { notices(message); };
-    try {
+    return RunList(sheet, msg::kCoordinatesDone, msg::kDataInputError, [&](RunOutcome& outcome) {
         const double left = ParseNumber(fields.left);
         const double right = ParseNumber(fields.right);
         const double angle = ParseNumber(fields.angle);
@@ -81,15 +80,7 @@ RunOutcome RunBatchOutput(const TextGrid& alignment, const TextGrid& profile, co
             gauge.Step(i);
         }
         sheet.WriteFormula(2, 10, kStationFormula, StationFormulaResult(firstStation));
-        outcome.completed = true;
-        outcome.message = msg::kCoordinatesDone;
-    } catch (const Cancelled&) {
-        Stopped(outcome);
-    } catch (const std::exception&) {
-        outcome.message = msg::kDataInputError;
-    }
-    CloseWorkbook(sheet, outcome);
-    return outcome;
+    });
 }
 
 RunOutcome RunWholeStationOutput(TextGrid& alignment, const TextGrid& profile, const BatchFields& fields,

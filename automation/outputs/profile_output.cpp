@@ -8,10 +8,9 @@ namespace setout {
 
 RunOutcome RunProfileBatchOutput(const TextGrid& profile, const ProfileBatchFields& fields, Spreadsheet& sheet,
                                  const RunHooks& hooks) {
-    RunOutcome outcome;
     RunNotices notices(hooks);
     const FailureSink notify = [&notices](const std::string& message) { notices(message); };
-    try {
+    return RunList(sheet, msg::kElevationsDone, msg::kInputDataError, [&](RunOutcome& outcome) {
         const double a = ParseNumber(fields.start);
         const double b = ParseNumber(fields.end);
         const double step = ParseNumber(fields.step);
@@ -20,15 +19,7 @@ RunOutcome RunProfileBatchOutput(const TextGrid& profile, const ProfileBatchFiel
         WriteElevationList(
             sheet, hooks, a, step, count, [&](double x) { return ElevationAtStation(profile, x, notify); },
             outcome.rows);
-        outcome.completed = true;
-        outcome.message = msg::kElevationsDone;
-    } catch (const Cancelled&) {
-        Stopped(outcome);
-    } catch (const std::exception&) {
-        outcome.message = msg::kInputDataError;
-    }
-    CloseWorkbook(sheet, outcome);
-    return outcome;
+    });
 }
 
 RunOutcome RunProfileTableOutput(const TextGrid& profile, Spreadsheet& sheet) {

@@ -36,6 +36,22 @@ void RequireStations(long long count) {
     if (count < 1) throw ArithmeticError("里程个数小于1");
 }
 
+RunOutcome RunList(Spreadsheet& sheet, const char* done, const char* failure,
+                   const std::function<void(RunOutcome&)>& list) {
+    RunOutcome outcome;
+    try {
+        list(outcome);
+        outcome.completed = true;
+        outcome.message = done;
+    } catch (const Cancelled&) {
+        Stopped(outcome);
+    } catch (const std::exception&) {
+        outcome.message = failure;
+    }
+    CloseWorkbook(sheet, outcome);
+    return outcome;
+}
+
 void WriteElevationList(Spreadsheet& sheet, const RunHooks& hooks, double start, double step, long long count,
                         const std::function<double(double)>& elevation, long& rows) {
     sheet.AttachSpreadsheet();

@@ -57,6 +57,13 @@ long long ListStationCount(double first, double last, double step);
 // the message "已取消".
 void Stopped(RunOutcome& outcome);
 
+// Runs a list into the sheet: `list` writes its rows, counting them in the
+// outcome. A list that ends is completed with `done`; one the user stopped
+// is Stopped; any other failure ends it with `failure`. The workbook is then
+// closed into the outcome.
+RunOutcome RunList(Spreadsheet& sheet, const char* done, const char* failure,
+                   const std::function<void(RunOutcome&)>& list);
+
 // Raises ArithmeticError for a list without stations; the lists check this
 // after their heading row is written.
 void RequireStations(long long count);

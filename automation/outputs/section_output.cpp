@@ -13,14 +13,13 @@ std::string BreakPointPlace(const BreakPoint& point) {
 
 RunOutcome RunSectionListOutput(const CrossSection& section, double start, double end, double step, Spreadsheet& sheet,
                                 const RunHooks& hooks) {
-    RunOutcome outcome;
     const long long count = ListStationCount(start, end, step);
     const long long perStation =
         static_cast<long long>(section.design().left.size() + section.design().right.size()) + 1;
     if (count * perStation > kMaxSheetRows - 1)
         throw ArithmeticError("横断面的行数可能超出工作表的行数：一个工作表最多" + std::to_string(kMaxSheetRows - 1) +
                               "行");
-    try {
+    return RunList(sheet, kSectionListDone, msg::kDataInputError, [&](RunOutcome& outcome) {
         sheet.AttachSpreadsheet();
         int col = 1;
         for (const char* heading : {"里程", "桩号", "位置", "偏距", "X", "Y", "设计高程"})
@@ -42,15 +41,7 @@ RunOutcome RunSectionListOutput(const CrossSection& section, double start, doubl
             }
             gauge.Step(static_cast<int>(k));
         }
-        outcome.completed = true;
-        outcome.message = kSectionListDone;
-    } catch (const Cancelled&) {
-        Stopped(outcome);
-    } catch (const std::exception&) {
-        outcome.message = msg::kDataInputError;
-    }
-    CloseWorkbook(sheet, outcome);
-    return outcome;
+    });
 }
 
 }  // namespace setout
