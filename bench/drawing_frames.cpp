@@ -4,8 +4,8 @@
 // cache:
 //   WholeDrawing  the whole drawing in view (every entity a few pixels)
 //   Zoomed        a view 30 times closer (about 1/900 of the drawing)
-//   PanStep       the closer view moved 40 pixels per frame, as a drag does
-//   PanWhole      the whole drawing in view, moved 40 pixels per frame
+//   PanStep       the closer view dragged 40 pixels per frame
+//   PanWhole      the whole drawing in view, dragged 40 pixels per frame
 //   SnapAtCursor  object snap for a cursor position at the closer view, every
 //                 kind (crossings searched among the pieces near the cursor)
 //   SnapFromPick  the same with a point picked before (perpendicular, tangent)
@@ -210,26 +210,23 @@ void Zoomed(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(s.canvas->renderScene());
 }
 
-void PanStep(benchmark::State& state) {
+// Pans as a drag does, 40 pixels a frame, back and forth: the window shifts
+// its picture and paints the strip uncovered.
+void Pan(benchmark::State& state, double scale) {
     Setup& s = Shared(state);
-    const double scale = s.fitScale * 30;
+    s.canvas->setView(s.middle, scale);
+    s.canvas->picture();
     int step = 0;
     for (auto _ : state) {
-        step = (step + 1) % 100;  // back and forth over the middle of the drawing
-        s.canvas->setView({s.middle.x + (step - 50) * 40 / scale, s.middle.y}, scale);
-        benchmark::DoNotOptimize(s.canvas->renderScene());
+        step = (step + 1) % 100;
+        s.canvas->panBy(QPoint(step < 50 ? -40 : 40, 0));
+        benchmark::DoNotOptimize(s.canvas->picture());
     }
 }
 
-void PanWhole(benchmark::State& state) {
-    Setup& s = Shared(state);
-    int step = 0;
-    for (auto _ : state) {
-        step = (step + 1) % 20;
-        s.canvas->setView({s.middle.x + (step - 10) * 40 / s.fitScale, s.middle.y}, s.fitScale);
-        benchmark::DoNotOptimize(s.canvas->renderScene());
-    }
-}
+void PanStep(benchmark::State& state) { Pan(state, Shared(state).fitScale * 30); }
+
+void PanWhole(benchmark::State& state) { Pan(state, Shared(state).fitScale); }
 
 void SnapAtCursor(benchmark::State& state) {
     Setup& s = Shared(state);

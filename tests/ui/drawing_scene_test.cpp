@@ -322,7 +322,7 @@ TEST(DrawingCanvasPaint, FillsAndRays) {
     canvas.resize(400, 300);
     canvas.setScene(std::make_shared<DrawingScene>(drawing::Flatten(d)), false);
     canvas.setView({100, 50}, 2);
-    const QImage picture = canvas.renderScene().toImage();
+    const QImage picture = canvas.renderScene();
     auto at = [&](double x, double y) {
         return picture.pixelColor(canvas.toScreen({x, y}).toPoint()).rgb() & 0xFFFFFF;
     };

@@ -54,6 +54,10 @@ WorldBox BoxOf(const Primitive& p) {
     return b;
 }
 
+int32_t RgbOf(const drawing::Color& c) {
+    return c.rgb != drawing::kNoTrueColor ? c.rgb & 0xFFFFFF : drawing::AciToRgb(c.aci) & 0xFFFFFF;
+}
+
 WorldBox Union(const WorldBox& a, const WorldBox& b) {
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
@@ -291,18 +295,43 @@ bool GridIndex::cellRange(const WorldBox& box, int& cx0, int& cy0, int& cx1, int
     return true;
 }
 
-DrawingScene::DrawingScene(drawing::Flattened flat) : flat_(std::move(flat)) {
-    boxes_.reserve(flat_.primitives.size());
-    for (const Primitive& p : flat_.primitives) boxes_.push_back(BoxOf(p));
+DrawingScene::DrawingScene(drawing::Flattened flat) {
+    flat_.snaps = std::move(flat.snaps);
+    flat_.extents = flat.extents;
+    flat_.truncated = flat.truncated;
+    flat_.primitives.reserve(flat.primitives.size());
+    boxes_.reserve(flat.primitives.size());
+    sketches_.reserve(flat.primitives.size());
+    for (Primitive& p : flat.primitives) add(std::move(p));
     buildIndex();
+}
+
+void DrawingScene::add(Primitive&& p) {
+    const uint32_t i = static_cast<uint32_t>(flat_.primitives.size());
+    const WorldBox box = BoxOf(p);
+    Sketch sketch;
+    if (!p.points.empty()) sketch.at = p.points.front();
+    sketch.size = p.points.empty()                ? std::numeric_limits<double>::quiet_NaN()
+                  : p.kind == Primitive::Kind::Text ? p.height
+                  : Finite(box)                     ? std::max(box.x1 - box.x0, box.y1 - box.y0)
+                                                    : std::numeric_limits<double>::infinity();
+    const SketchStyle style{p.kind, RgbOf(p.color), p.layer};
+    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(style.layer)) << 32) |
+                         (static_cast<uint64_t>(style.kind) << 24) | static_cast<uint32_t>(style.rgb);
+    const auto [at, added] = styleOf_.try_emplace(key, static_cast<uint32_t>(styles_.size()));
+    if (added) styles_.push_back(style);
+    sketch.style = at->second;
+    if (p.kind == Primitive::Kind::Fill) fills_.push_back(i);
+    boxes_.push_back(box);
+    sketches_.push_back(sketch);
+    flat_.primitives.push_back(std::move(p));
 }
 
 void DrawingScene::append(drawing::Flattened more) {
     for (Primitive& p : more.primitives) {
-        boxes_.push_back(BoxOf(p));
+        add(std::move(p));
         if (Finite(boxes_.back())) bounds_ = hasBounds_ ? Union(bounds_, boxes_.back()) : boxes_.back();
         hasBounds_ = hasBounds_ || Finite(boxes_.back());
-        flat_.primitives.push_back(std::move(p));
     }
     flat_.snaps.insert(flat_.snaps.end(), more.snaps.begin(), more.snaps.end());
     if (!more.extents.empty) {
@@ -343,9 +372,13 @@ void DrawingScene::visitSnaps(const WorldBox& box, F&& visit) const {
     for (uint32_t i = indexedSnaps_; i < flat_.snaps.size(); ++i) visit(i);
 }
 
+bool DrawingScene::holdsAll(const WorldBox& box) const {
+    return box.x0 <= bounds_.x0 && box.y0 <= bounds_.y0 && box.x1 >= bounds_.x1 && box.y1 >= bounds_.y1;
+}
+
 std::vector<uint32_t> DrawingScene::primitivesIn(const WorldBox& box) const {
     std::vector<uint32_t> found;
-    if (box.x0 <= bounds_.x0 && box.y0 <= bounds_.y0 && box.x1 >= bounds_.x1 && box.y1 >= bounds_.y1) {
+    if (holdsAll(box)) {
         found.resize(boxes_.size());  // the whole drawing in view
         for (uint32_t i = 0; i < found.size(); ++i) found[i] = i;
         return found;
