@@ -299,6 +299,8 @@ DrawingScene::DrawingScene(drawing::Flattened flat) {
     flat_.snaps = std::move(flat.snaps);
     flat_.extents = flat.extents;
     flat_.truncated = flat.truncated;
+    if (!flat_.extents.empty)
+        sketchOrigin_ = {(flat_.extents.min.x + flat_.extents.max.x) / 2, (flat_.extents.min.y + flat_.extents.max.y) / 2};
     flat_.primitives.reserve(flat.primitives.size());
     boxes_.reserve(flat.primitives.size());
     sketches_.reserve(flat.primitives.size());
@@ -310,11 +312,17 @@ void DrawingScene::add(Primitive&& p) {
     const uint32_t i = static_cast<uint32_t>(flat_.primitives.size());
     const WorldBox box = BoxOf(p);
     Sketch sketch;
-    if (!p.points.empty()) sketch.at = p.points.front();
-    sketch.size = p.points.empty()                ? std::numeric_limits<double>::quiet_NaN()
-                  : p.kind == Primitive::Kind::Text ? p.height
-                  : Finite(box)                     ? std::max(box.x1 - box.x0, box.y1 - box.y0)
-                                                    : std::numeric_limits<double>::infinity();
+    if (!p.points.empty()) {
+        const double x = p.points.front().x - sketchOrigin_.x, y = p.points.front().y - sketchOrigin_.y;
+        sketch.x = static_cast<float>(x);
+        sketch.y = static_cast<float>(y);
+        const double off = std::max(std::abs(x - sketch.x), std::abs(y - sketch.y));
+        sketchError_ = std::max(sketchError_, std::isfinite(off) ? off : std::numeric_limits<double>::infinity());
+    }
+    sketch.size = static_cast<float>(p.points.empty()                ? std::numeric_limits<double>::quiet_NaN()
+                                     : p.kind == Primitive::Kind::Text ? p.height
+                                     : Finite(box) ? std::max(box.x1 - box.x0, box.y1 - box.y0)
+                                                   : std::numeric_limits<double>::infinity());
     const SketchStyle style{p.kind, RgbOf(p.color), p.layer};
     const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(style.layer)) << 32) |
                          (static_cast<uint64_t>(style.kind) << 24) | static_cast<uint32_t>(style.rgb);

@@ -84,12 +84,13 @@ private:
 
 // What painting needs of a primitive to draw it small, packed close so that
 // a view of the whole drawing runs through a million of them quickly: where
-// its dot goes (its first point), how big it is (the larger side of its box;
-// a text's height; infinite for rays and xlines; NaN for one without points,
+// its dot goes (its first point less the scene's sketch origin, as floats
+// that are at most sketchError() off), how big it is (the larger side of its box; a
+// text's height; infinite for rays and xlines; NaN for one without points,
 // which draws nothing) and its style.
 struct Sketch {
-    drawing::Point2 at;
-    double size = 0;
+    float x = 0, y = 0;
+    float size = 0;
     uint32_t style = 0;
 };
 
@@ -116,6 +117,8 @@ public:
 
     const std::vector<Sketch>& sketches() const { return sketches_; }
     const std::vector<SketchStyle>& styles() const { return styles_; }
+    const drawing::Point2& sketchOrigin() const { return sketchOrigin_; }
+    double sketchError() const { return sketchError_; }
     // The fills, in drawing order.
     const std::vector<uint32_t>& fills() const { return fills_; }
 
@@ -149,6 +152,8 @@ private:
     std::vector<Sketch> sketches_;
     std::vector<SketchStyle> styles_;
     std::vector<uint32_t> fills_;
+    drawing::Point2 sketchOrigin_;
+    double sketchError_ = 0;
     std::unordered_map<uint64_t, uint32_t> styleOf_;  // layer, kind and colour to the index in styles_
     GridIndex primitiveIndex_;
     GridIndex snapIndex_;

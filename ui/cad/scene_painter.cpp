@@ -16,30 +16,28 @@ namespace {
 constexpr double kMinTextPixels = 4;  // smaller texts are left out of the picture
 constexpr double kDotPixels = 1.5;    // smaller primitives are a dot; smaller fills are left out
 
-void AddFill(QPainter& p, const Primitive& prim, QRgb colour, auto&& screen) {
-    // Rings inside rings are holes. Points closer than a pixel to the last
-    // one taken are passed over.
+void AddFill(QPainter& p, const Primitive& prim, double pixels, QRgb colour, auto&& screen) {
+    // Rings inside rings are holes. As with lines, a small ring needs no
+    // more points than about twice the fill's size in pixels, and points
+    // closer than a pixel to the last one taken are passed over.
     QPainterPath area;
     area.setFillRule(Qt::OddEvenFill);
-    size_t ring = 0;
-    QPointF last;
-    for (size_t k = 0; k < prim.points.size(); ++k) {
-        const bool starts = k == 0 || (ring < prim.rings.size() && prim.rings[ring] == k);
-        const QPointF at = screen(prim.points[k]);
-        if (starts) {
-            if (k > 0) {
-                area.closeSubpath();
-                ++ring;
-            }
-            area.moveTo(at);
-        } else if (std::abs(at.x() - last.x()) >= 1 || std::abs(at.y() - last.y()) >= 1) {
+    const size_t most = static_cast<size_t>(std::clamp(pixels * 2, 4.0, 1e9));
+    for (size_t ring = 0; ring <= prim.rings.size(); ++ring) {
+        const size_t from = ring == 0 ? 0 : prim.rings[ring - 1];
+        const size_t to = ring < prim.rings.size() ? prim.rings[ring] : prim.points.size();
+        if (from >= to || to > prim.points.size()) continue;
+        const size_t stride = std::max<size_t>(1, (to - from) / most);
+        QPointF last = screen(prim.points[from]);
+        area.moveTo(last);
+        for (size_t k = from + stride; k < to + stride - 1; k += stride) {
+            const QPointF at = screen(prim.points[std::min(k, to - 1)]);
+            if (std::abs(at.x() - last.x()) < 1 && std::abs(at.y() - last.y()) < 1) continue;
             area.lineTo(at);
-        } else {
-            continue;
+            last = at;
         }
-        last = at;
+        area.closeSubpath();
     }
-    area.closeSubpath();
     p.fillPath(area, QColor(colour));
 }
 
@@ -48,7 +46,7 @@ void AddFill(QPainter& p, const Primitive& prim, QRgb colour, auto&& screen) {
 // are passed over.
 void AddLines(const Primitive& prim, double pixels, std::vector<QLineF>& lines, auto&& screen) {
     const size_t n = prim.points.size();
-    const size_t stride = std::max<size_t>(1, n / std::max<size_t>(4, static_cast<size_t>(pixels * 2)));
+    const size_t stride = std::max<size_t>(1, n / static_cast<size_t>(std::clamp(pixels * 2, 4.0, 1e9)));
     QPointF last = screen(prim.points.front());
     const QPointF first = last;
     for (size_t k = stride; k < n + stride - 1; k += stride) {
@@ -104,6 +102,12 @@ void PaintScene(const DrawingScene& scene, const std::vector<bool>& layerVisible
         if (at == colours.end()) colours.push_back(rgb);
     }
     std::vector<std::vector<QLineF>> lines(colours.size());
+    // The colour of the styles that are a dot when small (visible polylines
+    // and points), 0 for the others.
+    std::vector<QRgb> dotColour(styles.size(), 0);
+    for (size_t k = 0; k < styles.size(); ++k)
+        if (batchOf[k] >= 0 && (styles[k].kind == Primitive::Kind::Polyline || styles[k].kind == Primitive::Kind::Point))
+            dotColour[k] = colours[batchOf[k]];
 
     const auto& primitives = scene.flat().primitives;
     const auto& sketches = scene.sketches();
@@ -115,19 +119,20 @@ void PaintScene(const DrawingScene& scene, const std::vector<bool>& layerVisible
         const Sketch& sk = sketches[i];
         const int batch = batchOf[sk.style];
         if (batch < 0 || !(sk.size * s >= kDotPixels) || !boxes[i].intersects(box)) continue;
-        AddFill(p, primitives[i], colours[batch], screen);
+        AddFill(p, primitives[i], sk.size * s, colours[batch], screen);
     }
     p.end();
 
     // Dots go straight into the picture, over the fills, where the painter
-    // would put a point: the pixel its position rounds to.
+    // would put a point: the pixel its position rounds to (x + 0.5 cut to
+    // an integer, which is its floor within the picture).
     uchar* const bits = picture.bits();
     const qsizetype stride = picture.bytesPerLine();
-    const double left = area.left(), right = area.right(), top = area.top(), bottom = area.bottom();
-    auto dot = [&](const Point2& w, QRgb rgb) {
-        const double x = std::floor(hw + (w.x - cx) * s + 0.5), y = std::floor(hh - (w.y - cy) * s + 0.5);
-        if (!(x >= left && x <= right && y >= top && y <= bottom)) return;
-        reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * stride)[static_cast<int>(x)] = rgb;
+    const double left = area.left(), right = area.x() + area.width(), top = area.top(),
+                 bottom = area.y() + area.height();
+    auto put = [&](double x, double y, QRgb rgb) {
+        if (x >= left && x < right && y >= top && y < bottom)
+            reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * stride)[static_cast<int>(x)] = rgb;
     };
     std::vector<uint32_t> texts;
     auto take = [&](uint32_t i) {
@@ -145,16 +150,33 @@ void PaintScene(const DrawingScene& scene, const std::vector<bool>& layerVisible
             if (const auto part = ClipUnbounded(primitives[i], whole))
                 lines[batch].emplace_back(screen(part->first), screen(part->second));
             return;
-        case Primitive::Kind::Point: dot(sk.at, colours[batch]); return;
-        case Primitive::Kind::Polyline: break;
+        case Primitive::Kind::Point:
+        case Primitive::Kind::Polyline:
+            if (pixels >= kDotPixels) {
+                AddLines(primitives[i], pixels, lines[batch], screen);
+            } else {
+                const QPointF at = screen(primitives[i].points.front());
+                put(at.x() + 0.5, at.y() + 0.5, colours[batch]);
+            }
+            return;
         }
-        if (pixels < kDotPixels) dot(sk.at, colours[batch]);
-        else AddLines(primitives[i], pixels, lines[batch], screen);
+    };
+    // Most primitives of a whole view are dots: they take the short way,
+    // from the sketches' positions while those are off by less than a
+    // sixteenth of a pixel.
+    const bool sketchesFit = scene.sketchError() * s < 1.0 / 16;
+    const float dotBelow = static_cast<float>(kDotPixels / s);
+    const double ox = hw + (scene.sketchOrigin().x - cx) * s + 0.5, oy = hh - (scene.sketchOrigin().y - cy) * s + 0.5;
+    auto paint = [&](uint32_t i) {
+        const Sketch& sk = sketches[i];
+        const QRgb rgb = dotColour[sk.style];
+        if (rgb != 0 && sketchesFit && sk.size < dotBelow) put(ox + sk.x * s, oy - sk.y * s, rgb);
+        else take(i);
     };
     if (scene.holdsAll(box)) {
-        for (uint32_t i = 0; i < sketches.size(); ++i) take(i);
+        for (uint32_t i = 0; i < sketches.size(); ++i) paint(i);
     } else {
-        for (uint32_t i : scene.primitivesIn(box)) take(i);
+        for (uint32_t i : scene.primitivesIn(box)) paint(i);
     }
 
     p.begin(&picture);
