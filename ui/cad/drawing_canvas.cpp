@@ -171,9 +171,13 @@ std::optional<Snap> DrawingCanvas::snapAt(const QPointF& screen) const {
 
 QImage DrawingCanvas::renderScene() const {
     QImage picture(size(), QImage::Format_RGB32);
+    paintAfresh(picture);
+    return picture;
+}
+
+void DrawingCanvas::paintAfresh(QImage& picture) const {
     picture.fill(kGround);
     if (scene_) PaintScene(*scene_, layerVisible_, {centre_, scale_}, picture, picture.rect());
-    return picture;
 }
 
 void DrawingCanvas::panBy(const QPoint& pixels) {
@@ -186,7 +190,8 @@ void DrawingCanvas::panBy(const QPoint& pixels) {
 const QImage& DrawingCanvas::picture() {
     if (!cacheValid_ || cache_.size() != size() || std::abs(cacheShift_.x()) >= width() ||
         std::abs(cacheShift_.y()) >= height()) {
-        cache_ = renderScene();
+        if (cache_.size() != size()) cache_ = QImage(size(), QImage::Format_RGB32);
+        paintAfresh(cache_);
         cacheValid_ = true;
     } else if (!cacheShift_.isNull()) {
         // What the pan uncovered: a column the whole height and a row beside it.

@@ -81,6 +81,7 @@ private:
     void viewChanged();
     void fit();
     void trackCursor(const QPointF& screen);
+    void paintAfresh(QImage& picture) const;
 
     std::shared_ptr<const DrawingScene> scene_;
     std::vector<bool> layerVisible_;

@@ -295,21 +295,17 @@ bool GridIndex::cellRange(const WorldBox& box, int& cx0, int& cy0, int& cx1, int
     return true;
 }
 
-DrawingScene::DrawingScene(drawing::Flattened flat) {
-    flat_.snaps = std::move(flat.snaps);
-    flat_.extents = flat.extents;
-    flat_.truncated = flat.truncated;
+DrawingScene::DrawingScene(drawing::Flattened flat) : flat_(std::move(flat)) {
     if (!flat_.extents.empty)
         sketchOrigin_ = {(flat_.extents.min.x + flat_.extents.max.x) / 2, (flat_.extents.min.y + flat_.extents.max.y) / 2};
-    flat_.primitives.reserve(flat.primitives.size());
-    boxes_.reserve(flat.primitives.size());
-    sketches_.reserve(flat.primitives.size());
-    for (Primitive& p : flat.primitives) add(std::move(p));
+    boxes_.reserve(flat_.primitives.size());
+    sketches_.reserve(flat_.primitives.size());
+    for (const Primitive& p : flat_.primitives) note(p);
     buildIndex();
 }
 
-void DrawingScene::add(Primitive&& p) {
-    const uint32_t i = static_cast<uint32_t>(flat_.primitives.size());
+void DrawingScene::note(const Primitive& p) {
+    const uint32_t i = static_cast<uint32_t>(boxes_.size());
     const WorldBox box = BoxOf(p);
     Sketch sketch;
     if (!p.points.empty()) {
@@ -332,12 +328,12 @@ void DrawingScene::add(Primitive&& p) {
     if (p.kind == Primitive::Kind::Fill) fills_.push_back(i);
     boxes_.push_back(box);
     sketches_.push_back(sketch);
-    flat_.primitives.push_back(std::move(p));
 }
 
 void DrawingScene::append(drawing::Flattened more) {
     for (Primitive& p : more.primitives) {
-        add(std::move(p));
+        note(p);
+        flat_.primitives.push_back(std::move(p));
         if (Finite(boxes_.back())) bounds_ = hasBounds_ ? Union(bounds_, boxes_.back()) : boxes_.back();
         hasBounds_ = hasBounds_ || Finite(boxes_.back());
     }

@@ -136,7 +136,8 @@ public:
                                  const SnapQuery& query = {}) const;
 
 private:
-    void add(drawing::Primitive&& p);
+    // Boxes, sketches and fills for the next primitive.
+    void note(const drawing::Primitive& p);
     void buildIndex();
     template <class F>
     void visitPrimitives(const WorldBox& box, F&& visit) const;
