@@ -2,7 +2,8 @@
 // polylines, some bulged, arcs, circles, Chinese texts, points, block inserts),
 // painted offscreen into a 1600 x 1000 picture as the window paints its
 // cache:
-//   WholeDrawing  the whole drawing in view (every entity a few pixels)
+//   WholeDrawing  the whole drawing in view (every entity a few pixels at
+//                 10^5, below one at 10^6)
 //   Zoomed        a view 30 times closer (about 1/900 of the drawing)
 //   PanStep       the closer view dragged 40 pixels per frame
 //   PanWhole      the whole drawing in view, dragged 40 pixels per frame
@@ -64,7 +65,8 @@ Drawing Generated(int entities) {
         case 4:
         case 5:
             e.kind = EntityKind::LwPolyline;
-            e.vertices = {{{x, y, 0}, curved ? 0.25 : 0}, {{x + 5, y, 0}, 0}, {{x + 5, y + 5, 0}, 0}, {{x, y + 5, 0}, 0}};
+            e.vertices = {
+                {{x, y, 0}, curved ? 0.25 : 0}, {{x + 5, y, 0}, 0}, {{x + 5, y + 5, 0}, 0}, {{x, y + 5, 0}, 0}};
             e.closed = true;
             break;
         case 6:

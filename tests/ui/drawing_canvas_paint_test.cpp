@@ -77,10 +77,10 @@ TEST(DrawingCanvasPaint, SmallPrimitivesAreDotsInTheirColour) {
     const Case cases[] = {
         {{x0 + 300.5, y0 + 200}, 0, 0xFF0000},  // the circle's first point
         {{x0 + 500, y0 + 100}, 0, ground},      // hidden
-        {{x0 + 700, y0 + 400}, 0, 0x00FF00},
+        {{x0 + 700, y0 + 400}, 0, 0x00FF00},    // a POINT
         {far, 0, 0xFF0000},
         {far, 1e4, 0xFF0000},
-        {far, 1e7, 0xFF0000},
+        {far, 1e7, 0xFF0000},  // the packed position hundreds of pixels off
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.at.x - x0 << " at " << c.scale);

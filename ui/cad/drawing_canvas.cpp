@@ -263,9 +263,7 @@ void DrawingCanvas::mouseMoveEvent(QMouseEvent* event) {
     trackCursor(event->position());
 }
 
-void DrawingCanvas::mouseReleaseEvent(QMouseEvent*) {
-    panFrom_.reset();
-}
+void DrawingCanvas::mouseReleaseEvent(QMouseEvent*) { panFrom_.reset(); }
 
 void DrawingCanvas::leaveEvent(QEvent*) {
     cursor_.reset();

@@ -297,7 +297,8 @@ bool GridIndex::cellRange(const WorldBox& box, int& cx0, int& cy0, int& cx1, int
 
 DrawingScene::DrawingScene(drawing::Flattened flat) : flat_(std::move(flat)) {
     if (!flat_.extents.empty)
-        sketchOrigin_ = {(flat_.extents.min.x + flat_.extents.max.x) / 2, (flat_.extents.min.y + flat_.extents.max.y) / 2};
+        sketchOrigin_ = {(flat_.extents.min.x + flat_.extents.max.x) / 2,
+                         (flat_.extents.min.y + flat_.extents.max.y) / 2};
     boxes_.reserve(flat_.primitives.size());
     sketches_.reserve(flat_.primitives.size());
     for (const Primitive& p : flat_.primitives) note(p);
@@ -315,10 +316,10 @@ void DrawingScene::note(const Primitive& p) {
         const double off = std::max(std::abs(x - sketch.x), std::abs(y - sketch.y));
         sketchError_ = std::max(sketchError_, std::isfinite(off) ? off : std::numeric_limits<double>::infinity());
     }
-    sketch.size = static_cast<float>(p.points.empty()                ? std::numeric_limits<double>::quiet_NaN()
+    sketch.size = static_cast<float>(p.points.empty()                  ? std::numeric_limits<double>::quiet_NaN()
                                      : p.kind == Primitive::Kind::Text ? p.height
-                                     : Finite(box) ? std::max(box.x1 - box.x0, box.y1 - box.y0)
-                                                   : std::numeric_limits<double>::infinity());
+                                     : Finite(box)                     ? std::max(box.x1 - box.x0, box.y1 - box.y0)
+                                                                       : std::numeric_limits<double>::infinity());
     const SketchStyle style{p.kind, RgbOf(p.color), p.layer};
     const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(style.layer)) << 32) |
                          (static_cast<uint64_t>(style.kind) << 24) | static_cast<uint32_t>(style.rgb);

@@ -106,7 +106,8 @@ void PaintScene(const DrawingScene& scene, const std::vector<bool>& layerVisible
     // and points), 0 for the others.
     std::vector<QRgb> dotColour(styles.size(), 0);
     for (size_t k = 0; k < styles.size(); ++k)
-        if (batchOf[k] >= 0 && (styles[k].kind == Primitive::Kind::Polyline || styles[k].kind == Primitive::Kind::Point))
+        if (batchOf[k] >= 0 &&
+            (styles[k].kind == Primitive::Kind::Polyline || styles[k].kind == Primitive::Kind::Point))
             dotColour[k] = colours[batchOf[k]];
 
     const auto& primitives = scene.flat().primitives;
