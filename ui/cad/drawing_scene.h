@@ -85,9 +85,9 @@ private:
 // What painting needs of a primitive to draw it small, packed close so that
 // a view of the whole drawing runs through a million of them quickly: where
 // its dot goes (its first point less the scene's sketch origin, as floats
-// that are at most sketchError() off), how big it is (the larger side of its box; a
-// text's height; infinite for rays and xlines; NaN for one without points,
-// which draws nothing) and its style.
+// that are at most sketchError() off), how big it is (the larger side of
+// its box; a text's height; infinite for rays and xlines; NaN for one
+// without points, which draws nothing) and its style.
 struct Sketch {
     float x = 0, y = 0;
     float size = 0;
