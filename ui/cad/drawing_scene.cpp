@@ -111,6 +111,10 @@ public:
         bestD_ = d;
     }
     const std::optional<Snap>& best() const { return best_; }
+    // How near the cursor a crossing must be to be taken now.
+    double crossingReach() const {
+        return std::sqrt(best_ && RankOf(best_->kind) == RankOf(Snap::Kind::Intersection) ? bestD_ : limit_);
+    }
 
 private:
     Point2 cursor_;
@@ -147,18 +151,29 @@ bool Visible(const std::vector<bool>& layerVisible, int32_t layer) {
 void DrawingScene::offerCrossings(const std::vector<Piece>& all, const Point2& cursor, double radius,
                                   BestSnap& best) const {
     std::vector<const Piece*> straight, chords, curves;
+    std::vector<double> apart;  // of each straight piece from the cursor
     for (const Piece& piece : all) {
         // A crossing within the radius lies within the radius of both pieces.
-        if (SegmentDistance(cursor, piece.a, piece.b) > 2 * radius) continue;
+        const double d = SegmentDistance(cursor, piece.a, piece.b);
+        if (d > 2 * radius) continue;
         (piece.curve ? chords : straight).push_back(&piece);
+        if (!piece.curve) apart.push_back(d);
     }
+    // A straight piece's crossings lie within the radius of it, so a piece
+    // further than that beyond the best crossing yet adds none (less what
+    // rounding might give away): a crowded aperture holds thousands.
+    const double slack = 1e-9 * (std::abs(cursor.x) + std::abs(cursor.y) + radius);
+    auto useless = [&](size_t k, double bound) { return apart[k] - radius > bound + slack; };
     for (const Piece* c : chords)
         if (std::none_of(curves.begin(), curves.end(), [&](const Piece* k) { return k->curve == c->curve; }))
             curves.push_back(c);
     const double exact = 1e-9 * radius;
     auto reach = [&](const Piece& p, const Piece& q) { return p.primitive == q.primitive ? exact : radius; };
     for (size_t i = 0; i < straight.size(); ++i) {
+        const double bound = best.crossingReach();
+        if (useless(i, bound)) continue;
         for (size_t j = i + 1; j < straight.size(); ++j) {
+            if (useless(j, bound)) continue;
             const Piece& p = *straight[i];
             const Piece& q = *straight[j];
             const double r = reach(p, q);
@@ -166,7 +181,9 @@ void DrawingScene::offerCrossings(const std::vector<Piece>& all, const Point2& c
             for (const Point2& x : Meetings(p, q, r)) best.offer(Snap::Kind::Intersection, x);
         }
     }
-    for (const Piece* line : straight) {
+    for (size_t k = 0; k < straight.size(); ++k) {
+        if (useless(k, best.crossingReach())) continue;
+        const Piece* line = straight[k];
         for (const Piece* curve : curves) {
             const double r = reach(*line, *curve);
             for (const Point2& x : LineMeetsCurve(line->a, line->b, *curve->curve)) {
