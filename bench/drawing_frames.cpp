@@ -1,11 +1,12 @@
-// Frame time of the drawing window on a drawing of 10^5 entities (lines,
-// bulged polylines, arcs, circles, Chinese texts, points, block inserts),
+// Frame time of the drawing window on drawings of 10^5 and 10^6 entities (lines,
+// polylines, some bulged, arcs, circles, Chinese texts, points, block inserts),
 // painted offscreen into a 1600 x 1000 picture as the window paints its
 // cache:
-//   WholeDrawing  the whole drawing in view (every entity a few pixels)
+//   WholeDrawing  the whole drawing in view (every entity a few pixels at
+//                 10^5, below one at 10^6)
 //   Zoomed        a view 30 times closer (about 1/900 of the drawing)
-//   PanStep       the closer view moved 40 pixels per frame, as a drag does
-//   PanWhole      the whole drawing in view, moved 40 pixels per frame
+//   PanStep       the closer view dragged 40 pixels per frame
+//   PanWhole      the whole drawing in view, dragged 40 pixels per frame
 //   SnapAtCursor  object snap for a cursor position at the closer view, every
 //                 kind (crossings searched among the pieces near the cursor)
 //   SnapFromPick  the same with a point picked before (perpendicular, tangent)
@@ -23,6 +24,7 @@
 #include <QApplication>
 
 #include <cmath>
+#include <map>
 #include <memory>
 
 #include "automation/dxf/flatten.h"
@@ -34,9 +36,11 @@ using namespace setout::drawing;
 
 namespace {
 
-constexpr int kEntities = 100'000;
-
-Drawing Generated() {
+// A square block of `entities` entities 10 m apart, mostly straight as a
+// site plan is: curves tessellate into tens of points each, and the window
+// holds at most kMaxPoints of them, which 10^6 entities of a curve-heavy mix
+// would pass.
+Drawing Generated(int entities) {
     Drawing d;
     const int layers[4] = {d.layerIndex("0"), d.layerIndex("道路中线"), d.layerIndex("边线"), d.layerIndex("标注")};
     d.layers[2].color = 1;
@@ -46,10 +50,12 @@ Drawing Generated() {
     tick.p1 = {0, 2, 0};
     mark.entities.push_back(tick);
     d.addBlock(mark);
-    for (int i = 0; i < kEntities; ++i) {
+    const int columns = static_cast<int>(std::lround(std::sqrt(entities)));
+    for (int i = 0; i < entities; ++i) {
         Entity e;
         e.layer = layers[i % 4];
-        const double x = 400000 + (i % 316) * 10.0, y = 3000000 + (i / 316) * 10.0;
+        const double x = 400000 + (i % columns) * 10.0, y = 3000000 + (i / columns) * 10.0;
+        const bool curved = (i / 10) % 10 == 0;  // one in ten of the slots that may be curves
         e.p0 = {x, y, 0};
         switch (i % 10) {
         case 0:
@@ -59,17 +65,22 @@ Drawing Generated() {
         case 4:
         case 5:
             e.kind = EntityKind::LwPolyline;
-            e.vertices = {{{x, y, 0}, 0.25}, {{x + 5, y, 0}, 0}, {{x + 5, y + 5, 0}, 0}, {{x, y + 5, 0}, 0}};
+            e.vertices = {
+                {{x, y, 0}, curved ? 0.25 : 0}, {{x + 5, y, 0}, 0}, {{x + 5, y + 5, 0}, 0}, {{x, y + 5, 0}, 0}};
             e.closed = true;
             break;
         case 6:
+            if (!curved) {
+                e.p1 = {x + 3, y - 6, 0};
+                break;
+            }
             e.kind = EntityKind::Arc;
             e.size = 3;
             e.start = 10;
             e.end = 200;
             break;
         case 7:
-            e.kind = EntityKind::Circle;
+            e.kind = curved ? EntityKind::Circle : EntityKind::Point;
             e.size = 2;
             break;
         case 8:
@@ -178,47 +189,49 @@ Setup& Design() {
     return s;
 }
 
-Setup& Shared() {
-    static Setup s = MakeSetup(Generated());
-    return s;
+// The generated drawing of state.range(0) entities, made once for each size.
+Setup& Shared(const benchmark::State& state) {
+    static std::map<int64_t, Setup> made;
+    const int64_t entities = state.range(0);
+    auto at = made.find(entities);
+    if (at == made.end()) at = made.emplace(entities, MakeSetup(Generated(static_cast<int>(entities)))).first;
+    return at->second;
 }
 
 void WholeDrawing(benchmark::State& state) {
-    Setup& s = Shared();
+    Setup& s = Shared(state);
     s.canvas->zoomExtents();
     for (auto _ : state) benchmark::DoNotOptimize(s.canvas->renderScene());
     state.counters["primitives"] = static_cast<double>(s.scene->flat().primitives.size());
+    state.counters["truncated"] = s.scene->flat().truncated;
 }
 
 void Zoomed(benchmark::State& state) {
-    Setup& s = Shared();
+    Setup& s = Shared(state);
     s.canvas->setView(s.middle, s.fitScale * 30);
     for (auto _ : state) benchmark::DoNotOptimize(s.canvas->renderScene());
 }
 
-void PanStep(benchmark::State& state) {
-    Setup& s = Shared();
-    const double scale = s.fitScale * 30;
+// Pans as a drag does, 40 pixels a frame, back and forth: the window shifts
+// its picture and paints the strip uncovered.
+void Pan(benchmark::State& state, double scale) {
+    Setup& s = Shared(state);
+    s.canvas->setView(s.middle, scale);
+    s.canvas->picture();
     int step = 0;
     for (auto _ : state) {
-        step = (step + 1) % 100;  // back and forth over the middle of the drawing
-        s.canvas->setView({s.middle.x + (step - 50) * 40 / scale, s.middle.y}, scale);
-        benchmark::DoNotOptimize(s.canvas->renderScene());
+        step = (step + 1) % 100;
+        s.canvas->panBy(QPoint(step < 50 ? -40 : 40, 0));
+        benchmark::DoNotOptimize(s.canvas->picture());
     }
 }
 
-void PanWhole(benchmark::State& state) {
-    Setup& s = Shared();
-    int step = 0;
-    for (auto _ : state) {
-        step = (step + 1) % 20;
-        s.canvas->setView({s.middle.x + (step - 10) * 40 / s.fitScale, s.middle.y}, s.fitScale);
-        benchmark::DoNotOptimize(s.canvas->renderScene());
-    }
-}
+void PanStep(benchmark::State& state) { Pan(state, Shared(state).fitScale * 30); }
+
+void PanWhole(benchmark::State& state) { Pan(state, Shared(state).fitScale); }
 
 void SnapAtCursor(benchmark::State& state) {
-    Setup& s = Shared();
+    Setup& s = Shared(state);
     s.canvas->setView(s.middle, s.fitScale * 30);
     int k = 0;
     for (auto _ : state) {
@@ -228,7 +241,7 @@ void SnapAtCursor(benchmark::State& state) {
 }
 
 void SnapFromPick(benchmark::State& state) {
-    Setup& s = Shared();
+    Setup& s = Shared(state);
     s.canvas->setView(s.middle, s.fitScale * 30);
     s.canvas->setSnapFrom(s.middle);
     int k = 0;
@@ -240,7 +253,7 @@ void SnapFromPick(benchmark::State& state) {
 }
 
 void SnapWhole(benchmark::State& state) {
-    Setup& s = Shared();
+    Setup& s = Shared(state);
     s.canvas->setView(s.middle, s.fitScale);
     int k = 0;
     for (auto _ : state) {
@@ -263,20 +276,20 @@ void DesignZoomed(benchmark::State& state) {
 }
 
 void Build(benchmark::State& state) {
-    const Drawing d = Generated();
+    const Drawing d = Generated(static_cast<int>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(ui::DrawingScene(Flatten(d)));
 }
 
 }  // namespace
 
-BENCHMARK(WholeDrawing)->Unit(benchmark::kMillisecond);
-BENCHMARK(Zoomed)->Unit(benchmark::kMillisecond);
-BENCHMARK(PanStep)->Unit(benchmark::kMillisecond);
-BENCHMARK(PanWhole)->Unit(benchmark::kMillisecond);
-BENCHMARK(SnapAtCursor)->Unit(benchmark::kMicrosecond);
-BENCHMARK(SnapFromPick)->Unit(benchmark::kMicrosecond);
-BENCHMARK(SnapWhole)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Build)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(WholeDrawing)->Unit(benchmark::kMillisecond)->Arg(100'000)->Arg(1'000'000);
+BENCHMARK(Zoomed)->Unit(benchmark::kMillisecond)->Arg(100'000)->Arg(1'000'000);
+BENCHMARK(PanStep)->Unit(benchmark::kMillisecond)->Arg(100'000)->Arg(1'000'000);
+BENCHMARK(PanWhole)->Unit(benchmark::kMillisecond)->Arg(100'000)->Arg(1'000'000);
+BENCHMARK(SnapAtCursor)->Unit(benchmark::kMicrosecond)->Arg(100'000)->Arg(1'000'000);
+BENCHMARK(SnapFromPick)->Unit(benchmark::kMicrosecond)->Arg(100'000)->Arg(1'000'000);
+BENCHMARK(SnapWhole)->Unit(benchmark::kMicrosecond)->Arg(100'000)->Arg(1'000'000);
+BENCHMARK(Build)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(100'000)->Arg(1'000'000);
 BENCHMARK(DesignWhole)->Unit(benchmark::kMillisecond);
 BENCHMARK(DesignZoomed)->Unit(benchmark::kMillisecond);
 

@@ -120,6 +120,14 @@ TEST(DrawingScene, IntersectionWhereCurvesCrossOrComeWithinTheAperture) {
     d.entities.push_back(ellipse);
     d.entities.push_back(Arc(620, 0, 5, 0, 0));
     d.entities.push_back(Line(590, -3, 630, -3));
+    // Two lines that, run on, cross nearer the cursor than a node is, though
+    // they themselves lie further off than it.
+    d.entities.push_back(Line(700.95, 0.15, 705, 0.15));
+    d.entities.push_back(Line(700.15, 0.95, 700.15, 705));
+    Entity node;
+    node.kind = EntityKind::Point;
+    node.p0 = {700.5, 0, 0};
+    d.entities.push_back(node);
     const DrawingScene scene(drawing::Flatten(d));
 
     const double dx = std::sqrt(100.0 - 9), dy = std::sqrt(100 - 7.5 * 7.5);
@@ -134,6 +142,8 @@ TEST(DrawingScene, IntersectionWhereCurvesCrossOrComeWithinTheAperture) {
         {"circle and arc", {507.7, 6.4}, {}, Snap::Kind::Intersection, {507.5, dy}},
         {"line and ellipse", {619.2, -2.8}, {}, Snap::Kind::Intersection, {600 + 20 * std::sqrt(1 - 0.09), -3}},
         {"ellipse and circle", {600 + ex + 0.2, ey - 0.3}, {}, Snap::Kind::Intersection, {600 + ex, ey}},
+        {"lines run on, nearer than a node", {700, 0}, {}, Snap::Kind::Intersection, {700.15, 0.15}},
+        {"the node without them", {700.5, -0.3}, {}, Snap::Kind::Node, {700.5, 0}},
     };
     for (const SnapCase& c : cases) ExpectSnaps(scene, c);
     // The point is on the true circle, not on the chords that draw it.
@@ -322,7 +332,7 @@ TEST(DrawingCanvasPaint, FillsAndRays) {
     canvas.resize(400, 300);
     canvas.setScene(std::make_shared<DrawingScene>(drawing::Flatten(d)), false);
     canvas.setView({100, 50}, 2);
-    const QImage picture = canvas.renderScene().toImage();
+    const QImage picture = canvas.renderScene();
     auto at = [&](double x, double y) {
         return picture.pixelColor(canvas.toScreen({x, y}).toPoint()).rgb() & 0xFFFFFF;
     };

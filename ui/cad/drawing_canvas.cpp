@@ -2,13 +2,13 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
-#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <cstring>
+
+#include "ui/cad/scene_painter.h"
 
 namespace setout::ui {
 
@@ -23,18 +23,21 @@ const QColor kMarker{255, 220, 0};
 constexpr int kPickBox = 5;     // half the side of the box at the crosshair
 constexpr int kMarkerSize = 7;  // half the side of a snap marker
 constexpr double kSnapPixels = 10;
-constexpr double kMinTextPixels = 4;  // smaller texts are left out of the picture
-constexpr int kPanSettleMs = 60;
 
-QRgb RgbOf(const drawing::Color& c) {
-    const int32_t rgb = c.rgb != drawing::kNoTrueColor ? c.rgb : drawing::AciToRgb(c.aci);
-    return qRgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+// Moves the pixels of a 32-bit picture by (dx, dy); what moves out is lost,
+// what is uncovered keeps its old pixels.
+void ShiftPixels(QImage& picture, int dx, int dy) {
+    const int w = picture.width(), h = picture.height();
+    const size_t bytes = static_cast<size_t>(w - std::abs(dx)) * 4;
+    auto move = [&](int y) {
+        const uchar* from = picture.constScanLine(y - dy) + std::max(-dx, 0) * 4;
+        std::memmove(picture.scanLine(y) + std::max(dx, 0) * 4, from, bytes);
+    };
+    if (dy > 0)
+        for (int y = h - 1; y >= dy; --y) move(y);
+    else
+        for (int y = 0; y < h + dy; ++y) move(y);
 }
-
-struct Batch {
-    std::vector<QLineF> lines;
-    std::vector<QPointF> dots;
-};
 
 void DrawMarker(QPainter& p, Snap::Kind kind, QPointF at) {
     const double s = kMarkerSize;
@@ -91,10 +94,6 @@ DrawingCanvas::DrawingCanvas(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(200, 150);
-    settle_ = new QTimer(this);
-    settle_->setSingleShot(true);
-    settle_->setInterval(kPanSettleMs);
-    connect(settle_, &QTimer::timeout, this, &DrawingCanvas::viewChanged);
 }
 
 void DrawingCanvas::setScene(std::shared_ptr<const DrawingScene> scene, bool fit) {
@@ -170,125 +169,52 @@ std::optional<Snap> DrawingCanvas::snapAt(const QPointF& screen) const {
     return scene_->snapNear(toWorld(screen), kSnapPixels / scale_, layerVisible_, SnapQuery{snapKinds_, snapFrom_});
 }
 
-QPixmap DrawingCanvas::renderScene() const {
-    QPixmap picture(size());
-    picture.fill(kGround);
-    if (!scene_) return picture;
-    QPainter p(&picture);
-    const Point2 a = toWorld(QPointF(0, height())), b = toWorld(QPointF(width(), 0));
-    const std::vector<uint32_t> shown = scene_->primitivesIn({a.x, a.y, b.x, b.y});
-    const auto& primitives = scene_->flat().primitives;
-    const auto& boxes = scene_->boxes();
-    auto visible = [&](int32_t layer) {
-        return layer < 0 || static_cast<size_t>(layer) >= layerVisible_.size() || layerVisible_[layer];
-    };
-
-    // toScreen, inline: it runs for every point on screen.
-    const double hw = width() / 2.0, hh = height() / 2.0, cx = centre_.x, cy = centre_.y, s = scale_;
-    auto screen = [=](const Point2& w) { return QPointF(hw + (w.x - cx) * s, hh - (w.y - cy) * s); };
-
-    std::unordered_map<QRgb, Batch> batches;
-    std::vector<uint32_t> texts, fills;
-    const WorldBox view{a.x, a.y, b.x, b.y};
-    for (uint32_t i : shown) {
-        const Primitive& prim = primitives[i];
-        if (!visible(prim.layer) || prim.points.empty()) continue;
-        if (prim.kind == Primitive::Kind::Text) {
-            if (prim.height * scale_ >= kMinTextPixels) texts.push_back(i);
-            continue;
-        }
-        if (drawing::Unbounded(prim)) {
-            if (const auto part = ClipUnbounded(prim, view))
-                batches[RgbOf(prim.color)].lines.emplace_back(screen(part->first), screen(part->second));
-            continue;
-        }
-        const WorldBox& box = boxes[i];
-        const double pixels = std::max(box.x1 - box.x0, box.y1 - box.y0) * scale_;
-        if (prim.kind == Primitive::Kind::Fill) {
-            // One too small to see is the dot of its boundary.
-            if (pixels >= 1.5) fills.push_back(i);
-            continue;
-        }
-        Batch& batch = batches[RgbOf(prim.color)];
-        if (prim.kind == Primitive::Kind::Point || pixels < 1.5) {
-            batch.dots.push_back(screen(prim.points.front()));
-            continue;
-        }
-        // A small curve needs no more points than about twice its size in
-        // pixels; points closer than a pixel to the last one drawn are
-        // passed over.
-        const size_t n = prim.points.size();
-        const size_t stride = std::max<size_t>(1, n / std::max<size_t>(4, static_cast<size_t>(pixels * 2)));
-        QPointF last = screen(prim.points.front());
-        const QPointF first = last;
-        for (size_t k = stride; k < n + stride - 1; k += stride) {
-            const size_t at = std::min(k, n - 1);
-            const QPointF next = screen(prim.points[at]);
-            if (at + 1 < n && std::abs(next.x() - last.x()) < 1 && std::abs(next.y() - last.y()) < 1) continue;
-            batch.lines.emplace_back(last, next);
-            last = next;
-        }
-        if (prim.closed && prim.points.size() > 2) batch.lines.emplace_back(last, first);
-    }
-    // Fills lie under the lines and texts; rings inside rings are holes.
-    // Points closer than a pixel to the last one taken are passed over.
-    p.setPen(Qt::NoPen);
-    for (uint32_t i : fills) {
-        const Primitive& prim = primitives[i];
-        QPainterPath area;
-        area.setFillRule(Qt::OddEvenFill);
-        size_t ring = 0;
-        QPointF last;
-        for (size_t k = 0; k < prim.points.size(); ++k) {
-            const bool starts = k == 0 || (ring < prim.rings.size() && prim.rings[ring] == k);
-            const QPointF at = screen(prim.points[k]);
-            if (starts) {
-                if (k > 0) {
-                    area.closeSubpath();
-                    ++ring;
-                }
-                area.moveTo(at);
-            } else if (std::abs(at.x() - last.x()) >= 1 || std::abs(at.y() - last.y()) >= 1) {
-                area.lineTo(at);
-            } else {
-                continue;
-            }
-            last = at;
-        }
-        area.closeSubpath();
-        p.fillPath(area, QColor(RgbOf(prim.color)));
-    }
-    for (const auto& [rgb, batch] : batches) {
-        p.setPen(QPen(QColor(rgb), 0));
-        if (!batch.lines.empty()) p.drawLines(batch.lines.data(), static_cast<int>(batch.lines.size()));
-        if (!batch.dots.empty()) p.drawPoints(batch.dots.data(), static_cast<int>(batch.dots.size()));
-    }
-    for (uint32_t i : texts) {
-        const Primitive& prim = primitives[i];
-        p.setPen(QColor(RgbOf(prim.color)));
-        QFont font = p.font();
-        font.setPixelSize(std::max(1, static_cast<int>(std::lround(prim.height * scale_))));
-        p.setFont(font);
-        p.save();
-        p.translate(toScreen(prim.points.front()));
-        p.rotate(-prim.rotation);
-        const QStringList lines = QString::fromStdString(prim.text).split('\n');
-        const double step = prim.height * scale_ * 5 / 3;
-        for (int k = 0; k < lines.size(); ++k) p.drawText(QPointF(0, k * step), lines[k]);
-        p.restore();
-    }
+QImage DrawingCanvas::renderScene() const {
+    QImage picture(size(), QImage::Format_RGB32);
+    paintAfresh(picture);
     return picture;
 }
 
-void DrawingCanvas::paintEvent(QPaintEvent*) {
-    if (!cacheValid_ || cache_.size() != size()) {
-        cache_ = renderScene();
+void DrawingCanvas::paintAfresh(QImage& picture) const {
+    picture.fill(kGround);
+    if (scene_) PaintScene(*scene_, layerVisible_, {centre_, scale_}, picture, picture.rect());
+}
+
+void DrawingCanvas::panBy(const QPoint& pixels) {
+    centre_ = {centre_.x - pixels.x() / scale_, centre_.y + pixels.y() / scale_};
+    fitPending_ = false;
+    cacheShift_ += pixels;
+    update();
+}
+
+const QImage& DrawingCanvas::picture() {
+    if (!cacheValid_ || cache_.size() != size() || std::abs(cacheShift_.x()) >= width() ||
+        std::abs(cacheShift_.y()) >= height()) {
+        if (cache_.size() != size()) cache_ = QImage(size(), QImage::Format_RGB32);
+        paintAfresh(cache_);
         cacheValid_ = true;
-        cacheShift_ = {};
+    } else if (!cacheShift_.isNull()) {
+        // What the pan uncovered: a column the whole height and a row beside it.
+        const int dx = cacheShift_.x(), dy = cacheShift_.y();
+        ShiftPixels(cache_, dx, dy);
+        const QRect column(dx > 0 ? 0 : width() + dx, 0, std::abs(dx), height());
+        const QRect row(dx > 0 ? dx : 0, dy > 0 ? 0 : height() + dy, width() - std::abs(dx), std::abs(dy));
+        for (const QRect& strip : {column, row}) {
+            if (strip.isEmpty()) continue;
+            {
+                QPainter p(&cache_);
+                p.fillRect(strip, kGround);
+            }
+            if (scene_) PaintScene(*scene_, layerVisible_, {centre_, scale_}, cache_, strip);
+        }
     }
+    cacheShift_ = {};
+    return cache_;
+}
+
+void DrawingCanvas::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (!cacheShift_.isNull()) p.fillRect(rect(), kGround);
-    p.drawPixmap(cacheShift_, cache_);
+    p.drawImage(0, 0, picture());
     if (!cursor_) return;
     const QPointF c = *cursor_;
     p.setPen(QPen(kCrosshair, 0));
@@ -326,27 +252,18 @@ void DrawingCanvas::mousePressEvent(QMouseEvent* event) {
     }
     if (event->button() == Qt::MiddleButton || event->button() == Qt::LeftButton) {
         panFrom_ = event->position().toPoint();
-        panMoved_ = false;
     }
 }
 
 void DrawingCanvas::mouseMoveEvent(QMouseEvent* event) {
     if (panFrom_) {
-        const QPoint d = event->position().toPoint() - *panFrom_;
-        centre_ = {centre_.x - d.x() / scale_, centre_.y + d.y() / scale_};
-        fitPending_ = false;
+        panBy(event->position().toPoint() - *panFrom_);
         panFrom_ = event->position().toPoint();
-        panMoved_ = true;
-        cacheShift_ += d;
-        settle_->start();
     }
     trackCursor(event->position());
 }
 
-void DrawingCanvas::mouseReleaseEvent(QMouseEvent*) {
-    if (panFrom_ && panMoved_) viewChanged();
-    panFrom_.reset();
-}
+void DrawingCanvas::mouseReleaseEvent(QMouseEvent*) { panFrom_.reset(); }
 
 void DrawingCanvas::leaveEvent(QEvent*) {
     cursor_.reset();
@@ -355,7 +272,6 @@ void DrawingCanvas::leaveEvent(QEvent*) {
 }
 
 void DrawingCanvas::viewChanged() {
-    settle_->stop();
     cacheValid_ = false;
     update();
 }

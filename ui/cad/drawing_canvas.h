@@ -3,11 +3,11 @@
 // middle button (and the left one when no pick waits), a crosshair, and
 // object snap with its marker. What is drawn is kept in a picture and only
 // painted again when the view or the drawing changes; moving the cursor
-// repaints the crosshair and the marker alone; while a pan drags, the
-// picture is shifted and painted afresh once the mouse rests or lets go.
+// repaints the crosshair and the marker alone; a pan shifts the picture and
+// paints only the strips it uncovers.
 #pragma once
 
-#include <QPixmap>
+#include <QImage>
 #include <QPoint>
 #include <QPointF>
 #include <QWidget>
@@ -17,8 +17,6 @@
 #include <vector>
 
 #include "ui/cad/drawing_scene.h"
-
-class QTimer;
 
 namespace setout::ui {
 
@@ -55,9 +53,14 @@ public:
     std::optional<Snap> snapAt(const QPointF& screen) const;
     std::optional<Snap> shownSnap() const { return snap_; }
 
+    // Moves the view by `pixels` on the screen, as a drag of the mouse does.
+    void panBy(const QPoint& pixels);
     // Paints the drawing into a picture of the canvas's size; what a frame
     // costs (the benchmark calls it).
-    QPixmap renderScene() const;
+    QImage renderScene() const;
+    // The picture the canvas shows, brought up to date: painted afresh after
+    // a change of the view or the drawing, or shifted after a pan.
+    const QImage& picture();
 
 signals:
     // The world point under the cursor, for the status bar.
@@ -78,6 +81,7 @@ private:
     void viewChanged();
     void fit();
     void trackCursor(const QPointF& screen);
+    void paintAfresh(QImage& picture) const;
 
     std::shared_ptr<const DrawingScene> scene_;
     std::vector<bool> layerVisible_;
@@ -89,14 +93,12 @@ private:
     std::optional<drawing::Point2> snapFrom_;
     bool picking_ = false;
 
-    QPixmap cache_;
+    QImage cache_;
     bool cacheValid_ = false;
-    QPoint cacheShift_;  // how far a pan moved the view since the picture was made
-    QTimer* settle_;     // paints afresh when a pan rests
+    QPoint cacheShift_;  // how far a pan moved the view since the picture was brought up to date
     std::optional<QPointF> cursor_;
     std::optional<Snap> snap_;
     std::optional<QPoint> panFrom_;
-    bool panMoved_ = false;
 };
 
 }  // namespace setout::ui

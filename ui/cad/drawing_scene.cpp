@@ -54,6 +54,10 @@ WorldBox BoxOf(const Primitive& p) {
     return b;
 }
 
+int32_t RgbOf(const drawing::Color& c) {
+    return c.rgb != drawing::kNoTrueColor ? c.rgb & 0xFFFFFF : drawing::AciToRgb(c.aci) & 0xFFFFFF;
+}
+
 WorldBox Union(const WorldBox& a, const WorldBox& b) {
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
@@ -107,6 +111,10 @@ public:
         bestD_ = d;
     }
     const std::optional<Snap>& best() const { return best_; }
+    // How near the cursor a crossing must be to be taken now.
+    double crossingReach() const {
+        return std::sqrt(best_ && RankOf(best_->kind) == RankOf(Snap::Kind::Intersection) ? bestD_ : limit_);
+    }
 
 private:
     Point2 cursor_;
@@ -143,18 +151,29 @@ bool Visible(const std::vector<bool>& layerVisible, int32_t layer) {
 void DrawingScene::offerCrossings(const std::vector<Piece>& all, const Point2& cursor, double radius,
                                   BestSnap& best) const {
     std::vector<const Piece*> straight, chords, curves;
+    std::vector<double> apart;  // of each straight piece from the cursor
     for (const Piece& piece : all) {
         // A crossing within the radius lies within the radius of both pieces.
-        if (SegmentDistance(cursor, piece.a, piece.b) > 2 * radius) continue;
+        const double d = SegmentDistance(cursor, piece.a, piece.b);
+        if (d > 2 * radius) continue;
         (piece.curve ? chords : straight).push_back(&piece);
+        if (!piece.curve) apart.push_back(d);
     }
+    // A straight piece's crossings lie within the radius of it, so a piece
+    // further than that beyond the best crossing yet adds none (less what
+    // rounding might give away): a crowded aperture holds thousands.
+    const double slack = 1e-9 * (std::abs(cursor.x) + std::abs(cursor.y) + radius);
+    auto useless = [&](size_t k, double bound) { return apart[k] - radius > bound + slack; };
     for (const Piece* c : chords)
         if (std::none_of(curves.begin(), curves.end(), [&](const Piece* k) { return k->curve == c->curve; }))
             curves.push_back(c);
     const double exact = 1e-9 * radius;
     auto reach = [&](const Piece& p, const Piece& q) { return p.primitive == q.primitive ? exact : radius; };
     for (size_t i = 0; i < straight.size(); ++i) {
+        const double bound = best.crossingReach();
+        if (useless(i, bound)) continue;
         for (size_t j = i + 1; j < straight.size(); ++j) {
+            if (useless(j, bound)) continue;
             const Piece& p = *straight[i];
             const Piece& q = *straight[j];
             const double r = reach(p, q);
@@ -162,7 +181,9 @@ void DrawingScene::offerCrossings(const std::vector<Piece>& all, const Point2& c
             for (const Point2& x : Meetings(p, q, r)) best.offer(Snap::Kind::Intersection, x);
         }
     }
-    for (const Piece* line : straight) {
+    for (size_t k = 0; k < straight.size(); ++k) {
+        if (useless(k, best.crossingReach())) continue;
+        const Piece* line = straight[k];
         for (const Piece* curve : curves) {
             const double r = reach(*line, *curve);
             for (const Point2& x : LineMeetsCurve(line->a, line->b, *curve->curve)) {
@@ -292,17 +313,47 @@ bool GridIndex::cellRange(const WorldBox& box, int& cx0, int& cy0, int& cx1, int
 }
 
 DrawingScene::DrawingScene(drawing::Flattened flat) : flat_(std::move(flat)) {
+    if (!flat_.extents.empty)
+        sketchOrigin_ = {(flat_.extents.min.x + flat_.extents.max.x) / 2,
+                         (flat_.extents.min.y + flat_.extents.max.y) / 2};
     boxes_.reserve(flat_.primitives.size());
-    for (const Primitive& p : flat_.primitives) boxes_.push_back(BoxOf(p));
+    sketches_.reserve(flat_.primitives.size());
+    for (const Primitive& p : flat_.primitives) note(p);
     buildIndex();
+}
+
+void DrawingScene::note(const Primitive& p) {
+    const uint32_t i = static_cast<uint32_t>(boxes_.size());
+    const WorldBox box = BoxOf(p);
+    Sketch sketch;
+    if (!p.points.empty()) {
+        const double x = p.points.front().x - sketchOrigin_.x, y = p.points.front().y - sketchOrigin_.y;
+        sketch.x = static_cast<float>(x);
+        sketch.y = static_cast<float>(y);
+        const double off = std::max(std::abs(x - sketch.x), std::abs(y - sketch.y));
+        sketchError_ = std::max(sketchError_, std::isfinite(off) ? off : std::numeric_limits<double>::infinity());
+    }
+    sketch.size = static_cast<float>(p.points.empty()                  ? std::numeric_limits<double>::quiet_NaN()
+                                     : p.kind == Primitive::Kind::Text ? p.height
+                                     : Finite(box)                     ? std::max(box.x1 - box.x0, box.y1 - box.y0)
+                                                                       : std::numeric_limits<double>::infinity());
+    const SketchStyle style{p.kind, RgbOf(p.color), p.layer};
+    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(style.layer)) << 32) |
+                         (static_cast<uint64_t>(style.kind) << 24) | static_cast<uint32_t>(style.rgb);
+    const auto [at, added] = styleOf_.try_emplace(key, static_cast<uint32_t>(styles_.size()));
+    if (added) styles_.push_back(style);
+    sketch.style = at->second;
+    if (p.kind == Primitive::Kind::Fill) fills_.push_back(i);
+    boxes_.push_back(box);
+    sketches_.push_back(sketch);
 }
 
 void DrawingScene::append(drawing::Flattened more) {
     for (Primitive& p : more.primitives) {
-        boxes_.push_back(BoxOf(p));
+        note(p);
+        flat_.primitives.push_back(std::move(p));
         if (Finite(boxes_.back())) bounds_ = hasBounds_ ? Union(bounds_, boxes_.back()) : boxes_.back();
         hasBounds_ = hasBounds_ || Finite(boxes_.back());
-        flat_.primitives.push_back(std::move(p));
     }
     flat_.snaps.insert(flat_.snaps.end(), more.snaps.begin(), more.snaps.end());
     if (!more.extents.empty) {
@@ -343,9 +394,13 @@ void DrawingScene::visitSnaps(const WorldBox& box, F&& visit) const {
     for (uint32_t i = indexedSnaps_; i < flat_.snaps.size(); ++i) visit(i);
 }
 
+bool DrawingScene::holdsAll(const WorldBox& box) const {
+    return box.x0 <= bounds_.x0 && box.y0 <= bounds_.y0 && box.x1 >= bounds_.x1 && box.y1 >= bounds_.y1;
+}
+
 std::vector<uint32_t> DrawingScene::primitivesIn(const WorldBox& box) const {
     std::vector<uint32_t> found;
-    if (box.x0 <= bounds_.x0 && box.y0 <= bounds_.y0 && box.x1 >= bounds_.x1 && box.y1 >= bounds_.y1) {
+    if (holdsAll(box)) {
         found.resize(boxes_.size());  // the whole drawing in view
         for (uint32_t i = 0; i < found.size(); ++i) found[i] = i;
         return found;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -81,6 +82,25 @@ private:
     mutable uint32_t stamp_ = 0;
 };
 
+// What painting needs of a primitive to draw it small, packed close so that
+// a view of the whole drawing runs through a million of them quickly: where
+// its dot goes (its first point less the scene's sketch origin, as floats
+// that are at most sketchError() off), how big it is (the larger side of
+// its box; a text's height; infinite for rays and xlines; NaN for one
+// without points, which draws nothing) and its style.
+struct Sketch {
+    float x = 0, y = 0;
+    float size = 0;
+    uint32_t style = 0;
+};
+
+// A primitive's kind, colour (0xRRGGBB) and layer; a drawing has few of them.
+struct SketchStyle {
+    drawing::Primitive::Kind kind = drawing::Primitive::Kind::Polyline;
+    int32_t rgb = 0;
+    int32_t layer = 0;
+};
+
 class DrawingScene {
 public:
     DrawingScene() = default;
@@ -95,6 +115,15 @@ public:
     // A ray's or an xline's box is the whole plane.
     const std::vector<WorldBox>& boxes() const { return boxes_; }
 
+    const std::vector<Sketch>& sketches() const { return sketches_; }
+    const std::vector<SketchStyle>& styles() const { return styles_; }
+    const drawing::Point2& sketchOrigin() const { return sketchOrigin_; }
+    double sketchError() const { return sketchError_; }
+    // The fills, in drawing order.
+    const std::vector<uint32_t>& fills() const { return fills_; }
+
+    // Whether `box` holds every bounded primitive.
+    bool holdsAll(const WorldBox& box) const;
     // Primitives whose box meets `box`, each once, in drawing order.
     std::vector<uint32_t> primitivesIn(const WorldBox& box) const;
 
@@ -107,6 +136,8 @@ public:
                                  const SnapQuery& query = {}) const;
 
 private:
+    // Boxes, sketches and fills for the next primitive.
+    void note(const drawing::Primitive& p);
     void buildIndex();
     template <class F>
     void visitPrimitives(const WorldBox& box, F&& visit) const;
@@ -119,6 +150,12 @@ private:
 
     drawing::Flattened flat_;
     std::vector<WorldBox> boxes_;
+    std::vector<Sketch> sketches_;
+    std::vector<SketchStyle> styles_;
+    std::vector<uint32_t> fills_;
+    drawing::Point2 sketchOrigin_;
+    double sketchError_ = 0;
+    std::unordered_map<uint64_t, uint32_t> styleOf_;  // layer, kind and colour to the index in styles_
     GridIndex primitiveIndex_;
     GridIndex snapIndex_;
     WorldBox bounds_;  // of every primitive's box, rays and xlines left out
