@@ -14,14 +14,16 @@ namespace setout {
 
 namespace {
 
-constexpr double kWidth = 1000, kHeight = 640;
-constexpr double kLeft = 80, kRight = 30, kTop = 235, kBottom = 55;
+// Drawn for a window a little over half its width: the texts are large.
+constexpr double kWidth = 1000, kHeight = 700;
+constexpr double kLeft = 90, kRight = 30, kTop = 275, kBottom = 70;
 // The labels stand upright in a band above the drawing, each tied to its
 // point by a thin line, so that points a few pixels apart keep readable
 // labels.
-constexpr double kLabelBase = 215;
-constexpr double kLabelSpacing = 15;
-constexpr double kLabelSize = 12;
+constexpr double kLabelBase = 255;
+constexpr double kLabelSpacing = 20;
+constexpr double kLabelSize = 16;
+constexpr double kTextSize = 16;
 
 using Point = std::pair<double, double>;  // signed offset, elevation
 
@@ -153,15 +155,15 @@ public:
         const double du = TickStep(u1_ - u0_, 10);
         for (double u = std::ceil(u0_ / du) * du; u <= u1_ + 1e-9; u += du) {
             Line(X(u), bottom, X(u), bottom + 5, "#555555");
-            Text(X(u), bottom + 20, Fixed(u, du < 1 ? 1 : 0), 12, "middle");
+            Text(X(u), bottom + 24, Fixed(u, du < 1 ? 1 : 0), kTextSize, "middle");
         }
-        Text((left + right) / 2, bottom + 42, "偏距 (m)", 13, "middle");
+        Text((left + right) / 2, bottom + 52, "偏距 (m)", kTextSize, "middle");
         const double dv = TickStep(v1_ - v0_, 6);
         for (double v = std::ceil(v0_ / dv) * dv; v <= v1_ + 1e-9; v += dv) {
             Line(left - 5, Y(v), left, Y(v), "#555555");
-            Text(left - 8, Y(v) + 4, Fixed(v, dv < 1 ? 1 : 0), 12, "end");
+            Text(left - 8, Y(v) + 5, Fixed(v, dv < 1 ? 1 : 0), kTextSize, "end");
         }
-        Text(left - 8, top - 8, "高程 (m)", 13, "end");
+        Text(left - 8, top - 10, "高程 (m)", kTextSize, "end");
     }
 
     // Upright labels in the band, moved apart where their points are
@@ -218,21 +220,21 @@ std::string SectionSvg(const CrossSection& section, double station, double groun
     const double padV = std::max(0.5 * (spanV - (v1 - v0)), 0.0) + spanV * 0.12;
     Picture svg(u0 - padU, u1 + padU, v0 - padV, v1 + padV);
 
-    svg.Text(kWidth / 2, 26, "路基横断面 " + ChainageText(station) + "  地面高程 " + Metres(ground), 18, "middle");
-    svg.Text(kLeft, 48, "标注：偏距 / 高程 (m)", 12);
+    svg.Text(kWidth / 2, 30, "路基横断面 " + ChainageText(station) + "  地面高程 " + Metres(ground), 22, "middle");
+    svg.Text(12, 58, "标注：偏距 / 高程 (m)", kTextSize);
     svg.Axes();
     const double top = kTop, bottom = kHeight - kBottom;
     svg.Line(svg.X(0), top, svg.X(0), bottom, "#888888", " stroke-dasharray=\"6 4\"");
-    svg.Text(svg.X(0) + 4, bottom - 6, "中线", 12);
+    svg.Text(svg.X(0) + 4, bottom - 6, "中线", kTextSize);
     svg.Line(kLeft, svg.Y(ground), kWidth - kRight, svg.Y(ground), "#8b5a2b",
              " class=\"ground\" stroke-dasharray=\"3 3\"");
-    svg.Text(kWidth - kRight - 4, svg.Y(ground) - 5, "地面", 12, "end", " fill=\"#8b5a2b\"");
+    svg.Text(kWidth - kRight - 4, svg.Y(ground) - 6, "地面", kTextSize, "end", " fill=\"#8b5a2b\"");
 
     std::vector<Label> labels;
     for (const BreakPoint& p : points)
         labels.push_back({svg.X(p.offset), svg.Y(p.elevation), Metres(p.offset) + " / " + Metres(p.elevation),
                           kSectionSurfaceColour, "label"});
-    double noteY = bottom - 26;
+    double noteY = bottom - 30;
     for (const SlopeLine& slope : slopes) {
         const std::string colour = slope.kind == SlopeKind::Fill ? kFillSlopeColour : kCutSlopeColour;
         svg.Path(slope.points, colour, 2, slope.kind == SlopeKind::Fill ? "fill-slope" : "cut-slope");
@@ -245,8 +247,8 @@ std::string SectionSvg(const CrossSection& section, double station, double groun
                               colour, "catch-label"});
         }
         if (!slope.failure.empty()) {
-            svg.Text(kLeft + 8, noteY, slope.failure, 13, "start", " class=\"note\" fill=\"#d62728\"");
-            noteY -= 18;
+            svg.Text(kLeft + 8, noteY, slope.failure, kTextSize, "start", " class=\"note\" fill=\"#d62728\"");
+            noteY -= 22;
         }
     }
     svg.Path(surface, kSectionSurfaceColour, 3, "surface");

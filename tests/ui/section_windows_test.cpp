@@ -74,8 +74,10 @@ protected:
 
 }  // namespace
 
-TEST_F(SectionWindowTest, OpensFromTheMainMenuWithTheSamples) {
+TEST_F(SectionWindowTest, OpensFromTheMainMenuWithTheSamplesAndTheirPicture) {
     ASSERT_TRUE(w.isVisible());
+    EXPECT_NE(w.PictureSvg().find("K0+150.000"), std::string::npos);
+    EXPECT_TRUE(w.SaveButton->isEnabled());
     EXPECT_EQ(w.windowTitle(), "路基横断面");
     const char* captions[] = {"路幅", "超高", "加宽", "边坡"};
     const TextGrid samples[] = {SampleTemplate(), SampleSuperelevation(), SampleWidening(), SampleSlopes()};
@@ -100,6 +102,7 @@ TEST_F(SectionWindowTest, ARefusedTableIsToldWithItsRowAndNothingIsDrawn) {
     };
     for (const Case& c : cases) {
         const TextGrid before = Table(c.table).grid();
+        const std::string picture = w.PictureSvg();
         Table(c.table).setCell(c.col, c.row, c.text);
         std::string refusal;
         try {
@@ -111,8 +114,7 @@ TEST_F(SectionWindowTest, ARefusedTableIsToldWithItsRowAndNothingIsDrawn) {
         messages.clear();
         w.DrawButton->click();
         EXPECT_EQ(messages.texts(), QStringList{QString::fromStdString(refusal)});
-        EXPECT_TRUE(w.PictureSvg().empty());
-        EXPECT_FALSE(w.SaveButton->isEnabled());
+        EXPECT_EQ(w.PictureSvg(), picture);
         // The same refusal stops the list and the slope stake.
         messages.clear();
         w.ListButton->click();
@@ -192,11 +194,12 @@ TEST_F(SectionWindowTest, BadFieldsAreToldAndDrawNothing) {
         c.field->setText(kept);
     }
     // A station off the alignment is the section's refusal.
+    const std::string picture = w.PictureSvg();
     w.StationEdit->setText("9999");
     messages.clear();
     w.DrawButton->click();
     ASSERT_EQ(messages.log.size(), 1u);
-    EXPECT_TRUE(w.PictureSvg().empty());
+    EXPECT_EQ(w.PictureSvg(), picture);
     EXPECT_TRUE(spreadsheets.recording->workbooks.empty());
 }
 

@@ -68,7 +68,9 @@ SectionWindow::SectionWindow(SetoutApp& app) : app_(app) {
     connect(SaveAction, &QAction::triggered, this, [this] { RunGuarded([this] { shownTab().files->Save(); }); });
     connect(CloseAction, &QAction::triggered, this, &QWidget::close);
     connect(StakeAction, &QAction::triggered, this, Guarded(this, &SectionWindow::StakeClick));
-    resize(1240, 560 + menuBar()->sizeHint().height());
+    resize(1400, 600 + menuBar()->sizeHint().height());
+    // The samples' section, so that the window opens with its picture.
+    RunGuarded([this] { DrawClick(); });
 }
 
 SectionWindow::~SectionWindow() = default;
