@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -15,13 +16,16 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "automation/outputs/section_output.h"
 #include "core/alignment/chainage.h"
+#include "core/alignment/numbers.h"
 #include "core/errors.h"
 #include "core/formats/grid_file.h"
 #include "core/formats/samples.h"
 #include "ui/alignment/Unit1.h"
+#include "ui/alignment/station_report_window.h"
 #include "ui/sections/section_window.h"
 #include "ui/sections/slope_stake_window.h"
 #include "ui/widgets/table_grid.h"
@@ -310,6 +314,63 @@ TEST_F(SectionWindowTest, TheSlopeStakeTellsAShotItCannotStake) {
     s.ComputeButton->click();
     EXPECT_EQ(messages.texts(), QStringList{QString::fromStdString(refusal)});
     EXPECT_TRUE(s.MoveEdit->text().isEmpty());
+}
+
+// The station report with the section's tables in use: the design surface
+// and the cut or fill of every point, and the points beyond the tolerance.
+TEST_F(SectionWindowTest, TheStationReportAddsTheCutAndFill) {
+    CrossSection& section = Expected();
+    struct Shot {
+        const char* name;
+        double station, offset, aboveSurface;
+    } shots[] = {{"CUT", 150, -5, 0.2}, {"FILL", 150, 3, -0.1}, {"OK", 120, 2, 0.01}};
+    std::string text;
+    for (const Shot& s : shots) {
+        auto [x, y] = section.PlanePoint(s.station, s.offset);
+        char line[160];
+        std::snprintf(line, sizeof line, "%s %.4f %.4f %.4f\n", s.name, x, y,
+                      section.Surface(s.station, s.offset).elevation + s.aboveSurface);
+        text += line;
+    }
+    text += "FAR 0 0 1\n";
+    const QString points = Path("points.txt");
+    std::ofstream(points.toStdString(), std::ios::binary) << text;
+    StationReportWindow* report = app.stationReport();
+    QTableWidget* results = report->Results;
+
+    report->Run(points);
+    EXPECT_TRUE(messages.log.empty()) << messages.texts().join("|");
+    ASSERT_EQ(results->rowCount(), 4);
+    ASSERT_EQ(results->columnCount(), 13);
+    EXPECT_EQ(results->horizontalHeaderItem(12)->text(), "填挖");
+    for (int row = 0; row < 3; ++row) {
+        const double x = std::stod(results->item(row, 1)->text().toStdString());
+        const double y = std::stod(results->item(row, 2)->text().toStdString());
+        const double z = std::stod(results->item(row, 3)->text().toStdString());
+        const CutFill c = section.Check(x, y, z);
+        EXPECT_EQ(results->item(row, 10)->text().toStdString(), MillimetreText(c.designElevation)) << row;
+        EXPECT_EQ(results->item(row, 12)->text().toStdString(), MillimetreText(c.cutFill)) << row;
+    }
+    EXPECT_TRUE(report->Summary->text().contains(
+        "；填挖限差0.05m：挖方超限1点（最大0.200），填方超限1点（最大0.100），限差内1点"))
+        << report->Summary->text();
+    report->Tolerance->setText("0.15");
+    EXPECT_TRUE(report->Summary->text().contains("；填挖限差0.15m：挖方超限1点（最大0.200），填方超限0点，限差内2点"))
+        << report->Summary->text();
+
+    // A refused table is told and the report is not made.
+    Table(SectionWindow::Slopes).setCell(2, 2, "3");
+    report->Run(points);
+    ASSERT_EQ(messages.log.size(), 1u);
+    EXPECT_TRUE(messages.texts().front().contains("边坡")) << messages.texts().front();
+
+    // Without a 路幅 table the report is the plain one.
+    messages.clear();
+    Table(SectionWindow::Template).clearTable();
+    report->Run(points);
+    EXPECT_TRUE(messages.log.empty()) << messages.texts().join("|");
+    EXPECT_EQ(results->columnCount(), 12);
+    EXPECT_FALSE(report->Summary->text().contains("填挖"));
 }
 
 }  // namespace setout::ui

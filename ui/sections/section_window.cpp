@@ -88,6 +88,14 @@ std::unique_ptr<SectionTables> SectionWindow::LoadSection() {
     }
 }
 
+bool SectionWindow::HasTemplate() const {
+    const TextGrid& templ = grid(Template)->table().grid();
+    for (int row = 1; row < templ.rowCount(); ++row)
+        for (int col = 0; col < templ.colCount(); ++col)
+            if (templ.cell(col, row).find_first_not_of(" \t") != std::string::npos) return true;
+    return false;
+}
+
 void SectionWindow::DrawClick() {
     double station = 0, ground = 0;
     try {

@@ -103,6 +103,8 @@ public:
     // a table that is refused is told in a message (its row and cell), and
     // nothing comes back.
     std::unique_ptr<SectionTables> LoadSection();
+    // True when the 路幅 table holds a row: the section is then in use.
+    bool HasTemplate() const;
     // The SVG text of the picture last drawn (empty before the first).
     const std::string& PictureSvg() const { return svg_; }
 
