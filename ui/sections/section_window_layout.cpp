@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -10,6 +11,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 #include "core/sections/section_tables.h"
 #include "ui/base/window_spreadsheet.h"
@@ -36,6 +40,17 @@ const TabKind kTabs[] = {
     {"边坡", "Slopes", SampleSlopes},
 };
 
+// Every column as wide as its heading ("左侧起点横坡(%)"), and at least as
+// wide as the other tables' columns.
+void FitHeadings(TableGrid* grid) {
+    const QFontMetrics metrics(grid->horizontalHeader()->font());
+    const TextGrid& table = grid->table().grid();
+    std::vector<int> widths;
+    for (int col = 0; col < table.colCount(); ++col)
+        widths.push_back(std::max(75, metrics.horizontalAdvance(QString::fromStdString(table.cell(col, 0))) + 18));
+    grid->setColumnWidths(widths);
+}
+
 }  // namespace
 
 void SectionWindow::CreateControls() {
@@ -54,6 +69,7 @@ void SectionWindow::CreateControls() {
         SectionTableTab& tab = tables[i];
         tab.grid = Named<TableGrid>(name + QStringLiteral("Grid"), kind.sample());
         tab.grid->setHeaderColor(kCaptionGradient);
+        FitHeadings(tab.grid);
         column->addWidget(tab.grid, 1);
         TableControls controls = AddTableControls(column,
                                                   {name + QStringLiteral("File"), name + QStringLiteral("Edit"),
