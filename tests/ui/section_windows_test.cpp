@@ -28,6 +28,7 @@
 #include "ui/alignment/station_report_window.h"
 #include "ui/sections/section_window.h"
 #include "ui/sections/slope_stake_window.h"
+#include "ui/widgets/table_file_commands.h"
 #include "ui/widgets/table_grid.h"
 #include "ui_test_support.h"
 
@@ -91,6 +92,34 @@ TEST_F(SectionWindowTest, OpensFromTheMainMenuWithTheSamplesAndTheirPicture) {
         EXPECT_EQ(Table(SectionWindow::Table(i)).grid(), samples[i]) << captions[i];
     }
     EXPECT_TRUE(messages.log.empty()) << messages.texts().join("|");
+}
+
+// 打开表格 and 保存表格 act on the tab shown, and on no other table.
+TEST_F(SectionWindowTest, TheFileCommandsActOnTheTabShown) {
+    w.Tabs->setCurrentIndex(SectionWindow::Slopes);
+    files.answer = Path("slopes.txt");
+    w.SaveAction->trigger();
+    EXPECT_EQ(w.tables[SectionWindow::Slopes].fileLabel->text(), TableFileCommands::FileLabelText(Path("slopes.txt")));
+    TextGrid saved = EmptySectionTable(kSlopeHeader, 1);
+    LoadGridFile(saved, Path("slopes.txt").toStdString());
+    EXPECT_EQ(saved.cell(1, 1), "填方");
+    EXPECT_EQ(saved.cell(3, 2), "1.75");
+
+    w.Tabs->setCurrentIndex(SectionWindow::Superelevation);
+    w.OpenAction->trigger();
+    EXPECT_EQ(Table(SectionWindow::Superelevation).grid().cell(0, 0), "侧别");
+    for (SectionWindow::Table other : {SectionWindow::Template, SectionWindow::Widening, SectionWindow::Slopes})
+        EXPECT_NE(Table(other).grid(), Table(SectionWindow::Superelevation).grid()) << other;
+    EXPECT_EQ(Table(SectionWindow::Slopes).grid(), SampleSlopes());
+
+    // A saved table opened again draws as before, its empty cells included.
+    Table(SectionWindow::Superelevation).setGrid(SampleSuperelevation());
+    const std::string picture = w.PictureSvg();
+    w.Tabs->setCurrentIndex(SectionWindow::Slopes);
+    w.OpenAction->trigger();
+    w.DrawButton->click();
+    EXPECT_TRUE(messages.log.empty()) << messages.texts().join("|");
+    EXPECT_EQ(w.PictureSvg(), picture);
 }
 
 TEST_F(SectionWindowTest, ARefusedTableIsToldWithItsRowAndNothingIsDrawn) {
