@@ -24,6 +24,7 @@
 #include "ui/cad/shiqu.h"
 #include "ui/profile/newshuqu.h"
 #include "ui/profile/shuquxian.h"
+#include "ui/sections/section_window.h"
 #include "ui/tools/Unit10.h"
 #include "ui/tools/Unit12.h"
 #include "ui/tools/Unit2.h"
@@ -93,6 +94,7 @@ void TForm1::ConnectHandlers() {
     connect(NLandXmlExport, &QAction::triggered, this, Guarded(this, &TForm1::LandXmlExportClick));
     connect(NIntersectionTable, &QAction::triggered, this, Guarded(this, &TForm1::IntersectionTableClick));
     connect(NStationReport, &QAction::triggered, this, Guarded(this, &TForm1::NStationReportClick));
+    connect(NSections, &QAction::triggered, this, Guarded(this, &TForm1::NSectionsClick));
 }
 
 void TForm1::FormCreate() {
@@ -216,6 +218,8 @@ void TForm1::N27Click() { ShowWindow(app_.suidao()); }
 void TForm1::N28Click() { ShowWindow(app_.form6()); }
 
 void TForm1::NStationReportClick() { app_.stationReport()->ChooseAndRun(); }
+
+void TForm1::NSectionsClick() { ShowWindow(app_.sectionWindow()); }
 
 bool TForm1::FormCloseQuery() {
     return AskYesNo(this, QStringLiteral("提示"), QStringLiteral("您确认退出程序吗，请别忘记保存数据!"));

@@ -122,6 +122,7 @@ public:
     QAction* NLandXmlExport;
     QAction* NIntersectionTable;
     QAction* NStationReport;  // 反算里程 → 批量反算里程(点文件)...
+    QAction* NSections;       // 工具 → 路基横断面 (before N29)
 
     void FormCreate();
     void CheckBox1Click();
@@ -157,6 +158,7 @@ public:
     void LandXmlExportClick();
     void IntersectionTableClick();
     void NStationReportClick();
+    void NSectionsClick();
     // The closing question; true lets the window close.
     bool FormCloseQuery();
 

@@ -14,6 +14,7 @@
 #include "ui/profile/newshuqu.h"
 #include "ui/profile/profile_picture_window.h"
 #include "ui/profile/shuquxian.h"
+#include "ui/sections/section_window.h"
 #include "ui/sheet/sheet_window.h"
 #include "ui/tools/Unit10.h"
 #include "ui/tools/Unit11.h"
@@ -62,6 +63,7 @@ SetoutApp::SetoutApp() {
     stationReport_ = std::make_unique<StationReportWindow>(*this);
     tunnelReport_ = std::make_unique<TunnelReportWindow>(*this);
     profilePicture_ = std::make_unique<ProfilePictureWindow>(*this);
+    sectionWindow_ = std::make_unique<SectionWindow>(*this);
 
     // Every other window belongs to the main window, so the window manager
     // keeps them above it, also once the main window stays on top; the boxes
@@ -74,7 +76,7 @@ SetoutApp::SetoutApp() {
         suidaofutu_.get(),    form6_.get(),     forR_.get(),          form7_.get(),
         form10_.get(),        form11_.get(),    form12_.get(),        intersectionTable_.get(),
         form8_.get(),         formshiqu_.get(), stationReport_.get(), tunnelReport_.get(),
-        profilePicture_.get()};
+        profilePicture_.get(), sectionWindow_.get()};
     // (The X window system keeps a window above another only for a window of
     // the dialog kind; the flags of each window are kept otherwise.)
     for (QWidget* window : owned)

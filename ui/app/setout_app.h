@@ -40,6 +40,7 @@ class WindowCad;
 class StationReportWindow;
 class TunnelReportWindow;
 class ProfilePictureWindow;
+class SectionWindow;
 
 class SetoutApp {
 public:
@@ -83,6 +84,7 @@ public:
     StationReportWindow* stationReport() const { return stationReport_.get(); }     // a point file's stations
     TunnelReportWindow* tunnelReport() const { return tunnelReport_.get(); }        // a point file's tunnel check
     ProfilePictureWindow* profilePicture() const { return profilePicture_.get(); }  // the profile's picture
+    SectionWindow* sectionWindow() const { return sectionWindow_.get(); }           // 路基横断面
 
     // The line-element table of the main window and the vertical-curve
     // table of the profile window.
@@ -123,6 +125,7 @@ private:
     std::unique_ptr<StationReportWindow> stationReport_;
     std::unique_ptr<TunnelReportWindow> tunnelReport_;
     std::unique_ptr<ProfilePictureWindow> profilePicture_;
+    std::unique_ptr<SectionWindow> sectionWindow_;
 };
 
 }  // namespace setout::ui
