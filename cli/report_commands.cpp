@@ -129,23 +129,6 @@ long PointCount(const std::string& text) {
     return count;
 }
 
-// The design surface at a found point, and Z minus it; nothing where the
-// section gives no elevation (beyond the roadway without Z, or without a
-// slope of the kind the point needs).
-void AddCutFill(StationOffsetRow& row, const CrossSection& section) {
-    const double offset = row.result.side == Side::Left ? -row.result.offset : row.result.offset;
-    row.designElevation.reset();
-    try {
-        if (row.point.z) {
-            CutFill c = section.CheckAt(row.result.station, offset, *row.point.z);
-            row.designElevation = c.designElevation;
-            row.cutFill = c.cutFill;
-        } else {
-            row.designElevation = section.Surface(row.result.station, offset).elevation;
-        }
-    } catch (const DataError&) {}
-}
-
 // Each point is printed, and written to --out, as soon as it is found:
 // neither the points nor the answers of a large file are held.
 Json RunReport(const ReportArgs& a) {

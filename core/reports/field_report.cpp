@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "core/inverse/inverse_search.h"
 #include "core/messages.h"
+#include "core/sections/cross_section.h"
 
 namespace setout {
 
@@ -56,6 +57,20 @@ std::vector<StationOffsetRow> StationOffsetReport(const TextGrid& alignment, con
         if (progress) progress(static_cast<int>(rows.size()));
     }
     return rows;
+}
+
+void AddCutFill(StationOffsetRow& row, const CrossSection& section) {
+    const double offset = row.result.side == Side::Left ? -row.result.offset : row.result.offset;
+    row.designElevation.reset();
+    try {
+        if (row.point.z) {
+            CutFill c = section.CheckAt(row.result.station, offset, *row.point.z);
+            row.designElevation = c.designElevation;
+            row.cutFill = c.cutFill;
+        } else {
+            row.designElevation = section.Surface(row.result.station, offset).elevation;
+        }
+    } catch (const DataError&) {}
 }
 
 void CountStationOffset(StationOffsetSummary& s, const StationOffsetRow& r) {

@@ -16,6 +16,7 @@
 
 namespace setout {
 
+class CrossSection;
 class InverseSearch;
 
 // Called after each point with the number of points done.
@@ -56,6 +57,12 @@ public:
 private:
     std::unique_ptr<InverseSearch> search_;
 };
+
+// With a cross-section: the design surface's elevation at a found point
+// (replacing the profile's in designElevation) and Z minus it; nothing where
+// the section gives no elevation (beyond the roadway without Z, or without a
+// slope of the kind the point needs).
+void AddCutFill(StationOffsetRow& row, const CrossSection& section);
 
 // Adds one row to a summary.
 void CountStationOffset(StationOffsetSummary& summary, const StationOffsetRow& row);
