@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "automation/outputs/svg_figures.h"
 #include "core/alignment/chainage.h"
 #include "core/alignment/element_table.h"
 #include "core/alignment/numbers.h"
@@ -16,26 +17,6 @@ namespace {
 
 constexpr double kWidth = 1000, kHeight = 640;
 constexpr double kLeft = 90, kRight = 30, kTop = 50, kBottom = 60;
-
-std::string Escape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-std::string Fixed(double v, int decimals) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    return buf;
-}
 
 // A generous estimate of a text's width in pixels, so that a label placed by
 // it stays clear of the edges whatever sans-serif font draws it: wide
@@ -59,16 +40,6 @@ double TextWidth(const std::string& text, double size) {
         }
     }
     return em * size;
-}
-
-// A step of 1, 2 or 5 × 10^k giving about `count` ticks over the span.
-double TickStep(double span, int count) {
-    if (!(span > 0)) return 1;
-    double raw = span / count;
-    double p = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 5.0})
-        if (m * p >= raw) return m * p;
-    return 10 * p;
 }
 
 // World coordinates (u across, v up) mapped into the plot area.
@@ -109,12 +80,12 @@ public:
     void Text(double x, double y, const std::string& text, double size, const std::string& anchor = "start",
               const std::string& extra = "") {
         out_ << "<text x=\"" << Fixed(x, 2) << "\" y=\"" << Fixed(y, 2) << "\" font-size=\"" << size
-             << "\" text-anchor=\"" << anchor << "\"" << extra << ">" << Escape(text) << "</text>\n";
+             << "\" text-anchor=\"" << anchor << "\"" << extra << ">" << XmlEscaped(text) << "</text>\n";
     }
     void Mark(double x, double y, const std::string& fill, const std::string& cls, const std::string& title) {
         out_ << "<circle class=\"" << cls << "\" cx=\"" << Fixed(x, 2) << "\" cy=\"" << Fixed(y, 2)
              << "\" r=\"4\" fill=\"" << fill << "\" stroke=\"black\" stroke-width=\"0.5\" data-label=\""
-             << Escape(title) << "\"/>\n";
+             << XmlEscaped(title) << "\"/>\n";
     }
     std::string Finish() {
         out_ << "</svg>\n";

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "automation/outputs/svg_figures.h"
 #include "core/alignment/chainage.h"
 #include "core/errors.h"
 
@@ -27,41 +28,11 @@ constexpr double kTextSize = 16;
 
 using Point = std::pair<double, double>;  // signed offset, elevation
 
-std::string Escape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-std::string Fixed(double v, int decimals) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    return buf;
-}
-
 // Metres to the millimetre, never "-0.000".
 std::string Metres(double v) {
     double r = std::round(v * 1000) / 1000;
     if (r == 0) r = 0;
     return Fixed(r, 3);
-}
-
-// A step of 1, 2 or 5 × 10^k giving about `count` ticks over the span.
-double TickStep(double span, int count) {
-    if (!(span > 0)) return 1;
-    double raw = span / count;
-    double p = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 5.0})
-        if (m * p >= raw) return m * p;
-    return 10 * p;
 }
 
 // One side slope from the roadway's edge to where it meets the ground.
@@ -141,7 +112,7 @@ public:
     void Text(double x, double y, const std::string& text, double size, const std::string& anchor = "start",
               const std::string& extra = "") {
         out_ << "<text x=\"" << Fixed(x, 2) << "\" y=\"" << Fixed(y, 2) << "\" font-size=\"" << size
-             << "\" text-anchor=\"" << anchor << "\"" << extra << ">" << Escape(text) << "</text>\n";
+             << "\" text-anchor=\"" << anchor << "\"" << extra << ">" << XmlEscaped(text) << "</text>\n";
     }
     void Mark(double u, double v, const std::string& fill, const std::string& cls) {
         out_ << "<circle class=\"" << cls << "\" cx=\"" << Fixed(X(u), 2) << "\" cy=\"" << Fixed(Y(v), 2)
