@@ -61,39 +61,18 @@ struct Frame {
     std::string Point(double u, double v) const { return Fixed(X(u), 2) + "," + Fixed(Y(v), 2); }
 };
 
-class Svg {
+class Svg : public SvgDocument {
 public:
-    Svg() {
-        out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-             << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\"" << kHeight
-             << "\" viewBox=\"0 0 " << kWidth << ' ' << kHeight << "\" font-family=\"sans-serif\">\n"
-             << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
-    }
+    Svg() : SvgDocument(kWidth, kHeight) {}
     void Path(const std::string& d, const std::string& stroke, double width, const std::string& cls) {
         out_ << "<path class=\"" << cls << "\" d=\"" << d << "\" fill=\"none\" stroke=\"" << stroke
              << "\" stroke-width=\"" << width << "\"/>\n";
-    }
-    void Line(double x1, double y1, double x2, double y2, const std::string& stroke, const std::string& extra = "") {
-        out_ << "<line x1=\"" << Fixed(x1, 2) << "\" y1=\"" << Fixed(y1, 2) << "\" x2=\"" << Fixed(x2, 2) << "\" y2=\""
-             << Fixed(y2, 2) << "\" stroke=\"" << stroke << "\"" << extra << "/>\n";
-    }
-    void Text(double x, double y, const std::string& text, double size, const std::string& anchor = "start",
-              const std::string& extra = "") {
-        out_ << "<text x=\"" << Fixed(x, 2) << "\" y=\"" << Fixed(y, 2) << "\" font-size=\"" << size
-             << "\" text-anchor=\"" << anchor << "\"" << extra << ">" << XmlEscaped(text) << "</text>\n";
     }
     void Mark(double x, double y, const std::string& fill, const std::string& cls, const std::string& title) {
         out_ << "<circle class=\"" << cls << "\" cx=\"" << Fixed(x, 2) << "\" cy=\"" << Fixed(y, 2)
              << "\" r=\"4\" fill=\"" << fill << "\" stroke=\"black\" stroke-width=\"0.5\" data-label=\""
              << XmlEscaped(title) << "\"/>\n";
     }
-    std::string Finish() {
-        out_ << "</svg>\n";
-        return out_.str();
-    }
-
-private:
-    std::ostringstream out_;
 };
 
 // Ticks and labels along both axes of the frame.

@@ -84,15 +84,12 @@ struct Label {
     std::string text, colour, cls;
 };
 
-class Picture {
+class Picture : public SvgDocument {
 public:
-    Picture(double u0, double u1, double v0, double v1) : u0_(u0), u1_(u1), v0_(v0), v1_(v1) {
+    Picture(double u0, double u1, double v0, double v1)
+        : SvgDocument(kWidth, kHeight), u0_(u0), u1_(u1), v0_(v0), v1_(v1) {
         sx_ = (kWidth - kLeft - kRight) / (u1_ - u0_);
         sy_ = (kHeight - kTop - kBottom) / (v1_ - v0_);
-        out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-             << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\"" << kHeight
-             << "\" viewBox=\"0 0 " << kWidth << ' ' << kHeight << "\" font-family=\"sans-serif\">\n"
-             << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
     }
     double X(double u) const { return kLeft + (u - u0_) * sx_; }
     double Y(double v) const { return kTop + (v1_ - v) * sy_; }
@@ -104,15 +101,6 @@ public:
         for (size_t i = 0; i < points.size(); ++i)
             out_ << (i ? " L" : "M") << Fixed(X(points[i].first), 2) << ',' << Fixed(Y(points[i].second), 2);
         out_ << "\" fill=\"none\" stroke=\"" << stroke << "\" stroke-width=\"" << width << "\"" << extra << "/>\n";
-    }
-    void Line(double x1, double y1, double x2, double y2, const std::string& stroke, const std::string& extra = "") {
-        out_ << "<line x1=\"" << Fixed(x1, 2) << "\" y1=\"" << Fixed(y1, 2) << "\" x2=\"" << Fixed(x2, 2) << "\" y2=\""
-             << Fixed(y2, 2) << "\" stroke=\"" << stroke << "\"" << extra << "/>\n";
-    }
-    void Text(double x, double y, const std::string& text, double size, const std::string& anchor = "start",
-              const std::string& extra = "") {
-        out_ << "<text x=\"" << Fixed(x, 2) << "\" y=\"" << Fixed(y, 2) << "\" font-size=\"" << size
-             << "\" text-anchor=\"" << anchor << "\"" << extra << ">" << XmlEscaped(text) << "</text>\n";
     }
     void Mark(double u, double v, const std::string& fill, const std::string& cls) {
         out_ << "<circle class=\"" << cls << "\" cx=\"" << Fixed(X(u), 2) << "\" cy=\"" << Fixed(Y(v), 2)
@@ -157,14 +145,8 @@ public:
         }
     }
 
-    std::string Finish() {
-        out_ << "</svg>\n";
-        return out_.str();
-    }
-
 private:
     double u0_, u1_, v0_, v1_, sx_, sy_;
-    std::ostringstream out_;
 };
 
 }  // namespace
