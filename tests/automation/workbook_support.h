@@ -6,12 +6,24 @@
 #include <zip.h>
 
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 namespace setout::test {
+
+// Letters that do not repeat, so that deflate cannot shrink them: the text
+// of a cell that fills a file quickly. `seed` goes on from call to call.
+inline std::string IncompressibleText(uint32_t& seed, int length) {
+    std::string text;
+    for (int i = 0; i < length; ++i) {
+        seed = seed * 1103515245 + 12345;
+        text += static_cast<char>('A' + (seed >> 16) % 26 + ((seed >> 24) & 1) * 32);
+    }
+    return text;
+}
 
 inline std::string ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

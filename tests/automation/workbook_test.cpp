@@ -284,14 +284,7 @@ TEST(WorkbookFiles, AFullDiskKeepsTheOldFileAndLeavesNoTemporary) {
         uint32_t seed = 12345;
         Spreadsheet sheet([&] { return OpenWorkbookFile(file.string()); });
         sheet.AttachSpreadsheet();
-        for (int row = 1; row <= 180; ++row) {
-            std::string text;
-            for (int i = 0; i < 2000; ++i) {
-                seed = seed * 1103515245 + 12345;
-                text += static_cast<char>('A' + (seed >> 16) % 26 + ((seed >> 24) & 1) * 32);
-            }
-            sheet.WriteCell(row, 1, text);
-        }
+        for (int row = 1; row <= 180; ++row) sheet.WriteCell(row, 1, test::IncompressibleText(seed, 2000));
         try {
             FileSizeLimit limit(200 * 1024);
             sheet.Close();

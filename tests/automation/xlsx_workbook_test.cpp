@@ -136,14 +136,7 @@ TEST(XlsxWorkbook, AFailureWhilePackingReachesTheCaller) {
             test::FileSizeLimit limit(64 * 1024);
             // Letters that do not repeat: their pieces do not shrink below the limit.
             uint32_t seed = 12345;
-            for (int row = 1; row <= 300; ++row) {
-                std::string text;
-                for (int i = 0; i < 2000; ++i) {
-                    seed = seed * 1103515245 + 12345;
-                    text += static_cast<char>('A' + (seed >> 16) % 26 + ((seed >> 24) & 1) * 32);
-                }
-                sheet.WriteCell(row, 1, text);
-            }
+            for (int row = 1; row <= 300; ++row) sheet.WriteCell(row, 1, test::IncompressibleText(seed, 2000));
             try {
                 sheet.Close();
                 ADD_FAILURE() << "the write went through";
