@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "automation/cad/cad_operations.h"
 #include "automation/outputs/section_output.h"
 #include "core/alignment/chainage.h"
 #include "core/alignment/numbers.h"
@@ -317,6 +318,33 @@ TEST_F(SectionWindowTest, TheSlopeStakeAnswersAsTheSection) {
         EXPECT_NE(s.PictureSvg().find((fill ? "坡脚 " : "坡口 ") + Mm(e.catchOffset)), std::string::npos);
     }
     EXPECT_TRUE(outward && inward);
+}
+
+TEST_F(SectionWindowTest, TheShotIsPickedInTheDrawing) {
+    RecordingCad cad;
+    cad.drawing.emplace();
+    app.InstallCad(&cad);
+    w.StakeAction->trigger();
+    SlopeStakeWindow& s = *w.stakeWindow();
+    auto [px, py] = Expected().PlanePoint(60, -15);
+    cad.picks.push_back(CadPoint{px, py, 0});
+    s.PickButton->click();
+    EXPECT_EQ(s.XEdit->text().toStdString(), Mm(px));
+    EXPECT_EQ(s.YEdit->text().toStdString(), Mm(py));
+    EXPECT_TRUE(s.ChainageEdit->text().isEmpty());
+    EXPECT_TRUE(s.PickButton->isEnabled());
+    s.HEdit->setText("275");
+    QTest::keyClick(s.HEdit, Qt::Key_Return);
+    EXPECT_EQ(s.ChainageEdit->text(), "K0+060.000");
+
+    // A pick given up (Esc) keeps the typed shot and says where to pick.
+    cad.picks.push_back(std::nullopt);
+    messages.clear();
+    s.PickButton->click();
+    EXPECT_EQ(s.XEdit->text().toStdString(), Mm(px));
+    ASSERT_EQ(messages.log.size(), 1u);
+    EXPECT_EQ(messages.log[0].text, "拾取实测点失败\n请在图形窗口中打开DXF图形");
+    app.InstallCad(nullptr);
 }
 
 TEST_F(SectionWindowTest, TheSlopeStakeTellsAShotItCannotStake) {

@@ -69,6 +69,7 @@ class SectionWindow : public QMainWindow {
 
 public:
     explicit SectionWindow(SetoutApp& app);
+    SetoutApp& app() { return app_; }
     ~SectionWindow() override;
 
     enum Table { Template, Superelevation, Widening, Slopes };

@@ -13,10 +13,12 @@
 #include "core/alignment/chainage.h"
 #include "core/errors.h"
 #include "core/messages.h"
+#include "ui/base/command_lock.h"
 #include "ui/base/fields.h"
 #include "ui/base/guard.h"
 #include "ui/base/message_boxes.h"
 #include "ui/base/qt_text.h"
+#include "ui/cad/window_cad.h"
 #include "ui/sections/section_window.h"
 #include "ui/widgets/svg_picture.h"
 #include "ui/widgets/widget_style.h"
@@ -54,7 +56,11 @@ SlopeStakeWindow::SlopeStakeWindow(SectionWindow& sections) : sections_(sections
     YEdit = AddFieldRow(shotGrid, "YEdit", QStringLiteral("Y"), QStringLiteral("598031.217"));
     HEdit = AddFieldRow(shotGrid, "HEdit", QStringLiteral("H"), QStringLiteral("275"));
     ComputeButton = Named<QPushButton>("ComputeButton", QStringLiteral("计算"));
-    shotGrid->addWidget(ComputeButton, shotGrid->rowCount(), 1);
+    PickButton = Named<QPushButton>("PickButton", QStringLiteral("图形拾取XY"));
+    PickButton->setToolTip(QStringLiteral("在图形窗口中拾取实测点的X、Y，再输入H"));
+    const int buttons = shotGrid->rowCount();
+    shotGrid->addWidget(PickButton, buttons, 0, 1, 2);
+    shotGrid->addWidget(ComputeButton, buttons + 1, 1);
 
     auto* results = Named<QGroupBox>("ResultBox", QStringLiteral("放样结果"));
     auto* resultGrid = new QGridLayout(results);
@@ -87,7 +93,22 @@ SlopeStakeWindow::SlopeStakeWindow(SectionWindow& sections) : sections_(sections
     connect(ComputeButton, &QPushButton::clicked, this, Guarded(this, &SlopeStakeWindow::ComputeClick));
     for (QLineEdit* field : {XEdit, YEdit, HEdit}) ClickOnEnter(field, ComputeButton);
     connect(SaveButton, &QPushButton::clicked, this, Guarded(this, &SlopeStakeWindow::SaveClick));
+    connect(PickButton, &QPushButton::clicked, this, Guarded(this, &SlopeStakeWindow::PickClick));
     resize(940, 420);
+}
+
+void SlopeStakeWindow::PickClick() {
+    CommandLock waiting({PickButton});
+    const PickedPoint p = PickForWindow(sections_.app(), "请你拾取实测地面点:");
+    if (!p.ok) {
+        ShowMessage(PickFailedMessage("拾取实测点失败"), this);
+        return;
+    }
+    XEdit->setText(Millimetres(p.x));
+    YEdit->setText(Millimetres(p.y));
+    ClearResults();
+    HEdit->setFocus();
+    HEdit->selectAll();
 }
 
 void SlopeStakeWindow::ClearResults() {

@@ -25,6 +25,7 @@ public:
     QLineEdit* YEdit;
     QLineEdit* HEdit;
     QPushButton* ComputeButton;  // "计算"; Enter in a field too
+    QPushButton* PickButton;     // "图形拾取XY": X and Y picked in the drawing window
 
     QLineEdit* ChainageEdit;       // 里程
     QLineEdit* OffsetEdit;         // 偏距, signed
@@ -40,6 +41,7 @@ public:
     const std::string& PictureSvg() const { return svg_; }
 
     void ComputeClick();
+    void PickClick();
     void SaveClick();
 
 private:
