@@ -23,6 +23,8 @@
 #include "ui/cad/shiqu.h"
 #include "ui/profile/newshuqu.h"
 #include "ui/profile/shuquxian.h"
+#include "ui/sections/section_window.h"
+#include "ui/sections/slope_stake_window.h"
 #include "ui/sheet/sheet_window.h"
 #include "ui/tools/Unit10.h"
 #include "ui/tools/Unit11.h"
@@ -86,6 +88,10 @@ int main(int argc, char** argv) {
     setout::ui::SetoutApp app;
     app.Start();
     ShowIntersectionExample(*app.intersectionTable());
+    // The slope stake of the window's sample shot, its picture drawn.
+    app.sectionWindow()->StakeAction->trigger();
+    setout::ui::SlopeStakeWindow* stake = app.sectionWindow()->stakeWindow();
+    stake->ComputeClick();
     const std::pair<const char*, QWidget*> windows[] = {{"TForm1", app.form1()},
                                                         {"TForm5", app.form5()},
                                                         {"TForm2", app.form2()},
@@ -109,7 +115,9 @@ int main(int argc, char** argv) {
                                                         {"DrawingWindow", app.drawingWindow()},
                                                         {"StationReport", app.stationReport()},
                                                         {"TunnelReport", app.tunnelReport()},
-                                                        {"ProfilePicture", app.profilePicture()}};
+                                                        {"ProfilePicture", app.profilePicture()},
+                                                        {"SectionWindow", app.sectionWindow()},
+                                                        {"SlopeStakeWindow", stake}};
     // The sheet window with a few stake-out coordinates, the third selected.
     QTemporaryDir sheetFolder;
     QFile points(sheetFolder.filePath(QStringLiteral("points.csv")));
