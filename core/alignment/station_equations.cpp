@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/alignment/alignment.h"
 #include "core/alignment/chainage.h"
 #include "core/alignment/numbers.h"
+#include "core/alignment/profile.h"
 #include "core/errors.h"
 
 namespace setout {
@@ -77,9 +79,9 @@ std::string StationEquations::Text(double measure) const {
     return ChainageText(Design(measure));
 }
 
-StationPlace StationEquations::Measure(double station, std::optional<int> occurrence) const {
-    // Every place along the line whose design stations hold this one: the
-    // stretch before equation 0, between each two, and after the last.
+std::vector<double> StationEquations::Places(double station) const {
+    // The stretch before the first equation, between each two, and after
+    // the last: each holds the design stations from its start to its end.
     std::vector<double> places;
     for (size_t k = 0; k <= equations_.size(); ++k) {
         const double from = k == 0 ? -INFINITY : equations_[k - 1].ahead;
@@ -97,10 +99,51 @@ StationPlace StationEquations::Measure(double station, std::optional<int> occurr
                 throw DataError(ChainageText(e.back) + "～" + ChainageText(e.ahead) + "为短链，该桩号不存在");
         throw DataError(ChainageText(station) + "不存在");
     }
+    return places;
+}
+
+StationPlace StationEquations::Measure(double station, std::optional<int> occurrence) const {
+    const std::vector<double> places = Places(station);
     if (places.size() == 1) return {places[0], 0};
     if (!occurrence) throw AmbiguousStation(station, places[0], places[1]);
     const int which = std::clamp(*occurrence, 1, 2);
     return {places[static_cast<size_t>(which - 1)], which};
+}
+
+double StationEquations::MeasureAfter(double station, double from) const {
+    for (double m : Places(station))
+        if (m >= from) return m;
+    throw DataError(ChainageText(station) + "应在" + Text(from) + "之后");
+}
+
+namespace {
+
+// Rewrites the station cells of the rows in order: each at or after the
+// place the one before it was read at.
+TextGrid InMeasures(const TextGrid& grid, const StationEquations& equations, int rows,
+                    const std::vector<int>& columns) {
+    TextGrid out = grid;
+    if (equations.empty()) return out;
+    double from = -INFINITY;
+    for (int r = 1; r <= rows; ++r)
+        for (int c : columns) {
+            const std::string& text = grid.cell(c, r);
+            std::optional<double> station = TryParseStation(text);
+            if (!station) throw ConversionError(text);
+            from = equations.MeasureAfter(*station, from);
+            out.setCell(c, r, NumberText(from));
+        }
+    return out;
+}
+
+}  // namespace
+
+TextGrid ElementTableInMeasures(const TextGrid& grid, const StationEquations& equations) {
+    return InMeasures(grid, equations, CountElementRows(grid), {1, 2});
+}
+
+TextGrid ProfileTableInMeasures(const TextGrid& grid, const StationEquations& equations) {
+    return InMeasures(grid, equations, CountProfileRows(grid), {4});
 }
 
 std::string EquationKindText(const StationEquation& e) {

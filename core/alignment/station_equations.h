@@ -59,6 +59,11 @@ public:
     // station raises AmbiguousStation. A station in a short chain's gap
     // raises DataError ("K1+080～K1+100为短链，该桩号不存在").
     StationPlace Measure(double station, std::optional<int> occurrence = std::nullopt) const;
+    // The first place of a design station at or after the measure `from`:
+    // how a table's stations are read in order along the line (a row's
+    // start after the previous row's end). DataError in a short chain's gap
+    // or with no place at or after `from`.
+    double MeasureAfter(double station, double from) const;
     // The design station of a measure; at an equation, the station ahead.
     double Design(double measure) const;
     // Inside a long chain's repeated range: 1 or 2; 0 elsewhere.
@@ -70,11 +75,25 @@ public:
     const StationEquation* At(double measure) const;
 
 private:
+    // Every measure that the design station names, in order.
+    std::vector<double> Places(double station) const;
     // The index of the last equation at or before the measure; -1 before
     // the first. A binary search: a list asks once per station.
     int Before(double measure) const;
     std::vector<StationEquation> equations_;
 };
+
+// A line-element table whose station cells (起点桩号, 终点桩号) are design
+// stations, written in measures: every row read in order along the line,
+// each start at or after the previous row's end and each end at or after
+// its start. The computations of the alignment then run on it unchanged.
+// Rows beyond the counted ones are kept as they are. Raises DataError for
+// a station that names no place there, and ConversionError for a station
+// cell that does not parse.
+TextGrid ElementTableInMeasures(const TextGrid& grid, const StationEquations& equations);
+
+// The vertical-curve table's grade-change stations (变坡点里程) the same way.
+TextGrid ProfileTableInMeasures(const TextGrid& grid, const StationEquations& equations);
 
 // "长链20m" or "短链12.5m": the kind and amount of an equation.
 std::string EquationKindText(const StationEquation& equation);

@@ -6,9 +6,13 @@
 
 #include <cmath>
 
+#include "core/alignment/alignment.h"
 #include "core/alignment/chainage.h"
+#include "core/alignment/numbers.h"
+#include "core/alignment/profile.h"
 #include "core/alignment/station_equations.h"
 #include "core/errors.h"
+#include "core/formats/samples.h"
 
 using namespace setout;
 
@@ -110,4 +114,41 @@ TEST(StationEquations, TableRefusals) {
             EXPECT_STREQ(e.what(), c.error);
         }
     }
+}
+
+TEST(StationEquations, TablesInDesignStationsReadAsTheRoadInMeasures) {
+    // The sample road, its stations written as a designer would with a long
+    // chain inside the arc (K0+150=K0+140) and a short chain inside the
+    // last transition (K0+240=K0+255): read in measures, it is the sample
+    // road again, so every computation at a design station is the same as
+    // at its measure on the road without equations.
+    const StationEquations equations(Table({{"K0+150", "K0+140"}, {"K0+240", "K0+255"}}));
+    const TextGrid road = SampleAlignment(), profile = SampleProfile();
+    TextGrid design = road, designProfile = profile;
+    for (int r = 1; r <= CountElementRows(road); ++r)
+        for (int c : {1, 2}) design.setCell(c, r, NumberText(equations.Design(ParseNumber(road.cell(c, r)))));
+    for (int r = 1; r <= CountProfileRows(profile); ++r)
+        designProfile.setCell(4, r, NumberText(equations.Design(ParseNumber(profile.cell(4, r)))));
+    EXPECT_EQ(design.cell(2, 3), "193.755");  // the arc ends after the long chain
+    EXPECT_EQ(design.cell(2, 5), "362.14");
+    EXPECT_EQ(ElementTableInMeasures(design, equations), road);
+    EXPECT_EQ(ProfileTableInMeasures(designProfile, equations), profile);
+    const TextGrid measures = ElementTableInMeasures(design, equations);
+    for (double station : {100.0, 145.0, 150.0, 230.0, 300.0}) {
+        const double m = equations.Measure(station, 2).measure;
+        EXPECT_EQ(PointAtStation(measures, m)->x, PointAtStation(road, m)->x) << station;
+    }
+    EXPECT_EQ(ElementTableInMeasures(road, StationEquations()), road);
+
+    // A row starting inside the long chain's repeated range starts after the
+    // previous row's end: K0+145 once the line has passed K0+150 is the
+    // second K0+145.
+    TextGrid twoRows = EmptyElementTable(2);
+    twoRows.setRow(1, {"1", "0", "150", "0", "0", "0", "无", "0", "0"});
+    twoRows.setRow(2, {"2", "145", "200", "0", "150", "0", "无", "0", "0"});
+    const TextGrid read = ElementTableInMeasures(twoRows, equations);
+    EXPECT_EQ(read.cell(1, 2), "155");
+    EXPECT_EQ(read.cell(2, 2), "210");
+    twoRows.setCell(2, 2, "K0+245");
+    EXPECT_THROW(ElementTableInMeasures(twoRows, equations), DataError);
 }
