@@ -342,7 +342,7 @@ double InverseSearch::Search(double x, double y) {
         if (line && line->Bound(x, y) > upper) continue;
         if (detail::SearchBound(rows, r, x, y) > upper) continue;
         detail::RowOutcome& o = ix.outcome[static_cast<size_t>(r)];
-        const std::optional<detail::TransitionSteps>& steps = ix.steps[static_cast<size_t>(r)];
+        std::optional<detail::TransitionSteps>& steps = ix.steps[static_cast<size_t>(r)];
         const detail::FastOutcome fast =
             steps ? detail::FastTransition(rows, r, x, y, *steps, upper) : detail::FastOutcome{};
         if (fast.kind == detail::FastOutcome::CannotWin) continue;

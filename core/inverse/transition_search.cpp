@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numbers>
 
 #include "core/errors.h"
@@ -50,6 +51,11 @@ constexpr int kLowestDegree = 3, kHighestDegree = 8;
 // by which a level's difference must clear the settle tolerance.
 constexpr double kInterpolation = 1e-10;
 constexpr double kLevelMargin = 1e-9;
+// The most levels a stretch's stations may settle at.
+constexpr int kLevelsHeld = 3;
+// Where a stretch's model is checked against PointAtStation, between the
+// nodes (u in [−1, 1]).
+constexpr double kChecks[] = {-0.5, 0.5};
 
 // The stations a pass reaches from t: steps added as a running sum, the
 // last one clipped to `end`.
@@ -158,7 +164,7 @@ public:
             lowest_ = std::min(lowest_, sums[j].count);
             highest_ = std::max(highest_, sums[j].count);
         }
-        if (highest_ - lowest_ > 2) return false;
+        if (highest_ - lowest_ >= kLevelsHeld) return false;
         const double length = e.endStation - e.startStation;
         for (size_t j = 0; j < nodes.size(); ++j)
             for (int l = sums[j].count + 1; l <= highest_; ++l) {
@@ -175,26 +181,23 @@ public:
         auto sum = [](const LevelSums& s, int l) {
             return l == 0 ? std::complex<double>{} : s.sum[static_cast<size_t>(l - 1)];
         };
+        // Every station of the stretch settles at a level between the
+        // lowest and the highest the nodes settle at: the levels below keep
+        // a component beyond the tolerance, and the highest keeps both within.
         for (int l = 1; l <= highest_; ++l) {
-            const size_t i = static_cast<size_t>(l);
-            diffX_[i] = fit([&](const LevelSums& s) { return (sum(s, l) - sum(s, l - 1)).real(); });
-            diffY_[i] = fit([&](const LevelSums& s) { return (sum(s, l) - sum(s, l - 1)).imag(); });
+            const Poly dx = fit([&](const LevelSums& s) { return (sum(s, l) - sum(s, l - 1)).real(); });
+            const Poly dy = fit([&](const LevelSums& s) { return (sum(s, l) - sum(s, l - 1)).imag(); });
+            if (l < lowest_ && !(std::max(dx.Least(), dy.Least()) > kIntegrationSettle + kLevelMargin)) return false;
+            if (l == highest_ &&
+                !(dx.Most() < kIntegrationSettle - kLevelMargin && dy.Most() < kIntegrationSettle - kLevelMargin))
+                return false;
             if (l >= lowest_) {
+                const size_t i = Held(l);
+                diffX_[i] = dx, diffY_[i] = dy;
                 sumX_[i] = fit([&](const LevelSums& s) { return sum(s, l).real(); });
                 sumY_[i] = fit([&](const LevelSums& s) { return sum(s, l).imag(); });
             }
         }
-        // Every station of the stretch settles at a level between the
-        // lowest and the highest the nodes settle at: the levels below keep
-        // a component beyond the tolerance, and the highest keeps both within.
-        for (int l = 1; l < lowest_; ++l) {
-            const size_t i = static_cast<size_t>(l);
-            if (!(std::max(diffX_[i].Least(), diffY_[i].Least()) > kIntegrationSettle + kLevelMargin)) return false;
-        }
-        const size_t top = static_cast<size_t>(highest_);
-        if (!(diffX_[top].Most() < kIntegrationSettle - kLevelMargin &&
-              diffY_[top].Most() < kIntegrationSettle - kLevelMargin))
-            return false;
 
         // The points' rounding: the last bits of the coordinates (both the
         // model's and PointAtStation's are the start plus a sum), the sums'
@@ -202,18 +205,22 @@ public:
         // amplification of the sums' round-off.
         tolerance_ = 1e-9 + 1e-12 * length +
                      4 * std::numeric_limits<double>::epsilon() * (std::fabs(e.startX) + std::fabs(e.startY));
-        // One more station, between the nodes.
-        const double t = At(0.5);
-        if (rows.Owner(t, r) != r) return false;
-        LevelSums check;
-        const StationPoint p = PointOnElement(e, t, &check);
-        if (check.count < lowest_ || check.count > highest_) return false;
-        double mx = 0, my = 0;
-        Point(Unit(t), check.count, mx, my);
-        return std::fabs(mx - p.x) <= tolerance_ / 4 && std::fabs(my - p.y) <= tolerance_ / 4;
+        // Stations between the nodes must come out within a quarter of it.
+        for (double u : kChecks) {
+            const double t = At(u);
+            if (rows.Owner(t, r) != r) return false;
+            LevelSums check;
+            const StationPoint p = PointOnElement(e, t, &check);
+            if (check.count < lowest_ || check.count > highest_) return false;
+            double mx = 0, my = 0;
+            Point(Unit(t), check.count, mx, my);
+            if (!(std::fabs(mx - p.x) <= tolerance_ / 4 && std::fabs(my - p.y) <= tolerance_ / 4)) return false;
+        }
+        return true;
     }
 
     bool Covers(double t) const { return t >= a_ && t <= b_; }
+    bool Meets(double a, double b) const { return a_ <= b && a <= b_; }
 
     // The modelled distances from pt of the point at t over the levels it
     // may settle at; with `narrow`, of the one level its differences tell
@@ -242,17 +249,21 @@ private:
     double At(double u) const { return std::clamp(centre_ + half_ * u, a_, b_); }
     double Unit(double t) const { return (t - centre_) / half_; }
 
+    // Where level l's polynomials are held: only the levels the stretch
+    // settles at are.
+    size_t Held(int l) const { return static_cast<size_t>(l - lowest_); }
+
     void Point(double u, int level, double& x, double& y) const {
-        x = originX_ + sumX_[static_cast<size_t>(level)](u);
-        y = originY_ + sumY_[static_cast<size_t>(level)](u);
+        x = originX_ + sumX_[Held(level)](u);
+        y = originY_ + sumY_[Held(level)](u);
     }
 
     // The level the integration settles at, at u; 0 when a difference lies
     // too near the tolerance to tell.
     int Level(double u) const {
         for (int l = lowest_; l < highest_; ++l) {
-            const double dx = std::fabs(diffX_[static_cast<size_t>(l)](u));
-            const double dy = std::fabs(diffY_[static_cast<size_t>(l)](u));
+            const double dx = std::fabs(diffX_[Held(l)](u));
+            const double dy = std::fabs(diffY_[Held(l)](u));
             if (dx < kIntegrationSettle - kLevelMargin && dy < kIntegrationSettle - kLevelMargin) return l;
             if (!(dx > kIntegrationSettle + kLevelMargin || dy > kIntegrationSettle + kLevelMargin)) return 0;
         }
@@ -280,70 +291,100 @@ private:
     double originX_ = 0, originY_ = 0;
     double tolerance_ = 0;
     int lowest_ = 0, highest_ = 0;
-    std::array<Poly, LevelSums::kMost + 1> sumX_, sumY_, diffX_, diffY_;  // by level
+    std::array<Poly, kLevelsHeld> sumX_, sumY_, diffX_, diffY_;  // levels lowest_ to highest_
 };
 
-// The stretch models of the fine passes: the whole stretch, or where it
-// cannot be modelled as one, its halves and quarters that can. Near the
-// row's start, where the level the integration settles at grows quickly
-// with the distance, the stretch is first cut at distances growing
-// fourfold; the start itself is left to exact evaluation.
-class Model {
+}  // namespace
+
+// The models of one row's points, fitted when a point first needs them and
+// kept for the points after it: the row is cut into stretches of about
+// kStretch metres, each modelled as a whole or, where it cannot be, as the
+// halves, quarters and eighths that can. Near the row's start, where the
+// level the integration settles at grows quickly with the distance, the
+// stretches grow fourfold from a centimetre; the start itself is left to
+// exact evaluation.
+class TransitionModels {
 public:
-    void Fit(ElementRows& rows, int r, double a, double b) {
-        const double ss = rows.row(r).startStation;
-        a = std::max(a, ss + kStartGap);
-        for (double cut = ss + kFirstCut; cut < ss + kLastCut; cut = ss + 4 * (cut - ss)) {
-            if (cut <= a) continue;
-            if (cut >= b) break;
-            Fit(rows, r, a, cut, 0);
-            a = cut;
-        }
-        Fit(rows, r, a, b, 0);
+    TransitionModels(double ss, double se) {
+        if (!(se - ss > kStartGap)) return;
+        cuts_.push_back(ss + kStartGap);
+        for (double cut = ss + kFirstCut; cut < ss + kStretch && cut < se; cut = ss + 4 * (cut - ss))
+            cuts_.push_back(cut);
+        const double from = cuts_.back();
+        const double count = std::max(1.0, std::ceil((se - from) / kStretch));
+        for (double i = 1; i <= count; ++i) cuts_.push_back(i == count ? se : from + (se - from) * i / count);
+        models_.resize(cuts_.size() - 1);
+        fitted_.assign(cuts_.size() - 1, false);
     }
+
+    // Fits the stretches that meet [a, b] and are not fitted yet; false when
+    // no model covers any part of [a, b].
+    bool Prepare(ElementRows& rows, int r, double a, double b) {
+        bool any = false;
+        for (size_t i = First(a); i < models_.size() && cuts_[i] <= b; ++i) {
+            if (!fitted_[i]) {
+                Fit(rows, r, cuts_[i], cuts_[i + 1], 0, models_[i]);
+                fitted_[i] = true;
+            }
+            for (const StretchModel& m : models_[i]) any = any || m.Meets(a, b);
+        }
+        return any;
+    }
+
     const StretchModel* Covering(double t) const {
-        for (const StretchModel& m : pieces_)
-            if (m.Covers(t)) return &m;
+        const size_t i = First(t);
+        for (size_t k = i; k <= i + 1 && k < models_.size(); ++k)
+            for (const StretchModel& m : models_[k])
+                if (m.Covers(t)) return &m;
         return nullptr;
     }
-    bool empty() const { return pieces_.empty(); }
 
 private:
-    static constexpr int kSplits = 2;
-    static constexpr size_t kMostPieces = 16;
-    static constexpr double kStartGap = 5e-4, kFirstCut = 0.01, kLastCut = 1;
+    static constexpr int kSplits = 3;
+    static constexpr double kStretch = 6, kStartGap = 5e-4, kFirstCut = 0.01;
 
-    void Fit(ElementRows& rows, int r, double a, double b, int depth) {
-        // Fitted in place: a model holds every level's polynomials.
-        if (pieces_.capacity() == 0) pieces_.reserve(kMostPieces);
-        pieces_.emplace_back();
+    // The first stretch that may hold t (the one before it when t is a cut).
+    size_t First(double t) const {
+        const auto after = std::upper_bound(cuts_.begin(), cuts_.end(), t);
+        const size_t i = static_cast<size_t>(after - cuts_.begin());
+        return i >= 2 ? i - 2 : 0;
+    }
+
+    static void Fit(ElementRows& rows, int r, double a, double b, int depth, std::vector<StretchModel>& out) {
+        out.emplace_back();
         bool fitted = false;
         try {
-            fitted = pieces_.back().Fit(rows, r, a, b);
+            fitted = out.back().Fit(rows, r, a, b);
         } catch (const ArithmeticError&) {
             // A station whose point cannot be computed: left to the exact
             // evaluation, which fails there as the plain search would.
         }
         if (fitted) return;
-        pieces_.pop_back();
+        out.pop_back();
         if (depth < kSplits) {
-            Fit(rows, r, a, (a + b) / 2, depth + 1);
-            Fit(rows, r, (a + b) / 2, b, depth + 1);
+            Fit(rows, r, a, (a + b) / 2, depth + 1, out);
+            Fit(rows, r, (a + b) / 2, b, depth + 1, out);
         }
     }
 
-    std::vector<StretchModel> pieces_;
+    std::vector<double> cuts_;                      // stretch i is [cuts_[i], cuts_[i + 1]]
+    std::vector<std::vector<StretchModel>> models_;  // per stretch, once fitted
+    std::vector<bool> fitted_;
 };
 
+namespace {
+
 // One fine pass: the stations from `lo` to `hi` by `step` (`lo` the first,
-// as the pass's starting best); `best` and `min` as SearchTransition's pass
-// leaves them.
+// as the pass's starting best); the station SearchTransition's pass leaves
+// as its best.
 // Every station's distance lies within its range widened by the
 // tolerance; a station whose widened range starts beyond the smallest
 // widened end is strictly farther than the station holding that end, so
-// it is not the pass's answer and is not evaluated.
-void FinePass(ElementRows& rows, int r, double x, double y, double lo, double hi, double step, const Model& model,
-              double& best, double& min) {
+// it is not the pass's answer and is not evaluated. When that station is
+// the only one left, it is strictly nearer than every other: the answer,
+// without evaluating it.
+double FinePass(ElementRows& rows, int r, double x, double y, double lo, double hi, double step,
+                const TransitionModels& models) {
     struct Step {
         double t;
         const StretchModel* model;  // none: evaluated exactly
@@ -352,7 +393,7 @@ void FinePass(ElementRows& rows, int r, double x, double y, double lo, double hi
     thread_local std::vector<Step> steps;  // kept from pass to pass
     steps.clear();
     auto take = [&](double t) {
-        const StretchModel* m = rows.Owner(t, r) == r ? model.Covering(t) : nullptr;
+        const StretchModel* m = rows.Owner(t, r) == r ? models.Covering(t) : nullptr;
         steps.push_back({t, m, m ? m->Distance(t, x, y, false) : Range{}});
     };
     take(lo);
@@ -368,13 +409,24 @@ void FinePass(ElementRows& rows, int r, double x, double y, double lo, double hi
         if (s.model && s.range.lo < s.range.hi && s.range.lo - s.model->DistanceTolerance() <= upper)
             s.range = s.model->Distance(s.t, x, y, true);
     upper = reach();
-    best = lo;
-    min = kInfinity;
+    auto left = [&](const Step& s) { return !s.model || s.range.lo - s.model->DistanceTolerance() <= upper; };
+    const Step* only = nullptr;
     for (const Step& s : steps) {
-        if (s.model && s.range.lo - s.model->DistanceTolerance() > upper) continue;
+        if (!left(s)) continue;
+        if (only || !s.model) {
+            only = nullptr;
+            break;
+        }
+        only = &s;
+    }
+    if (only) return only->t;
+    double best = lo, min = kInfinity;
+    for (const Step& s : steps) {
+        if (!left(s)) continue;
         const double d = DistanceTo(rows.At(s.t, r), x, y);
         if (d < min) best = s.t, min = d;
     }
+    return best;
 }
 
 }  // namespace
@@ -383,6 +435,7 @@ std::optional<TransitionSteps> TransitionFirstPass(ElementRows& rows, int r) {
     const Tinput& e = rows.row(r);
     if (!(e.endStation - e.startStation <= kLongestStepped)) return std::nullopt;
     TransitionSteps steps;
+    steps.models = std::make_shared<TransitionModels>(e.startStation, e.endStation);
     ForEachStep(e.startStation, e.endStation, kPasses[0][0], [&](double t) {
         const std::optional<StationPoint> p = rows.At(t, r);
         steps.station.push_back(t);
@@ -406,7 +459,7 @@ std::optional<TransitionSteps> TransitionFirstPass(ElementRows& rows, int r) {
     return steps;
 }
 
-FastOutcome FastTransition(ElementRows& rows, int r, double x, double y, const TransitionSteps& steps, double upper) {
+FastOutcome FastTransition(ElementRows& rows, int r, double x, double y, TransitionSteps& steps, double upper) {
     const Tinput& e = rows.row(r);
     const double ss = e.startStation, se = e.endStation;
     double best = ss;
@@ -435,13 +488,12 @@ FastOutcome FastTransition(ElementRows& rows, int r, double x, double y, const T
     // that one's but for the integration's error: none nearer than this.
     if (min - kReach - 1e-3 > upper) return {FastOutcome::CannotWin, {}};
 
-    Model model;
-    model.Fit(rows, r, std::max(ss, best - kReach), std::min(se, best + kReach));
-    if (model.empty()) return {};
+    TransitionModels& models = *steps.models;
+    if (!models.Prepare(rows, r, std::max(ss, best - kReach), std::min(se, best + kReach))) return {};
     for (const auto& pass : kPasses) {
         const double lo = std::max(best - pass[0], ss);
         const double hi = std::min(best + pass[0], se);
-        FinePass(rows, r, x, y, lo, hi, pass[1], model, best, min);
+        best = FinePass(rows, r, x, y, lo, hi, pass[1], models);
     }
     std::optional<StationPoint> p = rows.At(best, r);
     if (p && OnNormal(*p, x, y)) return {FastOutcome::Searched, {best, true}};
