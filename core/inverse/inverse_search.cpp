@@ -317,29 +317,37 @@ double InverseSearch::Search(double x, double y) {
     const Tinput& first = rows.row(1);
     double upper = PointDistance(first.startX, first.startY, x, y);
 
-    // The candidate rows in the order of their box distances; a row is
-    // searched when neither its polyline bound nor its SearchBound exceeds
-    // the nearest candidate known (InverseStation asks the latter only). A
-    // row whose box lies more than the slack beyond that candidate has a
-    // bound beyond it too, and so have all rows after it in this order.
-    // Any row whose candidate could be the nearest has a bound below every
-    // value `upper` takes, so it is searched; the rest cannot change the
-    // table-order answer. The order is a heap on squared box distances,
-    // taken from only as far as the search goes.
+    // The candidate rows in the order of a lower bound on the distance to
+    // their points: the larger of the box distance less the slack and the
+    // polyline's bound (the nearest row by its shape, not only by its box,
+    // comes first, so the rows beside it are seldom searched). A row is
+    // searched when neither that bound nor its SearchBound exceeds the
+    // nearest candidate known (InverseStation asks the latter only); once
+    // the bound exceeds it, so do the bounds of all rows after it in this
+    // order. Any row whose candidate could be the nearest has bounds below
+    // every value `upper` takes, so it is searched; the rest cannot change
+    // the table-order answer. The order is a heap, taken from only as far
+    // as the search goes.
     ix.order.clear();
     for (int r : ix.candidates) {
-        double d2 = ix.always[static_cast<size_t>(r)] ? -kInfinity : ix.boxes[static_cast<size_t>(r)].Distance2(x, y);
-        if (!(d2 <= kFar * kFar)) d2 = -kInfinity;  // beyond the bound's margin: let the bound decide
-        ix.order.emplace_back(d2, r);
+        double bound = -kInfinity;
+        if (!ix.always[static_cast<size_t>(r)]) {
+            const double d2 = ix.boxes[static_cast<size_t>(r)].Distance2(x, y);
+            // Beyond the bound's margin: let the row's own bounds decide.
+            if (d2 <= kFar * kFar) {
+                bound = std::sqrt(d2) - kSlack;
+                if (const std::optional<Polyline>& line = ix.lines[static_cast<size_t>(r)])
+                    bound = std::max(bound, line->Bound(x, y));
+            }
+        }
+        ix.order.emplace_back(bound, r);
     }
     auto later = [](const std::pair<double, int>& a, const std::pair<double, int>& b) { return a > b; };
     std::make_heap(ix.order.begin(), ix.order.end(), later);
     for (auto end = ix.order.end(); end != ix.order.begin(); --end) {
         std::pop_heap(ix.order.begin(), end, later);
-        const auto [boxDistance2, r] = *(end - 1);
-        if (boxDistance2 > 0 && boxDistance2 > (upper + kSlack) * (upper + kSlack)) break;
-        const std::optional<Polyline>& line = ix.lines[static_cast<size_t>(r)];
-        if (line && line->Bound(x, y) > upper) continue;
+        const auto [bound, r] = *(end - 1);
+        if (bound > upper) break;
         if (detail::SearchBound(rows, r, x, y) > upper) continue;
         detail::RowOutcome& o = ix.outcome[static_cast<size_t>(r)];
         std::optional<detail::TransitionSteps>& steps = ix.steps[static_cast<size_t>(r)];

@@ -24,6 +24,7 @@
 // pass's answer.
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <limits>
 #include <memory>
 #include <numbers>
@@ -46,11 +47,20 @@ constexpr double kPasses[2][2] = {{1.0, 0.1}, {0.1, 0.001}};
 // The model's stretch around the best step: both fine passes lie within
 // 1.1 m of it.
 constexpr double kReach = 1.2;
-constexpr int kLowestDegree = 3, kHighestDegree = 8;
-// The interpolation error the model's degree is chosen for, and the margin
-// by which a level's difference must clear the settle tolerance.
-constexpr double kInterpolation = 1e-10;
+// The degree of the polynomials fitted to the integration's error, and the
+// margin by which a level's difference must clear the settle tolerance.
+constexpr int kCorrectionDegree = 3;
 constexpr double kLevelMargin = 1e-9;
+// How far a modelled sum may lie from the integration's, at a distance
+// `reach` along the row: the sums' own round-off (the rotations between
+// two fresh sines and cosines drift by a few units in the last place a
+// step, some 1e-13 of the distance summed, at the nodes and at the
+// station) and the fitting error (far smaller where the checks pass).
+double SumError(double reach) { return 2e-10 + 2e-12 * reach; }
+// The curve's series: at most this many terms, for a turn (in radians) of
+// at most this much from the stretch's centre.
+constexpr int kMostTerms = 48;
+constexpr double kMostTurn = 6;
 // The most levels a stretch's stations may settle at.
 constexpr int kLevelsHeld = 3;
 // Where a stretch's model is checked against PointAtStation, between the
@@ -72,24 +82,40 @@ void ForEachStep(double t, double end, double step, Visit&& visit) {
 
 // A polynomial in u = (t − centre) / half on [−1, 1], by its coefficients.
 struct Poly {
-    std::array<double, kHighestDegree + 1> c{};
+    std::array<double, kCorrectionDegree + 1> c{};
     int degree = 0;
     double operator()(double u) const {
         double v = c[static_cast<size_t>(degree)];
         for (int k = degree - 1; k >= 0; --k) v = v * u + c[static_cast<size_t>(k)];
         return v;
     }
-    // Bounds of |p| over [−1, 1].
+    // Bounds of |p| over [−1, 1]: its values at evenly spaced points, widened
+    // by how far it can move between two of them.
     double Most() const {
         double m = 0;
-        for (int k = 0; k <= degree; ++k) m += std::fabs(c[static_cast<size_t>(k)]);
-        return m;
+        for (int j = 0; j <= kSamples; ++j) m = std::max(m, std::fabs((*this)(Sample(j))));
+        return m + Drift();
     }
-    double Least() const { return std::fabs(c[0]) - (Most() - std::fabs(c[0])); }
+    double Least() const {
+        double m = std::numeric_limits<double>::infinity();
+        for (int j = 0; j <= kSamples; ++j) m = std::min(m, std::fabs((*this)(Sample(j))));
+        return m - Drift();
+    }
+
+private:
+    static constexpr int kSamples = 32;
+    static double Sample(int j) { return -1 + 2.0 * j / kSamples; }
+    // The largest slope times half the spacing.
+    double Drift() const {
+        double slope = 0;
+        for (int k = 1; k <= degree; ++k) slope += k * std::fabs(c[static_cast<size_t>(k)]);
+        return slope / kSamples;
+    }
 };
 
 // The coefficients through the values at the nodes u_j, by Gaussian
-// elimination on the Vandermonde matrix (at most 9 nodes in [−1, 1]).
+// elimination on the Vandermonde matrix (kCorrectionDegree + 1 nodes in
+// [−1, 1]).
 class Interpolation {
 public:
     Interpolation(const std::vector<double>& nodes) : n_(static_cast<int>(nodes.size())) {
@@ -112,7 +138,7 @@ public:
         }
     }
     Poly Through(const std::vector<double>& values) const {
-        std::array<double, kHighestDegree + 1> b{};
+        std::array<double, kCorrectionDegree + 1> b{};
         for (int i = 0; i < n_; ++i) b[static_cast<size_t>(i)] = values[static_cast<size_t>(perm_[i])];
         for (int i = 0; i < n_; ++i)
             for (int j = 0; j < i; ++j) b[static_cast<size_t>(i)] -= a_[i][j] * b[static_cast<size_t>(j)];
@@ -128,8 +154,8 @@ public:
 
 private:
     int n_;
-    double a_[kHighestDegree + 1][kHighestDegree + 1] = {};
-    int perm_[kHighestDegree + 1] = {};
+    double a_[kCorrectionDegree + 1][kCorrectionDegree + 1] = {};
+    int perm_[kCorrectionDegree + 1] = {};
 };
 
 // The range of distances a station's point may lie at, by the model.
@@ -137,9 +163,50 @@ struct Range {
     double lo = 0, hi = 0;
 };
 
+// The increment of the row's exact curve from the stretch's centre to the
+// station centre + half·u, ∫ (cos θ, sin θ), as polynomials in u: the
+// series of exp(iφ) for φ(v) = a v + b v², the turn from the centre's
+// tangent. It carries the shape of every level's sum, so that what is left
+// to fit from the integrations is their small, slowly varying error.
+struct CurveSeries {
+    std::array<double, kMostTerms + 1> x{}, y{};
+    int degree = 0;
+
+    // False when the stretch turns too far for the series.
+    bool Make(double theta, double a, double b, double half) {
+        const double A = a * half, B = b * half * half;  // φ in u
+        if (!(std::fabs(A) + std::fabs(B) < kMostTurn)) return false;
+        // exp(iφ(u)) = Σ e_m u^m with (m + 1) e_{m+1} = i (A e_m + 2B e_{m−1}),
+        // and the increment's coefficients half·e_m/(m + 1) of u^{m+1},
+        // turned by the centre's tangent. Once m exceeds 2(|A| + 2|B|) the
+        // terms fall by half at least: the tail lies within twice the last two.
+        const std::complex<double> i(0, 1), turn(std::cos(theta), std::sin(theta));
+        std::complex<double> before = 0, e = 1;
+        for (int m = 0; m < kMostTerms; ++m) {
+            const std::complex<double> c = turn * e * (half / (m + 1));
+            x[static_cast<size_t>(m + 1)] = c.real(), y[static_cast<size_t>(m + 1)] = c.imag();
+            degree = m + 1;
+            const std::complex<double> next = i * (A * e + 2 * B * before) / double(m + 1);
+            before = e, e = next;
+            if (m + 1 > 2 * (std::fabs(A) + 2 * std::fabs(B)) &&
+                4 * half * (std::abs(e) + std::abs(before)) < 1e-16 * half)
+                return true;
+        }
+        return false;
+    }
+    void At(double u, double& cx, double& cy) const {
+        cx = x[static_cast<size_t>(degree)], cy = y[static_cast<size_t>(degree)];
+        for (int k = degree - 1; k >= 0; --k) cx = cx * u + x[static_cast<size_t>(k)], cy = cy * u + y[static_cast<size_t>(k)];
+    }
+};
+
 // The points of row r over a stretch [a, b] as PointAtStation gives them,
-// modelled: the sum of each level the stretch's stations settle at, and
-// each level's difference from the one before (which tells the level).
+// modelled: the sum of each level the stretch's stations settle at, as the
+// exact curve's increment plus a cubic for what the level's midpoint sum
+// differs from it by, and each level's difference from the one before
+// (which tells the level), also a cubic: the integration's error is a
+// smooth function of the distance, nearly a cubic over any stretch whose
+// tangent turns little.
 class StretchModel {
 public:
     // False when the model cannot be trusted over the stretch.
@@ -149,11 +216,16 @@ public:
         a_ = a, b_ = b, centre_ = (a + b) / 2, half_ = (b - a) / 2;
         originX_ = e.startX, originY_ = e.startY;
         const SignedRadii radii = ElementRadii(e);
-        const int degree = Degree(e, radii);
-        if (degree == 0) return false;
-        std::vector<double> nodes;
-        for (int j = 0; j <= degree; ++j) nodes.push_back(std::cos((2 * j + 1) * kPi / (2 * (degree + 1))));
+        const double length = e.endStation - e.startStation;
+        // θ(s) = θ0 + s/r1 + k s²/2 at s the distance along the row, as the
+        // integration takes it.
+        const double k = (1 / radii.r2 - 1 / radii.r1) / length, s = centre_ - e.startStation;
+        const double theta = e.startAzimuth * kPi / 180 + s / radii.r1 + k * s * s / 2;
+        if (!curve_.Make(theta, 1 / radii.r1 + k * s, k / 2, half_)) return false;
 
+        std::vector<double> nodes;
+        for (int j = 0; j <= kCorrectionDegree; ++j)
+            nodes.push_back(std::cos((2 * j + 1) * kPi / (2 * (kCorrectionDegree + 1))));
         // The sums of every level up to the highest any node settles at.
         std::vector<LevelSums> sums(nodes.size());
         lowest_ = LevelSums::kMost, highest_ = 0;
@@ -165,28 +237,29 @@ public:
             highest_ = std::max(highest_, sums[j].count);
         }
         if (highest_ - lowest_ >= kLevelsHeld) return false;
-        const double length = e.endStation - e.startStation;
         for (size_t j = 0; j < nodes.size(); ++j)
             for (int l = sums[j].count + 1; l <= highest_; ++l) {
                 sums[j].sum[static_cast<size_t>(l - 1)] =
                     LevelSum(e.startAzimuth, At(nodes[j]) - e.startStation, length, radii.r1, radii.r2, l);
             }
 
+        std::vector<double> curveX(nodes.size()), curveY(nodes.size());
+        for (size_t j = 0; j < nodes.size(); ++j) curve_.At(nodes[j], curveX[j], curveY[j]);
         const Interpolation through(nodes);
         std::vector<double> values(nodes.size());
         auto fit = [&](auto&& value) {
-            for (size_t j = 0; j < nodes.size(); ++j) values[j] = value(sums[j]);
+            for (size_t j = 0; j < nodes.size(); ++j) values[j] = value(j);
             return through.Through(values);
         };
-        auto sum = [](const LevelSums& s, int l) {
-            return l == 0 ? std::complex<double>{} : s.sum[static_cast<size_t>(l - 1)];
+        auto sum = [&](size_t j, int l) {
+            return l == 0 ? std::complex<double>{} : sums[j].sum[static_cast<size_t>(l - 1)];
         };
         // Every station of the stretch settles at a level between the
         // lowest and the highest the nodes settle at: the levels below keep
         // a component beyond the tolerance, and the highest keeps both within.
         for (int l = 1; l <= highest_; ++l) {
-            const Poly dx = fit([&](const LevelSums& s) { return (sum(s, l) - sum(s, l - 1)).real(); });
-            const Poly dy = fit([&](const LevelSums& s) { return (sum(s, l) - sum(s, l - 1)).imag(); });
+            const Poly dx = fit([&](size_t j) { return (sum(j, l) - sum(j, l - 1)).real(); });
+            const Poly dy = fit([&](size_t j) { return (sum(j, l) - sum(j, l - 1)).imag(); });
             if (l < lowest_ && !(std::max(dx.Least(), dy.Least()) > kIntegrationSettle + kLevelMargin)) return false;
             if (l == highest_ &&
                 !(dx.Most() < kIntegrationSettle - kLevelMargin && dy.Most() < kIntegrationSettle - kLevelMargin))
@@ -194,27 +267,32 @@ public:
             if (l >= lowest_) {
                 const size_t i = Held(l);
                 diffX_[i] = dx, diffY_[i] = dy;
-                sumX_[i] = fit([&](const LevelSums& s) { return sum(s, l).real(); });
-                sumY_[i] = fit([&](const LevelSums& s) { return sum(s, l).imag(); });
+                errorX_[i] = fit([&](size_t j) { return sum(j, l).real() - curveX[j]; });
+                errorY_[i] = fit([&](size_t j) { return sum(j, l).imag() - curveY[j]; });
             }
         }
 
-        // The points' rounding: the last bits of the coordinates (both the
-        // model's and PointAtStation's are the start plus a sum), the sums'
-        // own round-off, and room for the interpolation's error and its
-        // amplification of the sums' round-off.
-        tolerance_ = 1e-9 + 1e-12 * length +
-                     4 * std::numeric_limits<double>::epsilon() * (std::fabs(e.startX) + std::fabs(e.startY));
-        // Stations between the nodes must come out within a quarter of it.
+        // The model's coordinates and PointAtStation's are the start plus a
+        // sum, each rounded once: they differ by the sums' difference and a
+        // unit in the last place of each.
+        const double eps = std::numeric_limits<double>::epsilon(), reach = std::fabs(centre_ - e.startStation) + half_;
+        const double sumError = SumError(reach);
+        pointError_ = 2 * sumError + eps * (std::fabs(e.startX) + std::fabs(e.startY) + 2 * reach);
+        // The sums of stations between the nodes must come out within half
+        // of that.
         for (double u : kChecks) {
             const double t = At(u);
             if (rows.Owner(t, r) != r) return false;
             LevelSums check;
-            const StationPoint p = PointOnElement(e, t, &check);
+            (void)PointOnElement(e, t, &check);
             if (check.count < lowest_ || check.count > highest_) return false;
-            double mx = 0, my = 0;
-            Point(Unit(t), check.count, mx, my);
-            if (!(std::fabs(mx - p.x) <= tolerance_ / 4 && std::fabs(my - p.y) <= tolerance_ / 4)) return false;
+            double cx = 0, cy = 0;
+            curve_.At(Unit(t), cx, cy);
+            const std::complex<double> settled = check.sum[static_cast<size_t>(check.count - 1)];
+            const size_t i = Held(check.count);
+            if (!(std::fabs(cx + errorX_[i](Unit(t)) - settled.real()) <= sumError / 2 &&
+                  std::fabs(cy + errorY_[i](Unit(t)) - settled.imag()) <= sumError / 2))
+                return false;
         }
         return true;
     }
@@ -232,18 +310,23 @@ public:
             const int level = Level(u);
             if (level != 0) from = to = level;
         }
+        double cx = 0, cy = 0;
+        curve_.At(u, cx, cy);
         Range range{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
         for (int l = from; l <= to; ++l) {
             double mx = 0, my = 0;
-            Point(u, l, mx, my);
+            Point(u, l, cx, cy, mx, my);
             const double d = std::sqrt((mx - x) * (mx - x) + (my - y) * (my - y));
             range.lo = std::min(range.lo, d), range.hi = std::max(range.hi, d);
         }
         return range;
     }
 
-    // How far a modelled distance may lie from PointAtStation's.
-    double DistanceTolerance() const { return 1.5 * tolerance_; }
+    // How far a modelled distance d may lie from PointAtStation's: the
+    // points' difference, and the rounding of both distances.
+    double DistanceTolerance(double d) const {
+        return pointError_ + 8 * std::numeric_limits<double>::epsilon() * d;
+    }
 
 private:
     double At(double u) const { return std::clamp(centre_ + half_ * u, a_, b_); }
@@ -253,9 +336,10 @@ private:
     // settles at are.
     size_t Held(int l) const { return static_cast<size_t>(l - lowest_); }
 
-    void Point(double u, int level, double& x, double& y) const {
-        x = originX_ + sumX_[Held(level)](u);
-        y = originY_ + sumY_[Held(level)](u);
+    // The point of level l at u, the curve's increment there being (cx, cy).
+    void Point(double u, int level, double cx, double cy, double& x, double& y) const {
+        x = originX_ + (cx + errorX_[Held(level)](u));
+        y = originY_ + (cy + errorY_[Held(level)](u));
     }
 
     // The level the integration settles at, at u; 0 when a difference lies
@@ -270,28 +354,14 @@ private:
         return highest_;
     }
 
-    // The lowest degree whose interpolation error, by the derivatives of
-    // the curve (each a power of the tangent's turning rate), stays below
-    // kInterpolation; 0 when none does.
-    int Degree(const Tinput& e, const SignedRadii& radii) const {
-        const double curvature = std::max(std::fabs(1 / radii.r1), std::fabs(1 / radii.r2));
-        const double rate = std::fabs((1 / radii.r2 - 1 / radii.r1) / (e.endStation - e.startStation));
-        double factorial = 1;
-        for (int d = 1; d <= kHighestDegree; ++d) {
-            factorial *= d + 1;
-            if (d < kLowestDegree) continue;
-            const double g = curvature + std::sqrt((d + 1) * rate);
-            const double error = std::pow(g, d) * std::pow(half_, d + 1) / (factorial * std::pow(2.0, d));
-            if (error < kInterpolation) return d;
-        }
-        return 0;
-    }
-
     double a_ = 0, b_ = 0, centre_ = 0, half_ = 1;
     double originX_ = 0, originY_ = 0;
-    double tolerance_ = 0;
+    double pointError_ = 0;  // |Δx| + |Δy| between the model's point and PointAtStation's
     int lowest_ = 0, highest_ = 0;
-    std::array<Poly, kLevelsHeld> sumX_, sumY_, diffX_, diffY_;  // levels lowest_ to highest_
+    CurveSeries curve_;
+    // Levels lowest_ to highest_: the sum less the curve's increment, and
+    // the difference from the level before.
+    std::array<Poly, kLevelsHeld> errorX_, errorY_, diffX_, diffY_;
 };
 
 }  // namespace
@@ -341,7 +411,7 @@ public:
 
 private:
     static constexpr int kSplits = 3;
-    static constexpr double kStretch = 6, kStartGap = 5e-4, kFirstCut = 0.01;
+    static constexpr double kStretch = 24, kStartGap = 5e-4, kFirstCut = 0.01;
 
     // The first stretch that may hold t (the one before it when t is a cut).
     size_t First(double t) const {
@@ -401,15 +471,17 @@ double FinePass(ElementRows& rows, int r, double x, double y, double lo, double 
     auto reach = [&] {
         double least = kInfinity;
         for (const Step& s : steps)
-            if (s.model) least = std::min(least, s.range.hi + s.model->DistanceTolerance());
+            if (s.model) least = std::min(least, s.range.hi + s.model->DistanceTolerance(s.range.hi));
         return least;
     };
     double upper = reach();
     for (Step& s : steps)
-        if (s.model && s.range.lo < s.range.hi && s.range.lo - s.model->DistanceTolerance() <= upper)
+        if (s.model && s.range.lo < s.range.hi && s.range.lo - s.model->DistanceTolerance(s.range.hi) <= upper)
             s.range = s.model->Distance(s.t, x, y, true);
     upper = reach();
-    auto left = [&](const Step& s) { return !s.model || s.range.lo - s.model->DistanceTolerance() <= upper; };
+    auto left = [&](const Step& s) {
+        return !s.model || s.range.lo - s.model->DistanceTolerance(s.range.hi) <= upper;
+    };
     const Step* only = nullptr;
     for (const Step& s : steps) {
         if (!left(s)) continue;
