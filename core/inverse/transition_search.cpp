@@ -89,6 +89,12 @@ struct Poly {
         for (int k = degree - 1; k >= 0; --k) v = v * u + c[static_cast<size_t>(k)];
         return v;
     }
+    // The derivative in u.
+    double Slope(double u) const {
+        double v = degree * c[static_cast<size_t>(degree)];
+        for (int k = degree - 1; k >= 1; --k) v = v * u + k * c[static_cast<size_t>(k)];
+        return v;
+    }
     // Bounds of |p| over [−1, 1]: its values at evenly spaced points, widened
     // by how far it can move between two of them.
     double Most() const {
@@ -193,6 +199,12 @@ struct CurveSeries {
                 return true;
         }
         return false;
+    }
+    // The derivative in u.
+    void Slope(double u, double& sx, double& sy) const {
+        sx = degree * x[static_cast<size_t>(degree)], sy = degree * y[static_cast<size_t>(degree)];
+        for (int k = degree - 1; k >= 1; --k)
+            sx = sx * u + k * x[static_cast<size_t>(k)], sy = sy * u + k * y[static_cast<size_t>(k)];
     }
     void At(double u, double& cx, double& cy) const {
         cx = x[static_cast<size_t>(degree)], cy = y[static_cast<size_t>(degree)];
@@ -320,6 +332,23 @@ public:
             range.lo = std::min(range.lo, d), range.hi = std::max(range.hi, d);
         }
         return range;
+    }
+
+    // Whether the modelled distance from pt of every level grows from t
+    // onwards: towards later stations for dir = +1, earlier for −1.
+    bool Growing(double t, double x, double y, int dir) const {
+        const double u = Unit(t);
+        double cx = 0, cy = 0, sx = 0, sy = 0;
+        curve_.At(u, cx, cy);
+        curve_.Slope(u, sx, sy);
+        for (int l = lowest_; l <= highest_; ++l) {
+            double mx = 0, my = 0;
+            Point(u, l, cx, cy, mx, my);
+            const size_t i = Held(l);
+            const double along = (mx - x) * (sx + errorX_[i].Slope(u)) + (my - y) * (sy + errorY_[i].Slope(u));
+            if (!(dir * along > 0)) return false;
+        }
+        return true;
     }
 
     // How far a modelled distance d may lie from PointAtStation's: the
@@ -453,35 +482,86 @@ namespace {
 // it is not the pass's answer and is not evaluated. When that station is
 // the only one left, it is strictly nearer than every other: the answer,
 // without evaluating it.
+//
+// Where one model covers the pass and the point lies well inside the
+// circle of curvature, every level's modelled distance falls and then
+// rises along the pass (its square is convex): the stations are then
+// measured outwards from the one nearest the modelled minimum, each way
+// until one is beyond the smallest widened end with every level's distance
+// growing away from the minimum, which holds for all stations beyond it.
 double FinePass(ElementRows& rows, int r, double x, double y, double lo, double hi, double step,
                 const TransitionModels& models) {
     struct Step {
         double t;
         const StretchModel* model;  // none: evaluated exactly
         Range range;
+        bool measured;
     };
-    thread_local std::vector<Step> steps;  // kept from pass to pass
+    thread_local std::vector<Step> kept;  // kept from pass to pass
+    std::vector<Step>& steps = kept;
     steps.clear();
-    auto take = [&](double t) {
-        const StretchModel* m = rows.Owner(t, r) == r ? models.Covering(t) : nullptr;
-        steps.push_back({t, m, m ? m->Distance(t, x, y, false) : Range{}});
+    steps.push_back({lo, nullptr, {}, false});
+    ForEachStep(lo, hi, step, [&](double t) { steps.push_back({t, nullptr, {}, false}); });
+    double upper = kInfinity;
+    // Measures a station by the model given, or by the one covering it.
+    auto measure = [&](Step& s, const StretchModel* by) {
+        s.measured = true;
+        s.model = by ? by : rows.Owner(s.t, r) == r ? models.Covering(s.t) : nullptr;
+        if (!s.model) return;
+        s.range = s.model->Distance(s.t, x, y, false);
+        upper = std::min(upper, s.range.hi + s.model->DistanceTolerance(s.range.hi));
     };
-    take(lo);
-    ForEachStep(lo, hi, step, take);
-    auto reach = [&] {
-        double least = kInfinity;
-        for (const Step& s : steps)
-            if (s.model) least = std::min(least, s.range.hi + s.model->DistanceTolerance(s.range.hi));
-        return least;
-    };
-    double upper = reach();
+    auto beyond = [&](const Step& s) { return s.model && s.range.lo - s.model->DistanceTolerance(s.range.hi) > upper; };
+
+    // One model for every station: all of them lie before the row's end,
+    // so the row owns them.
+    const StretchModel* one = models.Covering(lo);
+    bool walked = false;
+    if (one && one->Covers(hi) && hi < rows.row(r).endStation && steps.size() > 4) {
+        const SignedRadii radii = ElementRadii(rows.row(r));
+        const double curvature = std::max(std::fabs(1 / radii.r1), std::fabs(1 / radii.r2));
+        Step &first = steps.front(), &middle = steps[steps.size() / 2], &last = steps.back();
+        measure(first, one), measure(middle, one), measure(last, one);
+        // The squared distance to a curve is convex while the distance
+        // stays well within the radius of curvature.
+        const double far = std::max({first.range.hi, middle.range.hi, last.range.hi}) + (hi - lo);
+        if (far * curvature < 0.5) {
+            walked = true;
+            // Start at the vertex of the parabola through the squared
+            // distances (any start gives the same stations, only sooner).
+            const double ta = first.t, tb = middle.t, tc = last.t;
+            const double ga = first.range.hi * first.range.hi, gb = middle.range.hi * middle.range.hi,
+                         gc = last.range.hi * last.range.hi;
+            const double d1 = (gb - ga) / (tb - ta), d2 = (gc - gb) / (tc - tb), bend = (d2 - d1) / (tc - ta);
+            const double vertex = bend > 0 ? (ta + tb) / 2 - d1 / (2 * bend) : tb;
+            const double n = static_cast<double>(steps.size() - 1);
+            const double at = std::clamp(std::round((vertex - lo) / step), 0.0, n);
+            const size_t c = std::isfinite(at) ? static_cast<size_t>(at) : steps.size() / 2;
+            if (!steps[c].measured) measure(steps[c], one);
+            for (size_t k = c + 1; k < steps.size(); ++k) {
+                if (!steps[k].measured) measure(steps[k], one);
+                if (beyond(steps[k]) && one->Growing(steps[k].t, x, y, +1)) break;
+            }
+            for (size_t k = c; k-- > 0;) {
+                if (!steps[k].measured) measure(steps[k], one);
+                if (beyond(steps[k]) && one->Growing(steps[k].t, x, y, -1)) break;
+            }
+        } else {
+            for (Step& s : steps) s.measured = false;
+            upper = kInfinity;
+        }
+    }
+    if (!walked)
+        for (Step& s : steps) measure(s, nullptr);
+
+    // A station that was not measured lies beyond one that was.
+    auto left = [&](const Step& s) { return s.measured && !beyond(s); };
+    double narrowed = kInfinity;
     for (Step& s : steps)
-        if (s.model && s.range.lo < s.range.hi && s.range.lo - s.model->DistanceTolerance(s.range.hi) <= upper)
-            s.range = s.model->Distance(s.t, x, y, true);
-    upper = reach();
-    auto left = [&](const Step& s) {
-        return !s.model || s.range.lo - s.model->DistanceTolerance(s.range.hi) <= upper;
-    };
+        if (left(s) && s.model && s.range.lo < s.range.hi) s.range = s.model->Distance(s.t, x, y, true);
+    for (const Step& s : steps)
+        if (s.measured && s.model) narrowed = std::min(narrowed, s.range.hi + s.model->DistanceTolerance(s.range.hi));
+    upper = std::min(upper, narrowed);
     const Step* only = nullptr;
     for (const Step& s : steps) {
         if (!left(s)) continue;
