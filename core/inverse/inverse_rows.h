@@ -125,7 +125,7 @@ private:
         int owner = 0;  // 0: empty
         StationPoint point;
     };
-    std::array<Kept, 4> kept_{};
+    std::array<Kept, 8> kept_{};
     size_t next_ = 0;
 };
 

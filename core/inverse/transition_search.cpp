@@ -27,6 +27,8 @@
 #include <complex>
 #include <limits>
 #include <memory>
+#include <span>
+#include <stdexcept>
 #include <numbers>
 
 #include "core/errors.h"
@@ -497,11 +499,16 @@ double FinePass(ElementRows& rows, int r, double x, double y, double lo, double 
         Range range;
         bool measured;
     };
-    thread_local std::vector<Step> kept;  // kept from pass to pass
-    std::vector<Step>& steps = kept;
-    steps.clear();
-    steps.push_back({lo, nullptr, {}, false});
-    ForEachStep(lo, hi, step, [&](double t) { steps.push_back({t, nullptr, {}, false}); });
+    // Both passes reach 1 + 2·half-width/step stations and the clipped end.
+    constexpr size_t kMostSteps = 256;
+    std::array<Step, kMostSteps> all;
+    size_t count = 0;
+    all[count++] = {lo, nullptr, {}, false};
+    ForEachStep(lo, hi, step, [&](double t) {
+        if (count < kMostSteps) all[count++] = {t, nullptr, {}, false};
+    });
+    if (count == kMostSteps) throw std::logic_error("fine pass longer than its stations");
+    const std::span<Step> steps(all.data(), count);
     double upper = kInfinity;
     // Measures a station by the model given, or by the one covering it.
     auto measure = [&](Step& s, const StretchModel* by) {
