@@ -110,15 +110,18 @@ struct Poly {
         return m - Drift();
     }
 
+    // A bound on |p'| over [−1, 1].
+    double Steepest() const {
+        double slope = 0;
+        for (int k = 1; k <= degree; ++k) slope += k * std::fabs(c[static_cast<size_t>(k)]);
+        return slope;
+    }
+
 private:
     static constexpr int kSamples = 32;
     static double Sample(int j) { return -1 + 2.0 * j / kSamples; }
     // The largest slope times half the spacing.
-    double Drift() const {
-        double slope = 0;
-        for (int k = 1; k <= degree; ++k) slope += k * std::fabs(c[static_cast<size_t>(k)]);
-        return slope / kSamples;
-    }
+    double Drift() const { return Steepest() / kSamples; }
 };
 
 // The coefficients through the values at the nodes u_j, by Gaussian
@@ -336,16 +339,26 @@ public:
         return range;
     }
 
-    // Whether the modelled distance from pt of every level grows from t
-    // onwards: towards later stations for dir = +1, earlier for −1.
-    bool Growing(double t, double x, double y, int dir) const {
-        const double u = Unit(t);
+    // Whether every station from t to `end` lies farther from pt than
+    // `limit` by more than the tolerance, for whichever level it settles
+    // at: the distance of each such level lies beyond it at t and grows
+    // from t towards `end` (so beyond it all the way, while its square
+    // stays convex). Where the levels' differences cannot reach the settle
+    // tolerance between t and `end`, that is the one level t settles at.
+    bool FartherFrom(double t, double end, double x, double y, double limit) const {
+        const double u = Unit(t), v = Unit(end);
+        int from = lowest_, to = highest_;
+        const int level = Level(u);
+        if (level != 0 && OneLevel(u, v, level)) from = to = level;
         double cx = 0, cy = 0, sx = 0, sy = 0;
         curve_.At(u, cx, cy);
         curve_.Slope(u, sx, sy);
-        for (int l = lowest_; l <= highest_; ++l) {
+        const double dir = end > t ? 1 : -1;
+        for (int l = from; l <= to; ++l) {
             double mx = 0, my = 0;
             Point(u, l, cx, cy, mx, my);
+            const double d = std::sqrt((mx - x) * (mx - x) + (my - y) * (my - y));
+            if (!(d - DistanceTolerance(d) > limit)) return false;
             const size_t i = Held(l);
             const double along = (mx - x) * (sx + errorX_[i].Slope(u)) + (my - y) * (sy + errorY_[i].Slope(u));
             if (!(dir * along > 0)) return false;
@@ -371,6 +384,23 @@ private:
     void Point(double u, int level, double cx, double cy, double& x, double& y) const {
         x = originX_ + (cx + errorX_[Held(level)](u));
         y = originY_ + (cy + errorY_[Held(level)](u));
+    }
+
+    // Whether every station between u and v settles at `level`, the level
+    // at u: no difference it depends on can move across the settle
+    // tolerance's margin between them.
+    bool OneLevel(double u, double v, int level) const {
+        const double span = std::fabs(v - u);
+        for (int l = lowest_; l <= level && l < highest_; ++l) {
+            const Poly &px = diffX_[Held(l)], &py = diffY_[Held(l)];
+            const double dx = std::fabs(px(u)), dy = std::fabs(py(u));
+            const double mx = px.Steepest() * span, my = py.Steepest() * span;
+            if (l < level && !(dx - mx > kIntegrationSettle + kLevelMargin || dy - my > kIntegrationSettle + kLevelMargin))
+                return false;
+            if (l == level && !(dx + mx < kIntegrationSettle - kLevelMargin && dy + my < kIntegrationSettle - kLevelMargin))
+                return false;
+        }
+        return true;
     }
 
     // The level the integration settles at, at u; 0 when a difference lies
@@ -442,7 +472,7 @@ public:
 
 private:
     static constexpr int kSplits = 3;
-    static constexpr double kStretch = 24, kStartGap = 5e-4, kFirstCut = 0.01;
+    static constexpr double kStretch = 48, kStartGap = 5e-4, kFirstCut = 0.01;
 
     // The first stretch that may hold t (the one before it when t is a cut).
     size_t First(double t) const {
@@ -515,7 +545,7 @@ double FinePass(ElementRows& rows, int r, double x, double y, double lo, double 
         s.measured = true;
         s.model = by ? by : rows.Owner(s.t, r) == r ? models.Covering(s.t) : nullptr;
         if (!s.model) return;
-        s.range = s.model->Distance(s.t, x, y, false);
+        s.range = s.model->Distance(s.t, x, y, by != nullptr);
         upper = std::min(upper, s.range.hi + s.model->DistanceTolerance(s.range.hi));
     };
     auto beyond = [&](const Step& s) { return s.model && s.range.lo - s.model->DistanceTolerance(s.range.hi) > upper; };
@@ -545,13 +575,14 @@ double FinePass(ElementRows& rows, int r, double x, double y, double lo, double 
             const double at = std::clamp(std::round((vertex - lo) / step), 0.0, n);
             const size_t c = std::isfinite(at) ? static_cast<size_t>(at) : steps.size() / 2;
             if (!steps[c].measured) measure(steps[c], one);
+            auto stop = [&](const Step& s, double end) { return beyond(s) && one->FartherFrom(s.t, end, x, y, upper); };
             for (size_t k = c + 1; k < steps.size(); ++k) {
                 if (!steps[k].measured) measure(steps[k], one);
-                if (beyond(steps[k]) && one->Growing(steps[k].t, x, y, +1)) break;
+                if (stop(steps[k], hi)) break;
             }
             for (size_t k = c; k-- > 0;) {
                 if (!steps[k].measured) measure(steps[k], one);
-                if (beyond(steps[k]) && one->Growing(steps[k].t, x, y, -1)) break;
+                if (stop(steps[k], lo)) break;
             }
         } else {
             for (Step& s : steps) s.measured = false;
