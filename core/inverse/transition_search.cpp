@@ -271,22 +271,46 @@ public:
         auto sum = [&](size_t j, int l) {
             return l == 0 ? std::complex<double>{} : sums[j].sum[static_cast<size_t>(l - 1)];
         };
+        auto diff = [&](int l, bool imag) {
+            return fit([&](size_t j) {
+                const std::complex<double> d = sum(j, l) - sum(j, l - 1);
+                return imag ? d.imag() : d.real();
+            });
+        };
+        // Whether no station of the stretch settles at level l: a component
+        // of its difference stays beyond the tolerance.
+        auto unsettled = [&](int l) {
+            return std::max(diff(l, false).Least(), diff(l, true).Least()) > kIntegrationSettle + kLevelMargin;
+        };
+        // Whether every station that reaches level l settles there.
+        auto settled = [&](int l) {
+            return diff(l, false).Most() < kIntegrationSettle - kLevelMargin &&
+                   diff(l, true).Most() < kIntegrationSettle - kLevelMargin;
+        };
         // Every station of the stretch settles at a level between the
-        // lowest and the highest the nodes settle at: the levels below keep
-        // a component beyond the tolerance, and the highest keeps both within.
-        for (int l = 1; l <= highest_; ++l) {
-            const Poly dx = fit([&](size_t j) { return (sum(j, l) - sum(j, l - 1)).real(); });
-            const Poly dy = fit([&](size_t j) { return (sum(j, l) - sum(j, l - 1)).imag(); });
-            if (l < lowest_ && !(std::max(dx.Least(), dy.Least()) > kIntegrationSettle + kLevelMargin)) return false;
-            if (l == highest_ &&
-                !(dx.Most() < kIntegrationSettle - kLevelMargin && dy.Most() < kIntegrationSettle - kLevelMargin))
-                return false;
-            if (l >= lowest_) {
-                const size_t i = Held(l);
-                diffX_[i] = dx, diffY_[i] = dy;
-                errorX_[i] = fit([&](size_t j) { return sum(j, l).real() - curveX[j]; });
-                errorY_[i] = fit([&](size_t j) { return sum(j, l).imag() - curveY[j]; });
-            }
+        // lowest and the highest held: the levels below keep a component
+        // beyond the tolerance, and the highest keeps both within. A
+        // station between the nodes may settle a level below the lowest
+        // they settle at (its sums are at hand) or above the highest (its
+        // sums are computed): the levels held are widened to take it.
+        while (lowest_ > 1 && !unsettled(lowest_ - 1)) {
+            if (highest_ - lowest_ + 1 >= kLevelsHeld) return false;
+            --lowest_;
+        }
+        for (int l = 1; l + 1 < lowest_; ++l)
+            if (!unsettled(l)) return false;
+        while (!settled(highest_)) {
+            if (highest_ - lowest_ + 1 >= kLevelsHeld || highest_ >= LevelSums::kMost) return false;
+            ++highest_;
+            for (size_t j = 0; j < nodes.size(); ++j)
+                sums[j].sum[static_cast<size_t>(highest_ - 1)] =
+                    LevelSum(e.startAzimuth, At(nodes[j]) - e.startStation, length, radii.r1, radii.r2, highest_);
+        }
+        for (int l = lowest_; l <= highest_; ++l) {
+            const size_t i = Held(l);
+            diffX_[i] = diff(l, false), diffY_[i] = diff(l, true);
+            errorX_[i] = fit([&](size_t j) { return sum(j, l).real() - curveX[j]; });
+            errorY_[i] = fit([&](size_t j) { return sum(j, l).imag() - curveY[j]; });
         }
 
         // The model's coordinates and PointAtStation's are the start plus a
@@ -523,30 +547,36 @@ namespace {
 // growing away from the minimum, which holds for all stations beyond it.
 double FinePass(ElementRows& rows, int r, double x, double y, double lo, double hi, double step,
                 const TransitionModels& models) {
-    struct Step {
-        double t;
-        const StretchModel* model;  // none: evaluated exactly
-        Range range;
-        bool measured;
-    };
     // Both passes reach 1 + 2·half-width/step stations and the clipped end.
     constexpr size_t kMostSteps = 256;
-    std::array<Step, kMostSteps> all;
+    std::array<double, kMostSteps> station;
     size_t count = 0;
-    all[count++] = {lo, nullptr, {}, false};
+    station[count++] = lo;
     ForEachStep(lo, hi, step, [&](double t) {
-        if (count < kMostSteps) all[count++] = {t, nullptr, {}, false};
+        if (count < kMostSteps) station[count++] = t;
     });
     if (count == kMostSteps) throw std::logic_error("fine pass longer than its stations");
-    const std::span<Step> steps(all.data(), count);
+
+    // The stations measured, in the order measured.
+    struct Step {
+        size_t i;
+        const StretchModel* model;  // none: evaluated exactly
+        Range range;
+    };
+    std::array<Step, kMostSteps> steps;
+    size_t taken = 0;
+    std::array<bool, kMostSteps> done{};
     double upper = kInfinity;
     // Measures a station by the model given, or by the one covering it.
-    auto measure = [&](Step& s, const StretchModel* by) {
-        s.measured = true;
-        s.model = by ? by : rows.Owner(s.t, r) == r ? models.Covering(s.t) : nullptr;
-        if (!s.model) return;
-        s.range = s.model->Distance(s.t, x, y, by != nullptr);
-        upper = std::min(upper, s.range.hi + s.model->DistanceTolerance(s.range.hi));
+    auto measure = [&](size_t i, const StretchModel* by) -> const Step& {
+        Step& s = steps[taken++];
+        done[i] = true;
+        s = {i, by ? by : rows.Owner(station[i], r) == r ? models.Covering(station[i]) : nullptr, {}};
+        if (s.model) {
+            s.range = s.model->Distance(station[i], x, y, by != nullptr);
+            upper = std::min(upper, s.range.hi + s.model->DistanceTolerance(s.range.hi));
+        }
+        return s;
     };
     auto beyond = [&](const Step& s) { return s.model && s.range.lo - s.model->DistanceTolerance(s.range.hi) > upper; };
 
@@ -554,11 +584,10 @@ double FinePass(ElementRows& rows, int r, double x, double y, double lo, double 
     // so the row owns them.
     const StretchModel* one = models.Covering(lo);
     bool walked = false;
-    if (one && one->Covers(hi) && hi < rows.row(r).endStation && steps.size() > 4) {
+    if (one && one->Covers(hi) && hi < rows.row(r).endStation && count > 4) {
         const SignedRadii radii = ElementRadii(rows.row(r));
         const double curvature = std::max(std::fabs(1 / radii.r1), std::fabs(1 / radii.r2));
-        Step &first = steps.front(), &middle = steps[steps.size() / 2], &last = steps.back();
-        measure(first, one), measure(middle, one), measure(last, one);
+        const Step &first = measure(0, one), &middle = measure(count / 2, one), &last = measure(count - 1, one);
         // The squared distance to a curve is convex while the distance
         // stays well within the radius of curvature.
         const double far = std::max({first.range.hi, middle.range.hi, last.range.hi}) + (hi - lo);
@@ -566,42 +595,50 @@ double FinePass(ElementRows& rows, int r, double x, double y, double lo, double 
             walked = true;
             // Start at the vertex of the parabola through the squared
             // distances (any start gives the same stations, only sooner).
-            const double ta = first.t, tb = middle.t, tc = last.t;
+            const double ta = station[first.i], tb = station[middle.i], tc = station[last.i];
             const double ga = first.range.hi * first.range.hi, gb = middle.range.hi * middle.range.hi,
                          gc = last.range.hi * last.range.hi;
             const double d1 = (gb - ga) / (tb - ta), d2 = (gc - gb) / (tc - tb), bend = (d2 - d1) / (tc - ta);
             const double vertex = bend > 0 ? (ta + tb) / 2 - d1 / (2 * bend) : tb;
-            const double n = static_cast<double>(steps.size() - 1);
-            const double at = std::clamp(std::round((vertex - lo) / step), 0.0, n);
-            const size_t c = std::isfinite(at) ? static_cast<size_t>(at) : steps.size() / 2;
-            if (!steps[c].measured) measure(steps[c], one);
-            auto stop = [&](const Step& s, double end) { return beyond(s) && one->FartherFrom(s.t, end, x, y, upper); };
-            for (size_t k = c + 1; k < steps.size(); ++k) {
-                if (!steps[k].measured) measure(steps[k], one);
-                if (stop(steps[k], hi)) break;
+            const double at = std::clamp(std::round((vertex - lo) / step), 0.0, static_cast<double>(count - 1));
+            const size_t c = std::isfinite(at) ? static_cast<size_t>(at) : count / 2;
+            if (!done[c]) measure(c, one);
+            // Each way until a station beyond which none can be nearer.
+            auto stop = [&](size_t i, double end) {
+                const Step* s = nullptr;
+                for (size_t k = 0; k < taken && !s; ++k)
+                    if (steps[k].i == i) s = &steps[k];
+                return beyond(*s) && one->FartherFrom(station[i], end, x, y, upper);
+            };
+            for (size_t k = c + 1; k < count; ++k) {
+                if (!done[k]) measure(k, one);
+                if (stop(k, hi)) break;
             }
             for (size_t k = c; k-- > 0;) {
-                if (!steps[k].measured) measure(steps[k], one);
-                if (stop(steps[k], lo)) break;
+                if (!done[k]) measure(k, one);
+                if (stop(k, lo)) break;
             }
+            std::sort(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(taken),
+                      [](const Step& a, const Step& b) { return a.i < b.i; });
         } else {
-            for (Step& s : steps) s.measured = false;
+            taken = 0;
             upper = kInfinity;
         }
     }
     if (!walked)
-        for (Step& s : steps) measure(s, nullptr);
+        for (size_t i = 0; i < count; ++i) measure(i, nullptr);
+    const std::span<Step> measured(steps.data(), taken);
 
     // A station that was not measured lies beyond one that was.
-    auto left = [&](const Step& s) { return s.measured && !beyond(s); };
+    auto left = [&](const Step& s) { return !beyond(s); };
     double narrowed = kInfinity;
-    for (Step& s : steps)
-        if (left(s) && s.model && s.range.lo < s.range.hi) s.range = s.model->Distance(s.t, x, y, true);
-    for (const Step& s : steps)
-        if (s.measured && s.model) narrowed = std::min(narrowed, s.range.hi + s.model->DistanceTolerance(s.range.hi));
+    for (Step& s : measured)
+        if (left(s) && s.model && s.range.lo < s.range.hi) s.range = s.model->Distance(station[s.i], x, y, true);
+    for (const Step& s : measured)
+        if (s.model) narrowed = std::min(narrowed, s.range.hi + s.model->DistanceTolerance(s.range.hi));
     upper = std::min(upper, narrowed);
     const Step* only = nullptr;
-    for (const Step& s : steps) {
+    for (const Step& s : measured) {
         if (!left(s)) continue;
         if (only || !s.model) {
             only = nullptr;
@@ -609,12 +646,12 @@ double FinePass(ElementRows& rows, int r, double x, double y, double lo, double 
         }
         only = &s;
     }
-    if (only) return only->t;
+    if (only) return station[only->i];
     double best = lo, min = kInfinity;
-    for (const Step& s : steps) {
+    for (const Step& s : measured) {
         if (!left(s)) continue;
-        const double d = DistanceTo(rows.At(s.t, r), x, y);
-        if (d < min) best = s.t, min = d;
+        const double d = DistanceTo(rows.At(station[s.i], r), x, y);
+        if (d < min) best = station[s.i], min = d;
     }
     return best;
 }
