@@ -84,7 +84,7 @@ void ForEachStep(double t, double end, double step, Visit&& visit) {
 
 // A polynomial in u = (t − centre) / half on [−1, 1], by its coefficients.
 struct Poly {
-    std::array<double, kCorrectionDegree + 1> c{};
+    std::array<double, 2 * kCorrectionDegree + 1> c{};
     int degree = 0;
     double operator()(double u) const {
         double v = c[static_cast<size_t>(degree)];
@@ -124,6 +124,16 @@ private:
     double Drift() const { return Steepest() / kSamples; }
 };
 
+// p·q, of a degree within Poly's.
+Poly Times(const Poly& p, const Poly& q) {
+    Poly product;
+    product.degree = p.degree + q.degree;
+    for (int i = 0; i <= p.degree; ++i)
+        for (int j = 0; j <= q.degree; ++j)
+            product.c[static_cast<size_t>(i + j)] += p.c[static_cast<size_t>(i)] * q.c[static_cast<size_t>(j)];
+    return product;
+}
+
 // The coefficients through the values at the nodes u_j, by Gaussian
 // elimination on the Vandermonde matrix (kCorrectionDegree + 1 nodes in
 // [−1, 1]).
@@ -158,7 +168,7 @@ public:
             b[static_cast<size_t>(i)] /= a_[i][i];
         }
         Poly p;
-        p.c = b;
+        std::copy(b.begin(), b.end(), p.c.begin());
         p.degree = n_ - 1;
         return p;
     }
@@ -271,11 +281,19 @@ public:
         auto sum = [&](size_t j, int l) {
             return l == 0 ? std::complex<double>{} : sums[j].sum[static_cast<size_t>(l - 1)];
         };
+        // A level's difference from the one before is the difference of
+        // their integration errors, which grow as the cube of the distance
+        // along the row: the cube times a cubic for the rest, which varies
+        // slowly, fits it closely over a stretch where the difference
+        // itself grows severalfold.
+        Poly cube;
+        cube.degree = 1, cube.c[0] = centre_ - e.startStation, cube.c[1] = half_;
+        cube = Times(Times(cube, cube), cube);
         auto diff = [&](int l, bool imag) {
-            return fit([&](size_t j) {
+            return Times(cube, fit([&](size_t j) {
                 const std::complex<double> d = sum(j, l) - sum(j, l - 1);
-                return imag ? d.imag() : d.real();
-            });
+                return (imag ? d.imag() : d.real()) / cube(nodes[j]);
+            }));
         };
         // Whether no station of the stretch settles at level l: a component
         // of its difference stays beyond the tolerance.
@@ -334,6 +352,15 @@ public:
             if (!(std::fabs(cx + errorX_[i](Unit(t)) - settled.real()) <= sumError / 2 &&
                   std::fabs(cy + errorY_[i](Unit(t)) - settled.imag()) <= sumError / 2))
                 return false;
+            // And the differences that tell the levels, to a quarter of the
+            // margin they are compared with.
+            for (int l = std::max(lowest_, 2); l <= check.count; ++l) {
+                const std::complex<double> d =
+                    check.sum[static_cast<size_t>(l - 1)] - check.sum[static_cast<size_t>(l - 2)];
+                if (!(std::fabs(diffX_[Held(l)](Unit(t)) - d.real()) <= kLevelMargin / 4 &&
+                      std::fabs(diffY_[Held(l)](Unit(t)) - d.imag()) <= kLevelMargin / 4))
+                    return false;
+            }
         }
         return true;
     }
