@@ -95,7 +95,8 @@ struct Polyline {
     double Bound(double x, double y) const {
         double d2 = (end.x - x) * (end.x - x) + (end.y - y) * (end.y - y);
         for (size_t i = 1; i < vertices.size(); ++i)
-            d2 = std::min(d2, SegmentDistance2(x, y, vertices[i - 1].x, vertices[i - 1].y, vertices[i].x, vertices[i].y));
+            d2 = std::min(d2,
+                          SegmentDistance2(x, y, vertices[i - 1].x, vertices[i - 1].y, vertices[i].x, vertices[i].y));
         return std::sqrt(d2) - kBand;
     }
 };
@@ -145,7 +146,8 @@ bool ArcFindsNothing(detail::ElementRows& rows, int r, double x, double y) {
     const double span = (e.endStation - e.startStation) / std::fabs(r1);
     if (!(span < 2 * kPi - 1e-3)) return false;
     const double start = std::atan2(e.startY - cy, e.startX - cx), foot = std::atan2(y - cy, x - cx);
-    double turn = std::fmod((r1 > 0 ? foot - start : start - foot) + 4 * kPi, 2 * kPi);  // from the start, as the arc runs
+    double turn =
+        std::fmod((r1 > 0 ? foot - start : start - foot) + 4 * kPi, 2 * kPi);  // from the start, as the arc runs
     if (!(turn > span)) return false;
     const double gap = std::min(turn - span, 2 * kPi - turn);
     if (!(2 * std::fabs(R) * std::sin(gap / 2) > kClear)) return false;

@@ -2,34 +2,36 @@
 // passes as SearchTransition (every metre, then every 0.1 m within a metre
 // of the best, then every millimetre within 0.1 m of that), with the same
 // stations and the same strict comparisons of PointAtStation distances,
-// but PointAtStation evaluated a handful of times instead of hundreds.
+// but PointAtStation evaluated about once instead of hundreds of times.
 //
 // The first pass does not depend on the point: its points are computed
 // once per row, and a point measures only the blocks of steps that may lie
-// nearest. For the fine passes, the points PointAtStation gives near the
-// best step are modelled by polynomials in the station: at a fixed level of
-// the integration, the point is the row's start plus a midpoint sum with a
-// fixed number of intervals, a smooth function of the station. The sums of
-// each level the stretch settles at, and each level's difference from the
-// level before (which decides where the integration stops), are fitted at
-// Chebyshev nodes of a degree chosen from the row's curvature, and the
-// model is used only when the modelled differences keep every station of
-// the stretch between the lowest and the highest level the nodes settle at
-// and one more station comes out within a quarter of the tolerance. Where
-// that fails, the stretch is cut in halves and quarters, and what no piece
-// covers is evaluated exactly. A station's distance then lies within the
-// tolerance of its modelled range; only the stations whose range comes
-// within twice the tolerance of the nearest one are evaluated exactly,
-// every other one being strictly farther than that one, so never the
-// pass's answer.
+// nearest. For the fine passes, the points PointAtStation gives are
+// modelled by polynomials in the station: at a fixed level of the
+// integration, the point is the row's start plus a midpoint sum with a
+// fixed number of intervals, a smooth function of the station. The row is
+// cut into stretches, each modelled when a point first needs it and kept
+// for the points after it: each level's sum as the exact curve's increment
+// (a series) plus a cubic for the integration's error, and each level's
+// difference from the level before (which decides where the integration
+// stops) as the cube of the distance times a cubic, both fitted at four
+// Chebyshev nodes. A model is used only when the modelled differences keep
+// every station of the stretch between the lowest and the highest level
+// held and two more stations come out within half the sums' tolerance;
+// where that fails, the stretch is cut in halves, quarters and eighths, and
+// what no piece covers is evaluated exactly. A station's distance then lies
+// within the tolerance of its modelled range; only the stations whose
+// range comes within twice the tolerance of the nearest one can be the
+// pass's answer, every other one being strictly farther than that one. A
+// single such station is the answer; several are evaluated exactly.
 #include <algorithm>
 #include <cmath>
 #include <complex>
 #include <limits>
 #include <memory>
+#include <numbers>
 #include <span>
 #include <stdexcept>
-#include <numbers>
 
 #include "core/errors.h"
 #include "core/inverse/inverse_rows.h"
@@ -223,7 +225,8 @@ struct CurveSeries {
     }
     void At(double u, double& cx, double& cy) const {
         cx = x[static_cast<size_t>(degree)], cy = y[static_cast<size_t>(degree)];
-        for (int k = degree - 1; k >= 0; --k) cx = cx * u + x[static_cast<size_t>(k)], cy = cy * u + y[static_cast<size_t>(k)];
+        for (int k = degree - 1; k >= 0; --k)
+            cx = cx * u + x[static_cast<size_t>(k)], cy = cy * u + y[static_cast<size_t>(k)];
     }
 };
 
@@ -291,9 +294,9 @@ public:
         cube = Times(Times(cube, cube), cube);
         auto diff = [&](int l, bool imag) {
             return Times(cube, fit([&](size_t j) {
-                const std::complex<double> d = sum(j, l) - sum(j, l - 1);
-                return (imag ? d.imag() : d.real()) / cube(nodes[j]);
-            }));
+                             const std::complex<double> d = sum(j, l) - sum(j, l - 1);
+                             return (imag ? d.imag() : d.real()) / cube(nodes[j]);
+                         }));
         };
         // Whether no station of the stretch settles at level l: a component
         // of its difference stays beyond the tolerance.
@@ -419,9 +422,7 @@ public:
 
     // How far a modelled distance d may lie from PointAtStation's: the
     // points' difference, and the rounding of both distances.
-    double DistanceTolerance(double d) const {
-        return pointError_ + 8 * std::numeric_limits<double>::epsilon() * d;
-    }
+    double DistanceTolerance(double d) const { return pointError_ + 8 * std::numeric_limits<double>::epsilon() * d; }
 
 private:
     double At(double u) const { return std::clamp(centre_ + half_ * u, a_, b_); }
@@ -446,9 +447,11 @@ private:
             const Poly &px = diffX_[Held(l)], &py = diffY_[Held(l)];
             const double dx = std::fabs(px(u)), dy = std::fabs(py(u));
             const double mx = px.Steepest() * span, my = py.Steepest() * span;
-            if (l < level && !(dx - mx > kIntegrationSettle + kLevelMargin || dy - my > kIntegrationSettle + kLevelMargin))
+            if (l < level &&
+                !(dx - mx > kIntegrationSettle + kLevelMargin || dy - my > kIntegrationSettle + kLevelMargin))
                 return false;
-            if (l == level && !(dx + mx < kIntegrationSettle - kLevelMargin && dy + my < kIntegrationSettle - kLevelMargin))
+            if (l == level &&
+                !(dx + mx < kIntegrationSettle - kLevelMargin && dy + my < kIntegrationSettle - kLevelMargin))
                 return false;
         }
         return true;
@@ -549,7 +552,7 @@ private:
         }
     }
 
-    std::vector<double> cuts_;                      // stretch i is [cuts_[i], cuts_[i + 1]]
+    std::vector<double> cuts_;                       // stretch i is [cuts_[i], cuts_[i + 1]]
     std::vector<std::vector<StretchModel>> models_;  // per stretch, once fitted
     std::vector<bool> fitted_;
 };
@@ -570,8 +573,9 @@ namespace {
 // circle of curvature, every level's modelled distance falls and then
 // rises along the pass (its square is convex): the stations are then
 // measured outwards from the one nearest the modelled minimum, each way
-// until one is beyond the smallest widened end with every level's distance
-// growing away from the minimum, which holds for all stations beyond it.
+// until one lies beyond the smallest widened end for every level the
+// stations past it may settle at, with each such level's distance growing
+// away from the minimum: all stations past it lie beyond that end too.
 double FinePass(ElementRows& rows, int r, double x, double y, double lo, double hi, double step,
                 const TransitionModels& models) {
     // Both passes reach 1 + 2·half-width/step stations and the clipped end.

@@ -81,9 +81,9 @@ TEST(InverseSearchTransitions, HardPointsAsTheEveryRowSearch) {
     enum Anchor { Start, Middle, End };
     // Near a row's ends (where a fine pass is clipped, the models are cut
     // finely, and the next row owns the end station) and in its middle.
-    const std::pair<Anchor, double> stations[] = {{Start, 0},    {Start, 3e-4},    {Start, 0.0137}, {Start, 0.52},
-                                                  {Start, 1.06}, {Middle, 0.0005}, {End, -0.0007},  {End, -0.45},
-                                                  {End, 0}};
+    const std::pair<Anchor, double> stations[] = {{Start, 0},     {Start, 3e-4}, {Start, 0.0137},
+                                                  {Start, 0.52},  {Start, 1.06}, {Middle, 0.0005},
+                                                  {End, -0.0007}, {End, -0.45},  {End, 0}};
     // Across the line, beside it, and around the circle of curvature's
     // centre (its fraction: where every step lies almost equally near).
     const double offsets[] = {0, 0.0013, -0.0021, 7.5, -19.25};
