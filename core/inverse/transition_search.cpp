@@ -393,6 +393,21 @@ public:
         return range;
     }
 
+    // The station where the tangent of the lowest level's points is square
+    // to pt, by one step of Newton's method from t.
+    double Foot(double t, double x, double y) const {
+        const double u = Unit(t);
+        double cx = 0, cy = 0, sx = 0, sy = 0, mx = 0, my = 0;
+        curve_.At(u, cx, cy);
+        curve_.Slope(u, sx, sy);
+        Point(u, lowest_, cx, cy, mx, my);
+        const size_t i = Held(lowest_);
+        sx += errorX_[i].Slope(u), sy += errorY_[i].Slope(u);
+        // d/du of the squared distance over twice the squared speed, in u.
+        const double along = ((mx - x) * sx + (my - y) * sy) / (sx * sx + sy * sy);
+        return t - along * half_;
+    }
+
     // Whether every station from t to `end` lies farther from pt than
     // `limit` by more than the tolerance, for whichever level it settles
     // at: the distance of each such level lies beyond it at t and grows
@@ -618,20 +633,17 @@ double FinePass(ElementRows& rows, int r, double x, double y, double lo, double 
     if (one && one->Covers(hi) && hi < rows.row(r).endStation && count > 4) {
         const SignedRadii radii = ElementRadii(rows.row(r));
         const double curvature = std::max(std::fabs(1 / radii.r1), std::fabs(1 / radii.r2));
-        const Step &first = measure(0, one), &middle = measure(count / 2, one), &last = measure(count - 1, one);
+        const Step& middle = measure(count / 2, one);
         // The squared distance to a curve is convex while the distance
-        // stays well within the radius of curvature.
-        const double far = std::max({first.range.hi, middle.range.hi, last.range.hi}) + (hi - lo);
+        // stays well within the radius of curvature (a distance changes by
+        // at most the length along the curve).
+        const double far = middle.range.hi + (hi - lo);
         if (far * curvature < 0.5) {
             walked = true;
-            // Start at the vertex of the parabola through the squared
-            // distances (any start gives the same stations, only sooner).
-            const double ta = station[first.i], tb = station[middle.i], tc = station[last.i];
-            const double ga = first.range.hi * first.range.hi, gb = middle.range.hi * middle.range.hi,
-                         gc = last.range.hi * last.range.hi;
-            const double d1 = (gb - ga) / (tb - ta), d2 = (gc - gb) / (tc - tb), bend = (d2 - d1) / (tc - ta);
-            const double vertex = bend > 0 ? (ta + tb) / 2 - d1 / (2 * bend) : tb;
-            const double at = std::clamp(std::round((vertex - lo) / step), 0.0, static_cast<double>(count - 1));
+            // Start at the foot from the middle station (any start gives the
+            // same stations, only sooner).
+            const double at = std::clamp(std::round((one->Foot(station[middle.i], x, y) - lo) / step), 0.0,
+                                         static_cast<double>(count - 1));
             const size_t c = std::isfinite(at) ? static_cast<size_t>(at) : count / 2;
             if (!done[c]) measure(c, one);
             // Each way until a station beyond which none can be nearer.
