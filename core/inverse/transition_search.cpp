@@ -738,16 +738,20 @@ FastOutcome FastTransition(ElementRows& rows, int r, double x, double y, Transit
     // first, and a block whose circle lies beyond what it found holds no
     // step as near, so none that the pass would take.
     if (!steps.blocks.empty()) {
-        auto bound = [&](const TransitionSteps::Block& b) { return PointDistance(b.cx, b.cy, x, y) - b.radius; };
-        const TransitionSteps::Block* nearest = &steps.blocks.front();
-        for (const TransitionSteps::Block& b : steps.blocks)
-            if (bound(b) < bound(*nearest)) nearest = &b;
+        thread_local std::vector<double> bounds;  // per block, kept from point to point
+        bounds.resize(steps.blocks.size());
+        size_t nearest = 0;
+        for (size_t k = 0; k < steps.blocks.size(); ++k) {
+            const TransitionSteps::Block& b = steps.blocks[k];
+            bounds[k] = PointDistance(b.cx, b.cy, x, y) - b.radius;
+            if (bounds[k] < bounds[nearest]) nearest = k;
+        }
         double cap = min;
-        for (size_t i = nearest->from; i < nearest->to; ++i)
+        for (size_t i = steps.blocks[nearest].from; i < steps.blocks[nearest].to; ++i)
             cap = std::min(cap, PointDistance(steps.x[i], steps.y[i], x, y));
-        for (const TransitionSteps::Block& b : steps.blocks) {
-            if (bound(b) > cap) continue;
-            for (size_t i = b.from; i < b.to; ++i) {
+        for (size_t k = 0; k < steps.blocks.size(); ++k) {
+            if (bounds[k] > cap) continue;
+            for (size_t i = steps.blocks[k].from; i < steps.blocks[k].to; ++i) {
                 const double d = PointDistance(steps.x[i], steps.y[i], x, y);
                 if (d < min) best = steps.station[i], min = d;
             }
