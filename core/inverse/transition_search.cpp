@@ -183,7 +183,7 @@ private:
 
 // The range of distances a station's point may lie at, by the model.
 struct Range {
-    double lo = 0, hi = 0;
+    double lo, hi;
 };
 
 // The increment of the row's exact curve from the stretch's centre to the
