@@ -514,17 +514,29 @@ public:
         const double count = std::max(1.0, std::ceil((se - from) / kStretch));
         for (double i = 1; i <= count; ++i) cuts_.push_back(i == count ? se : from + (se - from) * i / count);
         models_.resize(cuts_.size() - 1);
-        fitted_.assign(cuts_.size() - 1, false);
+        untried_.resize(cuts_.size() - 1);
+        for (size_t i = 0; i + 1 < cuts_.size(); ++i) untried_[i].push_back({cuts_[i], cuts_[i + 1], 0});
     }
 
-    // Fits the stretches that meet [a, b] and are not fitted yet; false when
-    // no model covers any part of [a, b].
+    // Fits the pieces of stretches that meet [a, b] and are not fitted yet
+    // (a piece that cannot be modelled leaves its halves to be tried when a
+    // point needs them); false when no model covers any part of [a, b].
     bool Prepare(ElementRows& rows, int r, double a, double b) {
         bool any = false;
         for (size_t i = First(a); i < models_.size() && cuts_[i] <= b; ++i) {
-            if (!fitted_[i]) {
-                Fit(rows, r, cuts_[i], cuts_[i + 1], 0, models_[i]);
-                fitted_[i] = true;
+            std::vector<Piece>& untried = untried_[i];
+            for (size_t k = 0; k < untried.size();) {
+                const Piece piece = untried[k];
+                if (!(piece.a <= b && a <= piece.b)) {
+                    ++k;
+                    continue;
+                }
+                untried.erase(untried.begin() + static_cast<std::ptrdiff_t>(k));
+                if (!Fit(rows, r, piece, models_[i]) && piece.depth < kSplits) {
+                    const double middle = (piece.a + piece.b) / 2;
+                    untried.push_back({piece.a, middle, piece.depth + 1});
+                    untried.push_back({middle, piece.b, piece.depth + 1});
+                }
             }
             for (const StretchModel& m : models_[i]) any = any || m.Meets(a, b);
         }
@@ -550,26 +562,28 @@ private:
         return i >= 2 ? i - 2 : 0;
     }
 
-    static void Fit(ElementRows& rows, int r, double a, double b, int depth, std::vector<StretchModel>& out) {
+    struct Piece {
+        double a, b;
+        int depth;  // halvings of its stretch
+    };
+
+    // Whether the piece could be modelled (the model then added to `out`).
+    static bool Fit(ElementRows& rows, int r, const Piece& piece, std::vector<StretchModel>& out) {
         out.emplace_back();
         bool fitted = false;
         try {
-            fitted = out.back().Fit(rows, r, a, b);
+            fitted = out.back().Fit(rows, r, piece.a, piece.b);
         } catch (const ArithmeticError&) {
             // A station whose point cannot be computed: left to the exact
             // evaluation, which fails there as the plain search would.
         }
-        if (fitted) return;
-        out.pop_back();
-        if (depth < kSplits) {
-            Fit(rows, r, a, (a + b) / 2, depth + 1, out);
-            Fit(rows, r, (a + b) / 2, b, depth + 1, out);
-        }
+        if (!fitted) out.pop_back();
+        return fitted;
     }
 
     std::vector<double> cuts_;                       // stretch i is [cuts_[i], cuts_[i + 1]]
-    std::vector<std::vector<StretchModel>> models_;  // per stretch, once fitted
-    std::vector<bool> fitted_;
+    std::vector<std::vector<StretchModel>> models_;  // per stretch, the pieces fitted
+    std::vector<std::vector<Piece>> untried_;        // per stretch, the pieces not tried yet
 };
 
 namespace {
