@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -124,7 +125,7 @@ private:
         int owner = 0;  // 0: empty
         StationPoint point;
     };
-    std::array<Kept, 4> kept_{};
+    std::array<Kept, 8> kept_{};
     size_t next_ = 0;
 };
 
@@ -158,11 +159,16 @@ void SearchInto(ElementRows& rows, std::vector<RowOutcome>& outcome, int r, doub
 // right): the last test of every search.
 bool OnNormal(const StationPoint& p, double x, double y);
 
+// The models of a transition row's points that its fine passes use, fitted
+// as points need them (transition_search.cpp).
+class TransitionModels;
+
 // The first pass of a transition row's search (a step of a metre from its
 // start to its end) evaluated once for every point searched: the stations
 // as the search reaches them and the point at each as PointAtStation gives
 // it (NaN where no row holds the station), in blocks of consecutive steps
-// with a circle around each block's points.
+// with a circle around each block's points; and the row's models, kept
+// from point to point.
 struct TransitionSteps {
     std::vector<double> station, x, y;
     struct Block {
@@ -170,6 +176,7 @@ struct TransitionSteps {
         double cx = 0, cy = 0, radius = 0;
     };
     std::vector<Block> blocks;
+    std::shared_ptr<TransitionModels> models;
 };
 
 // Nothing for a row longer than is worth holding.
@@ -188,7 +195,7 @@ struct FastOutcome {
 // the fine passes reach can lie nearer than `upper`; Untrusted when the
 // model cannot be held to its tolerance there (the caller then searches
 // the row in full). Only for a table whose rows follow each other.
-FastOutcome FastTransition(ElementRows& rows, int r, double x, double y, const TransitionSteps& steps, double upper);
+FastOutcome FastTransition(ElementRows& rows, int r, double x, double y, TransitionSteps& steps, double upper);
 
 // The answer from the searched rows: the nearest candidate in table order
 // (the first row's stored start point first), then the normal test there;

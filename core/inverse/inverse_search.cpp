@@ -80,21 +80,24 @@ constexpr double kPointError = 0.005;
 constexpr double kBand = kBulge + 2 * kPointError;
 constexpr int kMostSegments = 4096;
 
-double SegmentDistance(double px, double py, double ax, double ay, double bx, double by) {
+// The squared distance from p to the segment ab.
+double SegmentDistance2(double px, double py, double ax, double ay, double bx, double by) {
     const double ux = bx - ax, uy = by - ay, qx = px - ax, qy = py - ay;
     const double length2 = ux * ux + uy * uy;
     double t = length2 > 0 ? std::clamp((qx * ux + qy * uy) / length2, 0.0, 1.0) : 0.0;
-    return std::hypot(qx - t * ux, qy - t * uy);
+    const double dx = qx - t * ux, dy = qy - t * uy;
+    return dx * dx + dy * dy;
 }
 
 struct Polyline {
     std::vector<StationPoint> vertices;
     StationPoint end;  // the point at the end station, from the row that owns it
     double Bound(double x, double y) const {
-        double d = std::hypot(end.x - x, end.y - y);
+        double d2 = (end.x - x) * (end.x - x) + (end.y - y) * (end.y - y);
         for (size_t i = 1; i < vertices.size(); ++i)
-            d = std::min(d, SegmentDistance(x, y, vertices[i - 1].x, vertices[i - 1].y, vertices[i].x, vertices[i].y));
-        return d - kBand;
+            d2 = std::min(d2,
+                          SegmentDistance2(x, y, vertices[i - 1].x, vertices[i - 1].y, vertices[i].x, vertices[i].y));
+        return std::sqrt(d2) - kBand;
     }
 };
 
@@ -116,12 +119,42 @@ std::optional<Polyline> MakePolyline(detail::ElementRows& rows, int r) {
     for (int i = 1; i <= m; ++i) {
         StationPoint mid = PointOnElement(e, (at(i - 1) + at(i)) / 2);
         const StationPoint &a = line.vertices[static_cast<size_t>(i - 1)], &b = line.vertices[static_cast<size_t>(i)];
-        if (!(SegmentDistance(mid.x, mid.y, a.x, a.y, b.x, b.y) <= kBulge + kPointError)) return std::nullopt;
+        if (!(std::sqrt(SegmentDistance2(mid.x, mid.y, a.x, a.y, b.x, b.y)) <= kBulge + kPointError))
+            return std::nullopt;
     }
     std::optional<StationPoint> end = rows.At(e.endStation, r);
     if (!end) return std::nullopt;
     line.end = *end;
     return line;
+}
+
+// Whether the search of arc row r cannot find a foot from (x, y): the foot
+// lies on the row's circle, towards the point, and the search walks the
+// row's points from its start until one lies within a millimetre of it or
+// the walk passes the row's end. When the foot lies off the arc, a
+// centimetre of chord beyond either end (the points lie on the circle
+// within far less), and the point at the end station (the next row's
+// start) is as far from it, no point comes near it: the walk ends past the
+// row's end with nothing found.
+bool ArcFindsNothing(detail::ElementRows& rows, int r, double x, double y) {
+    constexpr double kClear = 0.01;
+    const Tinput& e = rows.row(r);
+    const double R = e.startRadius, r1 = ElementRadii(e).r1;
+    const double theta = (e.startAzimuth + TurnSign(e) * 90) * kPi / 180;
+    const double cx = e.startX + R * std::cos(theta), cy = e.startY + R * std::sin(theta);
+    if (!(std::hypot(x - cx, y - cy) > kClear)) return false;  // at the centre: the start is taken
+    const double span = (e.endStation - e.startStation) / std::fabs(r1);
+    if (!(span < 2 * kPi - 1e-3)) return false;
+    const double start = std::atan2(e.startY - cy, e.startX - cx), foot = std::atan2(y - cy, x - cx);
+    double turn =
+        std::fmod((r1 > 0 ? foot - start : start - foot) + 4 * kPi, 2 * kPi);  // from the start, as the arc runs
+    if (!(turn > span)) return false;
+    const double gap = std::min(turn - span, 2 * kPi - turn);
+    if (!(2 * std::fabs(R) * std::sin(gap / 2) > kClear)) return false;
+    const std::optional<StationPoint> end = rows.At(e.endStation, r);
+    if (!end) return false;
+    const double fx = cx + std::fabs(R) * std::cos(foot), fy = cy + std::fabs(R) * std::sin(foot);
+    return std::hypot(end->x - fx, end->y - fy) > kClear;
 }
 
 // Whether every row has a positive length and starts no earlier than the
@@ -317,32 +350,46 @@ double InverseSearch::Search(double x, double y) {
     const Tinput& first = rows.row(1);
     double upper = PointDistance(first.startX, first.startY, x, y);
 
-    // The candidate rows in the order of their box distances; a row is
-    // searched when neither its polyline bound nor its SearchBound exceeds
-    // the nearest candidate known (InverseStation asks the latter only). A
-    // row whose box lies more than the slack beyond that candidate has a
-    // bound beyond it too, and so have all rows after it in this order.
-    // Any row whose candidate could be the nearest has a bound below every
-    // value `upper` takes, so it is searched; the rest cannot change the
-    // table-order answer. The order is a heap on squared box distances,
-    // taken from only as far as the search goes.
+    // The candidate rows in the order of a lower bound on the distance to
+    // their points: the larger of the box distance less the slack and the
+    // polyline's bound (the nearest row by its shape, not only by its box,
+    // comes first, so the rows beside it are seldom searched). A row is
+    // searched when neither that bound nor its SearchBound exceeds the
+    // nearest candidate known (InverseStation asks the latter only); once
+    // the bound exceeds it, so do the bounds of all rows after it in this
+    // order. Any row whose candidate could be the nearest has bounds below
+    // every value `upper` takes, so it is searched; the rest cannot change
+    // the table-order answer. The order is a heap, taken from only as far
+    // as the search goes.
     ix.order.clear();
     for (int r : ix.candidates) {
-        double d2 = ix.always[static_cast<size_t>(r)] ? -kInfinity : ix.boxes[static_cast<size_t>(r)].Distance2(x, y);
-        if (!(d2 <= kFar * kFar)) d2 = -kInfinity;  // beyond the bound's margin: let the bound decide
-        ix.order.emplace_back(d2, r);
+        double bound = -kInfinity;
+        if (!ix.always[static_cast<size_t>(r)]) {
+            const double d2 = ix.boxes[static_cast<size_t>(r)].Distance2(x, y);
+            // Beyond the bound's margin: let the row's own bounds decide.
+            if (d2 <= kFar * kFar) {
+                bound = std::sqrt(d2) - kSlack;
+                if (const std::optional<Polyline>& line = ix.lines[static_cast<size_t>(r)])
+                    bound = std::max(bound, line->Bound(x, y));
+            }
+        }
+        ix.order.emplace_back(bound, r);
     }
     auto later = [](const std::pair<double, int>& a, const std::pair<double, int>& b) { return a > b; };
     std::make_heap(ix.order.begin(), ix.order.end(), later);
     for (auto end = ix.order.end(); end != ix.order.begin(); --end) {
         std::pop_heap(ix.order.begin(), end, later);
-        const auto [boxDistance2, r] = *(end - 1);
-        if (boxDistance2 > 0 && boxDistance2 > (upper + kSlack) * (upper + kSlack)) break;
-        const std::optional<Polyline>& line = ix.lines[static_cast<size_t>(r)];
-        if (line && line->Bound(x, y) > upper) continue;
+        const auto [bound, r] = *(end - 1);
+        if (bound > upper) break;
         if (detail::SearchBound(rows, r, x, y) > upper) continue;
         detail::RowOutcome& o = ix.outcome[static_cast<size_t>(r)];
-        const std::optional<detail::TransitionSteps>& steps = ix.steps[static_cast<size_t>(r)];
+        if (ix.lines[static_cast<size_t>(r)] && ShapeOf(rows.row(r)) == ElementShape::Arc &&
+            ArcFindsNothing(rows, r, x, y)) {
+            ix.searched.push_back(r);
+            o.searched = true;
+            continue;
+        }
+        std::optional<detail::TransitionSteps>& steps = ix.steps[static_cast<size_t>(r)];
         const detail::FastOutcome fast =
             steps ? detail::FastTransition(rows, r, x, y, *steps, upper) : detail::FastOutcome{};
         if (fast.kind == detail::FastOutcome::CannotWin) continue;
