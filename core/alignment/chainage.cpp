@@ -74,7 +74,9 @@ double ParseStation(std::string_view text) {
 }
 
 std::string ChainageText(double station) {
-    double mm = std::round(std::fabs(Round3(station)) * 1000);
+    const std::optional<long long> quick = QuickMillimetres(station);
+    double mm =
+        quick ? static_cast<double>(*quick < 0 ? -*quick : *quick) : std::round(std::fabs(Round3(station)) * 1000);
     // Whole millimetres are exact below 2^53; beyond, and for a station that
     // is no number, there is no chainage to write.
     if (!std::isfinite(station) || !(mm < 9007199254740992.0)) throw ArithmeticError(msg::kInputDataError);

@@ -259,7 +259,36 @@ double RoundDecimals(double value, int places) {
     return DecimalValue(RoundedDecimal(value, places), exact);
 }
 
+std::optional<long long> QuickMillimetres(double value) {
+    // |value| × 1000 is off by under 1.2e-4 (one rounding below 1e12), and
+    // the 15-digit rounding moves the value by under 5e-7 m: 6.2e-4 in all,
+    // so a fraction more than 1e-3 from a half decides as the exact one.
+    if (!(std::fabs(value) < 1e9)) return std::nullopt;
+    const double t = std::fabs(value) * 1000;
+    const double whole = std::floor(t), fraction = t - whole;
+    if (std::fabs(fraction - 0.5) < 1e-3) return std::nullopt;
+    const long long mm = static_cast<long long>(whole) + (fraction > 0.5 ? 1 : 0);
+    return value < 0 ? -mm : mm;
+}
+
 std::string MillimetreText(double value) {
+    if (std::optional<long long> mm = QuickMillimetres(value)) {
+        if (*mm == 0) return "0";
+        const unsigned long long a = static_cast<unsigned long long>(*mm < 0 ? -*mm : *mm);
+        char buf[32];
+        char* p = buf;
+        if (*mm < 0) *p++ = '-';
+        p = std::to_chars(p, buf + sizeof buf, a / 1000).ptr;
+        if (const unsigned part = static_cast<unsigned>(a % 1000)) {
+            const char digits[3] = {static_cast<char>('0' + part / 100), static_cast<char>('0' + part / 10 % 10),
+                                    static_cast<char>('0' + part % 10)};
+            int kept = 3;
+            while (digits[kept - 1] == '0') --kept;
+            *p++ = '.';
+            for (int i = 0; i < kept; ++i) *p++ = digits[i];
+        }
+        return std::string(buf, p);
+    }
     Decimal15 d = RoundedDecimal(value, 3);
     bool exact;
     const double rounded = DecimalValue(d, exact);

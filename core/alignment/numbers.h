@@ -32,6 +32,11 @@ inline double Round3(double value) { return RoundDecimals(value, 3); }
 // NumberText(Round3(value)) in one conversion: every coordinate a list or a
 // report writes.
 std::string MillimetreText(double value);
+// Round3(value) × 1000 as a whole number without a decimal conversion, when
+// |value| < 1e9 and the value lies far enough from a half millimetre
+// (1e-6 m) that the 15-digit rounding Round3 starts from cannot move it
+// across; nothing otherwise.
+std::optional<long long> QuickMillimetres(double value);
 
 // Rounding to `places` decimals, the value times 10^places taken to the
 // nearest integer with an exact half going to the even one, as the tunnel and

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/alignment/chainage.h"
 #include "core/alignment/numbers.h"
 #include "core/errors.h"
 
@@ -186,5 +187,21 @@ TEST(MillimetreText, IsTheTextOfTheRoundedValue) {
         if (i % 4 == 0) v = std::round(v * 2000) / 2000;  // on a half millimetre
         values.push_back(i % 3 ? v : -v);
     }
-    for (double v : values) ASSERT_EQ(MillimetreText(v), NumberText(Round3(v))) << std::hexfloat << v;
+    // Around half millimetres, where the quick rounding gives way to the
+    // decimal one, at every magnitude it takes.
+    for (double whole : {0.0, 1.0, 404485.0, 3385002.0, 39497996.0, 999999999.0})
+        for (double half : {0.0005, 0.1235, 0.9995})
+            for (double off : {0.0, 1e-12, -1e-12, 4e-7, -4e-7, 9e-7, -9e-7, 1.1e-6, -1.1e-6, 2e-6, -2e-6})
+                for (double sign : {1.0, -1.0}) values.push_back(sign * (whole + half + off));
+    for (double v : values) {
+        ASSERT_EQ(MillimetreText(v), NumberText(Round3(v))) << std::hexfloat << v;
+        if (std::fabs(v) < 1e12) {
+            // The chainage text's millimetres are the same rounding.
+            const long long mm = std::llround(std::fabs(Round3(v)) * 1000);
+            char want[64];
+            std::snprintf(want, sizeof want, "%sK%lld+%03lld.%03lld", mm > 0 && v < 0 ? "-" : "", mm / 1000000,
+                          mm / 1000 % 1000, mm % 1000);
+            ASSERT_EQ(ChainageText(v), want) << std::hexfloat << v;
+        }
+    }
 }
