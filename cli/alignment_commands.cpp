@@ -11,13 +11,15 @@
 #include "core/errors.h"
 #include "core/formats/samples.h"
 #include "core/messages.h"
+#include "road_tables.h"
 
 namespace setout::cli {
 
 namespace {
 
 struct PointArgs {
-    std::string station, left = "0", right = "0", angle = "90", alignment, profile;
+    std::string station, left = "0", right = "0", angle = "90";
+    RoadArgs road;
 };
 
 struct ElevationArgs {
@@ -26,20 +28,21 @@ struct ElevationArgs {
 
 Json RunPoint(const PointArgs& a) {
     const std::string bad = msg::kInputIncomplete;
-    TextGrid alignment = LoadTableOrSample(a.alignment, SampleAlignment());
-    TextGrid profile = LoadTableOrSample(a.profile, SampleProfile());
+    const Road road(a.road);
+    const TextGrid& alignment = road.alignment();
+    const TextGrid& profile = road.profile();
     // Parsed in the window's order: left, right, angle, station.
     double left = ParseArgument(a.left, bad);
     double right = ParseArgument(a.right, bad);
     double angle = ParseArgument(a.angle, bad);
-    double station = ParseStationArgument(a.station, bad);
+    double station = road.Measure(a.station, bad);
     try {
         if (FindElement(alignment, station) == 0) Fail(1, msg::kStationNotInAlignment);
         double elevation = ElevationAtStation(profile, station, PrintElevationFailure);
         StationPoint p = *PointAtStation(alignment, station);
         SideStakePair s = SideStakes(p, angle, left, right);
-        return Json{{"station", station},
-                    {"chainage", ChainageText(station)},
+        Json answer{{"station", road.Station(station)},
+                    {"chainage", road.Chainage(station)},
                     {"x", p.x},
                     {"y", p.y},
                     {"azimuth", p.azimuth},
@@ -53,6 +56,8 @@ Json RunPoint(const PointArgs& a) {
                       {"right_x", MillimetreText(s.rightX)},
                       {"right_y", MillimetreText(s.rightY)},
                       {"elevation", MillimetreText(elevation)}}}};
+        road.AddMeasure(answer, station);
+        return answer;
     } catch (const CliFailure&) {
         throw;
     } catch (const std::exception&) {
@@ -78,8 +83,7 @@ void AddAlignmentCommands(CLI::App& app, CommandRuns& runs) {
     p->add_option("--left", point->left, "left stake distance (default 0)");
     p->add_option("--right", point->right, "right stake distance (default 0)");
     p->add_option("--angle", point->angle, "skew angle in degrees (default 90)");
-    p->add_option("--alignment", point->alignment, "line-element table file (GBK)");
-    p->add_option("--profile", point->profile, "vertical-curve table file (GBK)");
+    AddRoadOptions(*p, point->road, true);
     runs[p] = [point] { return RunPoint(*point); };
 
     auto elev = std::make_shared<ElevationArgs>();

@@ -12,13 +12,15 @@
 #include "core/inverse/inverse_station.h"
 #include "core/messages.h"
 #include "core/tools/tunnel_section.h"
+#include "road_tables.h"
 
 namespace setout::cli {
 
 namespace {
 
 struct InverseArgs {
-    std::string x, y, alignment, profile;
+    std::string x, y;
+    RoadArgs road;
 };
 
 struct SectionArgs {
@@ -42,8 +44,9 @@ double ParseOrReport(const std::string& text) {
 }
 
 Json RunInverse(const InverseArgs& a) {
-    TextGrid alignment = LoadTableOrSample(a.alignment, SampleAlignment());
-    TextGrid profile = LoadTableOrSample(a.profile, SampleProfile());
+    const Road road(a.road);
+    const TextGrid& alignment = road.alignment();
+    const TextGrid& profile = road.profile();
     double x = ParseOrReport(a.x);
     double y = ParseOrReport(a.y);
     InverseResult r;
@@ -56,16 +59,19 @@ Json RunInverse(const InverseArgs& a) {
     }
     if (!r.found) return Json{{"found", false}, {"text", msg::kPointOffAlignment}};
     InverseResultTexts t = InverseTexts(r);
-    return Json{
+    if (!road.equations().empty()) t.station = MillimetreText(road.Station(r.station));
+    Json answer{
         {"found", true},
-        {"station", r.station},
-        {"chainage", ChainageText(r.station)},
+        {"station", road.Station(r.station)},
+        {"chainage", road.Chainage(r.station)},
         {"side", SideName(r.side)},
         {"offset", r.offset},
         {"x", r.centreX},
         {"y", r.centreY},
         {"elevation", r.elevation},
         {"text", {{"station", t.station}, {"offset", t.offset}, {"x", t.x}, {"y", t.y}, {"elevation", t.elevation}}}};
+    road.AddMeasure(answer, r.station);
+    return answer;
 }
 
 Json RunSection(const SectionArgs& a) {
@@ -119,8 +125,7 @@ void AddInverseCommands(CLI::App& app, CommandRuns& runs) {
     CLI::App* i = app.add_subcommand("inverse", "Station, side and offset of a plane point (inverse station)");
     i->add_option("--x", inv->x, "X (northing) of the point")->required();
     i->add_option("--y", inv->y, "Y (easting) of the point")->required();
-    i->add_option("--alignment", inv->alignment, "line-element table file (GBK)");
-    i->add_option("--profile", inv->profile, "vertical-curve table file (GBK)");
+    AddRoadOptions(*i, inv->road, false);
     runs[i] = [inv] { return RunInverse(*inv); };
 
     auto sec = std::make_shared<SectionArgs>();
