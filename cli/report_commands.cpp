@@ -18,6 +18,7 @@
 #include "core/inverse/inverse_station.h"
 #include "core/messages.h"
 #include "core/reports/field_report.h"
+#include "road_tables.h"
 #include "section_options.h"
 #include "workbook_output.h"
 
@@ -26,7 +27,8 @@ namespace setout::cli {
 namespace {
 
 struct ReportArgs {
-    std::string alignment, profile, points, out;
+    RoadArgs road;
+    std::string points, out;
     SectionTableArgs section;  // any of its tables given: the design surface and cut/fill of each point
 };
 
@@ -87,7 +89,7 @@ std::string LoadPointText(const std::string& path) {
 }
 
 // One point of the report as it is printed.
-void PrintPoint(AnswerStream& out, const StationOffsetRow& r, bool cutFill) {
+void PrintPoint(AnswerStream& out, const StationOffsetRow& r, bool cutFill, const Road& road) {
     const InverseResult& v = r.result;
     auto orNull = [&](const char* key, const std::optional<double>& value) {
         value ? out.Number(key, *value) : out.Null(key);
@@ -99,8 +101,12 @@ void PrintPoint(AnswerStream& out, const StationOffsetRow& r, bool cutFill) {
     orNull("z", r.point.z);
     out.Bool("found", v.found);
     if (v.found) {
-        out.Number("station", v.station);
-        out.Text("chainage", ChainageText(v.station));
+        out.Number("station", road.Station(v.station));
+        out.Text("chainage", road.Chainage(v.station));
+        if (!road.equations().empty()) {
+            out.Number("measure", v.station);
+            if (const int occurrence = road.equations().Occurrence(v.station)) out.Integer("occurrence", occurrence);
+        }
         out.Text("side", v.side == Side::Left ? "left" : "right");
         out.Number("offset", v.offset);
         out.Number("centre_x", v.centreX);
@@ -132,25 +138,20 @@ long PointCount(const std::string& text) {
 // Each point is printed, and written to --out, as soon as it is found:
 // neither the points nor the answers of a large file are held.
 Json RunReport(const ReportArgs& a) {
-    CheckOutputFiles({a.out}, {a.alignment, a.profile, a.points, a.section.templ, a.section.superelevation,
-                               a.section.widening, a.section.slopes});
-    TextGrid alignment = LoadTableOrSample(a.alignment, SampleAlignment());
-    TextGrid profile = LoadTableOrSample(a.profile, SampleProfile());
+    CheckOutputFiles({a.out}, {a.road.alignment, a.road.profile, a.road.equations, a.points, a.section.templ,
+                               a.section.superelevation, a.section.widening, a.section.slopes});
+    const Road road(a.road);
     const std::string text = LoadPointText(a.points);
     std::optional<StationOffsetFinder> finder;
     try {
-        finder.emplace(alignment, profile);
+        finder.emplace(road.alignment(), road.profile());
     } catch (const EmptyTableError&) {
         Fail(1, msg::kElementTableMissing);
     } catch (const std::exception& e) {
         Fail(1, e.what());  // as inverse reports a bad table
     }
     std::optional<LoadedSection> section;
-    if (a.section.any()) {
-        SectionTableArgs tables = a.section;
-        tables.alignment = a.alignment, tables.profile = a.profile;
-        section.emplace(tables);
-    }
+    if (a.section.any()) section.emplace(a.section, road);
     const bool cutFill = section.has_value();
     std::optional<FileSheet> file;
     std::optional<ReportSheet> sheet;
@@ -173,9 +174,11 @@ Json RunReport(const ReportArgs& a) {
             [&](const MeasuredPoint& p) {
                 StationOffsetRow row = finder->Find(p);
                 if (section && row.result.found) AddCutFill(row, section->section());
-                PrintPoint(out, row, cutFill);
-                if (sheet) sheet->Add(StationOffsetCells(row, cutFill));
+                PrintPoint(out, row, cutFill, road);
                 CountStationOffset(s, row);
+                if (!sheet) return;
+                if (row.result.found) row.result.station = road.Station(row.result.station);  // the table's 里程
+                sheet->Add(StationOffsetCells(row, cutFill));
             },
             [&](const BadPointLine& b) { badLines.push_back(b); });
     } catch (const CliFailure&) {
@@ -288,8 +291,7 @@ Json RunProfilePlot(const ProfilePlotArgs& a) {
 void AddReportCommands(CLI::App& app, CommandRuns& runs) {
     auto rep = std::make_shared<ReportArgs>();
     CLI::App* r = app.add_subcommand("report", "Station and offset of every point of a point file");
-    r->add_option("--alignment", rep->alignment, "line-element table file (GBK)");
-    r->add_option("--profile", rep->profile, "vertical-curve table file (GBK)");
+    AddRoadOptions(*r, rep->road, false);
     r->add_option("--points", rep->points, "point file: name, X, Y[, Z] per line")->required();
     r->add_option("--out", rep->out, "output file, .xlsx or .csv");
     AddSectionTableOptions(*r, rep->section, false);

@@ -34,20 +34,23 @@ struct SlopeStakeArgs {
 };
 
 Json RunSurface(const SurfaceArgs& a) {
-    const double station = ParseStationArgument(a.station, msg::kInputDataError);
-    const double offset = ParseArgument(a.offset, msg::kInputDataError);
     LoadedSection loaded(a.tables);
+    const Road& road = loaded.road();
+    const double station = road.Measure(a.station, msg::kInputDataError);
+    const double offset = ParseArgument(a.offset, msg::kInputDataError);
     try {
         SurfacePoint p = loaded.section().Surface(station, offset);
         auto [x, y] = loaded.section().PlanePoint(station, offset);
-        return Json{{"station", station},
-                    {"chainage", ChainageText(station)},
+        Json answer{{"station", road.Station(station)},
+                    {"chainage", road.Chainage(station)},
                     {"offset", offset},
                     {"x", x},
                     {"y", y},
                     {"elevation", p.elevation},
                     {"centre_elevation", p.centreElevation},
                     {"segment", p.segment}};
+        road.AddMeasure(answer, station);
+        return answer;
     } catch (const DataError& e) {
         Fail(1, e.what());
     }
@@ -55,10 +58,10 @@ Json RunSurface(const SurfaceArgs& a) {
 
 Json RunSections(const SectionsArgs& a) {
     CheckOutputFiles({a.out}, a.tables.files());
-    const double start = ParseStationArgument(a.start, msg::kInputDataError);
-    const double end = ParseStationArgument(a.end, msg::kInputDataError);
-    const double spacing = ParseArgument(a.spacing, msg::kInputDataError);
     LoadedSection loaded(a.tables);
+    const double start = loaded.road().Measure(a.start, msg::kInputDataError);
+    const double end = loaded.road().Measure(a.end, msg::kInputDataError);
+    const double spacing = ParseArgument(a.spacing, msg::kInputDataError);
     long long stations = 0;
     try {
         stations = ListStationCount(start, end, spacing);
@@ -68,7 +71,9 @@ Json RunSections(const SectionsArgs& a) {
     FileSheet file(a.out);
     RunHooks hooks;
     hooks.notify = PrintNotice;
-    RunOutcome outcome = RunSectionListOutput(loaded.section(), start, end, spacing, file.sheet, hooks);
+    const StationEquations& equations = loaded.road().equations();
+    RunOutcome outcome = RunSectionListOutput(loaded.section(), start, end, spacing, file.sheet, hooks,
+                                              equations.empty() ? nullptr : &equations);
     Json done = Answer(file, outcome, msg::kDataInputError);
     return Json{{"stations", stations}, {"rows", done["rows"]}, {"file", done["out"]}};
 }
@@ -80,8 +85,9 @@ Json RunSlopeStake(const SlopeStakeArgs& a) {
     LoadedSection loaded(a.tables);
     try {
         SlopeStake s = loaded.section().Stake(x, y, h);
-        return Json{{"station", s.station},
-                    {"chainage", ChainageText(s.station)},
+        const Road& road = loaded.road();
+        Json answer{{"station", road.Station(s.station)},
+                    {"chainage", road.Chainage(s.station)},
                     {"side", s.side == SectionSide::Left ? "left" : "right"},
                     {"offset", s.offset},
                     {"edge_offset", s.edgeOffset},
@@ -89,6 +95,8 @@ Json RunSlopeStake(const SlopeStakeArgs& a) {
                     {"kind", s.kind == SlopeKind::Fill ? "fill" : "cut"},
                     {"catch_offset", s.catchOffset},
                     {"move", s.move}};
+        road.AddMeasure(answer, s.station);
+        return answer;
     } catch (const DataError& e) {
         Fail(1, e.what());
     }

@@ -12,7 +12,7 @@ std::string BreakPointPlace(const BreakPoint& point) {
 }
 
 RunOutcome RunSectionListOutput(const CrossSection& section, double start, double end, double step, Spreadsheet& sheet,
-                                const RunHooks& hooks) {
+                                const RunHooks& hooks, const StationEquations* equations) {
     const long long count = ListStationCount(start, end, step);
     const long long perStation =
         static_cast<long long>(section.design().left.size() + section.design().right.size()) + 1;
@@ -30,7 +30,8 @@ RunOutcome RunSectionListOutput(const CrossSection& section, double start, doubl
         for (long long k = 0; k < count; ++k) {
             gauge.LetEventsRun();
             const double station = start + step * static_cast<double>(k);  // from k each time, not a running sum
-            const std::string stationText = NumberText(station), chainage = ChainageText(station);
+            const std::string stationText = NumberText(equations ? equations->Design(station) : station);
+            const std::string chainage = equations ? equations->Text(station) : ChainageText(station);
             for (const BreakPoint& p : section.BreakPoints(station)) {
                 int c = 1;
                 for (const std::string& cell : {stationText, chainage, BreakPointPlace(p), MillimetreText(p.offset),

@@ -4,6 +4,7 @@
 
 #include "automation/outputs/run_hooks.h"
 #include "automation/spreadsheet/myExcel.h"
+#include "core/alignment/station_equations.h"
 #include "core/sections/cross_section.h"
 
 namespace setout {
@@ -19,8 +20,9 @@ std::string BreakPointPlace(const BreakPoint& point);
 // station. Raises ArithmeticError before anything is written for a spacing
 // ListStationCount refuses and for a list that might not fit one sheet; a
 // station the section cannot be made at ends the run with "数据输入错误" and
-// the rows before it kept.
+// the rows before it kept. The stations are measures; with `equations` the
+// rows are labelled with their design stations.
 RunOutcome RunSectionListOutput(const CrossSection& section, double start, double end, double step, Spreadsheet& sheet,
-                                const RunHooks& hooks = {});
+                                const RunHooks& hooks = {}, const StationEquations* equations = nullptr);
 
 }  // namespace setout

@@ -125,7 +125,10 @@ TextGrid InMeasures(const TextGrid& grid, const StationEquations& equations, int
     TextGrid out = grid;
     if (equations.empty()) return out;
     double from = -INFINITY;
-    for (int r = 1; r <= rows; ++r)
+    for (int r = 1; r <= rows; ++r) {
+        bool blank = true;
+        for (int c : columns) blank = blank && IsBlankCell(grid.cell(c, r));
+        if (blank) continue;  // a row not filled in
         for (int c : columns) {
             const std::string& text = grid.cell(c, r);
             std::optional<double> station = TryParseStation(text);
@@ -133,6 +136,7 @@ TextGrid InMeasures(const TextGrid& grid, const StationEquations& equations, int
             from = equations.MeasureAfter(*station, from);
             out.setCell(c, r, NumberText(from));
         }
+    }
     return out;
 }
 
@@ -144,6 +148,10 @@ TextGrid ElementTableInMeasures(const TextGrid& grid, const StationEquations& eq
 
 TextGrid ProfileTableInMeasures(const TextGrid& grid, const StationEquations& equations) {
     return InMeasures(grid, equations, CountProfileRows(grid), {4});
+}
+
+TextGrid RangeTableInMeasures(const TextGrid& grid, const StationEquations& equations) {
+    return InMeasures(grid, equations, grid.rowCount() - 1, {0, 1});
 }
 
 std::string EquationKindText(const StationEquation& e) {

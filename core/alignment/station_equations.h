@@ -95,6 +95,10 @@ TextGrid ElementTableInMeasures(const TextGrid& grid, const StationEquations& eq
 // The vertical-curve table's grade-change stations (变坡点里程) the same way.
 TextGrid ProfileTableInMeasures(const TextGrid& grid, const StationEquations& equations);
 
+// A table of station ranges in its first two columns (the superelevation
+// and widening tables) the same way; rows not filled in are skipped.
+TextGrid RangeTableInMeasures(const TextGrid& grid, const StationEquations& equations);
+
 // "长链20m" or "短链12.5m": the kind and amount of an equation.
 std::string EquationKindText(const StationEquation& equation);
 

@@ -11,6 +11,7 @@
 #include "core/alignment/station_equations.h"
 #include "core/formats/grid_file.h"
 #include "core/formats/samples.h"
+#include "core/sections/section_tables.h"
 #include "run_cli.h"
 
 using nlohmann::json;
@@ -33,6 +34,18 @@ protected:
             profile.setCell(4, r, NumberText(equations.Design(ParseNumber(profile.cell(4, r)))));
         SaveGridFile(road, dir.path("road.txt"));
         SaveGridFile(profile, dir.path("profile.txt"));
+        // The section's station ranges written in design stations too.
+        for (auto [grid, name] : {std::pair<TextGrid, const char*>{SampleSuperelevation(), "super.txt"},
+                                  std::pair<TextGrid, const char*>{SampleWidening(), "widen.txt"}}) {
+            for (int r = 1; r < grid.rowCount(); ++r)
+                for (int c : {0, 1})
+                    if (!grid.cell(c, r).empty())
+                        grid.setCell(c, r, NumberText(equations.Design(ParseNumber(grid.cell(c, r)))));
+            SaveGridFile(grid, dir.path(name));
+        }
+    }
+    std::string DesignedSection() const {
+        return Designed() + " --superelevation " + dir("super.txt") + " --widening " + dir("widen.txt");
     }
     std::string Designed() const {
         return " --alignment " + dir("road.txt") + " --profile " + dir("profile.txt") + " --equations " + dir("eq.txt");
@@ -91,6 +104,43 @@ TEST_F(EquationCommands, InverseAnswersTheDesignStation) {
     EXPECT_NEAR(after["station"].get<double>(), 170, 1e-6);
     EXPECT_EQ(after["chainage"], "K0+170.000");
     EXPECT_EQ(after["text"]["station"], "170");
+}
+
+TEST_F(EquationCommands, ReportAndSectionsSpeakDesignStations) {
+    // A point 5 m right of measure 180 (design K0+170).
+    json centre = RunCli("surface --station 180 --offset 5").json();
+    char line[128];
+    std::snprintf(line, sizeof line, "Q,%.6f,%.6f,290\n", centre["x"].get<double>(), centre["y"].get<double>());
+    dir.Write("pts.txt", line);
+    CliRun r = RunCli("report --points " + dir("pts.txt") + " --out " + dir("r.csv") + Designed());
+    ASSERT_EQ(r.status, 0) << r.out;
+    const json p = r.json()["points"][0];
+    EXPECT_NEAR(p["station"].get<double>(), 170, 1e-6);
+    EXPECT_NEAR(p["measure"].get<double>(), 180, 1e-6);
+    EXPECT_EQ(p["chainage"], "K0+170.000");
+    EXPECT_NE(ReadTextFile(dir.path("r.csv")).find("Q,"), std::string::npos);
+    EXPECT_NE(ReadTextFile(dir.path("r.csv")).find(",170,K0+170.000,"), std::string::npos);
+
+    // The surface at a design station is the sample's at its measure, with
+    // the superelevation and widening written in design stations.
+    json designed = RunCli("surface --station K0+170 --offset 5" + DesignedSection()).json();
+    EXPECT_EQ(designed["measure"], 180.0);
+    EXPECT_EQ(designed["station"], 170.0);
+    for (const char* key : {"x", "y", "elevation", "centre_elevation", "segment"})
+        EXPECT_EQ(designed[key], centre[key]) << key;
+    json stake = RunCli("slope-stake --x " + NumberText(centre["x"].get<double>()) + " --y " +
+                        NumberText(centre["y"].get<double>()) + " --h 250" + DesignedSection())
+                     .json();
+    EXPECT_NEAR(stake["station"].get<double>(), 170, 1e-6);
+
+    // The list steps along the line and labels each station as designed,
+    // the equations written as designers write them.
+    CliRun list = RunCli("sections --start 0 --end K0+300 --spacing 50 --out " + dir("s.csv") + DesignedSection());
+    ASSERT_EQ(list.status, 0) << list.out;
+    EXPECT_EQ(list.json()["stations"], 6);  // measures 0 to 250; K0+300 is measure 295
+    const std::string csv = ReadTextFile(dir.path("s.csv"));
+    for (const char* label : {",K0+150.000=K0+140.000,", ",K0+240.000=K0+255.000,", "\n190,K0+190.000,"})
+        EXPECT_NE(csv.find(label), std::string::npos) << label;
 }
 
 TEST_F(EquationCommands, Refusals) {
