@@ -12,6 +12,7 @@
 #include "core/alignment/numbers.h"
 #include "core/formats/samples.h"
 #include "core/messages.h"
+#include "road_tables.h"
 #include "workbook_output.h"
 
 namespace setout::cli {
@@ -21,7 +22,8 @@ namespace {
 struct BatchArgs {
     BatchFields fields{"0", "0", "90", ""};
     bool whole = false;
-    std::string alignment, profile, out;
+    RoadArgs road;
+    std::string out;
 };
 
 struct ElevationsArgs {
@@ -30,16 +32,21 @@ struct ElevationsArgs {
 };
 
 Json RunBatch(BatchArgs a) {
-    CheckOutputFiles({a.out}, {a.alignment, a.profile});
-    TextGrid alignment = LoadTableOrSample(a.alignment, SampleAlignment());
-    TextGrid profile = LoadTableOrSample(a.profile, SampleProfile());
+    CheckOutputFiles({a.out}, {a.road.alignment, a.road.profile, a.road.equations});
+    const Road road(a.road);
+    TextGrid alignment = road.alignment();
+    const TextGrid& profile = road.profile();
+    const StationEquations* equations = road.equations().empty() ? nullptr : &road.equations();
+    // A whole-station list steps through whole design stations, which a
+    // road with equations does not give by whole measures.
+    if (a.whole && equations) Fail(1, "有断链时暂不支持整桩号批量计算（--whole）");
     FileSheet file(a.out);
     RunHooks hooks;
     hooks.notify = PrintNotice;
     RunOutcome outcome;
     try {
         outcome = a.whole ? RunWholeStationOutput(alignment, profile, a.fields, file.sheet, hooks)
-                          : RunBatchOutput(alignment, profile, a.fields, file.sheet, hooks);
+                          : RunBatchOutput(alignment, profile, a.fields, file.sheet, hooks, equations);
     } catch (const std::exception& e) {
         // The whole-station output's own failures before it starts.
         PrintNotice(e.what());
@@ -79,8 +86,7 @@ void AddSpreadsheetCommands(CLI::App& app, CommandRuns& runs) {
     b->add_option("--right", batch->fields.right, "right stake distance (default 0)");
     b->add_option("--angle", batch->fields.angle, "skew angle in degrees (default 90)");
     b->add_flag("--whole", batch->whole, "every whole-metre station");
-    b->add_option("--alignment", batch->alignment, "line-element table file (GBK)");
-    b->add_option("--profile", batch->profile, "vertical-curve table file (GBK)");
+    AddRoadOptions(*b, batch->road, false);
     b->add_option("--out", batch->out, "output file, .xlsx or .csv")->required();
     runs[b] = [batch] { return RunBatch(*batch); };
 

@@ -35,7 +35,7 @@ std::string StationFormulaResult(const std::string& a2) {
 }  // namespace
 
 RunOutcome RunBatchOutput(const TextGrid& alignment, const TextGrid& profile, const BatchFields& fields,
-                          Spreadsheet& sheet, const RunHooks& hooks) {
+                          Spreadsheet& sheet, const RunHooks& hooks, const StationEquations* equations) {
     RunNotices notices(hooks);
     const FailureSink notify = [&notices](const std::string& message) { notices(message); };
     return RunList(sheet, msg::kCoordinatesDone, msg::kDataInputError, [&](RunOutcome& outcome) {
@@ -65,14 +65,15 @@ RunOutcome RunBatchOutput(const TextGrid& alignment, const TextGrid& profile, co
             std::optional<StationPoint> p = table.PointAt(station);
             if (!p) {
                 notices(msg::kStationOutOfRange);
-                const std::string text = NumberText(station);
+                const std::string text = NumberText(equations ? equations->Design(station) : station);
                 if (i == 0) firstStation = text;
                 sheet.WriteCell(row, 1, text);
                 sheet.WriteCell(row, 8, text);
                 sheet.WriteCell(row, 9, NumberText(ElevationAtStation(profile, station, notify)));
             } else {
                 const SideStakePair stakes = SideStakes(*p, angle, left, right);
-                const auto texts = BatchRowTexts(*p, stakes, ElevationAtStation(profile, p->station, notify));
+                auto texts = BatchRowTexts(*p, stakes, ElevationAtStation(profile, p->station, notify));
+                if (equations) texts[0] = texts[7] = NumberText(equations->Design(p->station));
                 if (i == 0) firstStation = texts[0];
                 for (int col : kRowColumnOrder) sheet.WriteCell(row, col, texts[static_cast<size_t>(col) - 1]);
             }

@@ -8,6 +8,7 @@
 
 #include "automation/outputs/run_hooks.h"
 #include "automation/spreadsheet/myExcel.h"
+#include "core/alignment/station_equations.h"
 #include "core/formats/text_grid.h"
 
 namespace setout {
@@ -26,9 +27,11 @@ struct BatchFields {
 // in J2 after all rows, saved with the text it shows ("K8+505.991"), so that
 // a reader that computes no formulas shows it too. A station that no
 // element holds gets its station and elevation and no coordinates. Every
-// failure ends the list with "数据输入错误"; the rows written stay.
+// failure ends the list with "数据输入错误"; the rows written stay. With
+// `equations` the tables are in measures (ElementTableInMeasures) and the
+// stations written (A and H) are the design stations.
 RunOutcome RunBatchOutput(const TextGrid& alignment, const TextGrid& profile, const BatchFields& fields,
-                          Spreadsheet& sheet, const RunHooks& hooks = {});
+                          Spreadsheet& sheet, const RunHooks& hooks = {}, const StationEquations* equations = nullptr);
 
 struct WholeStationHooks {
     // The spacing field's text: "1" while the list runs, then what it was.

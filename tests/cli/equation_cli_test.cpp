@@ -143,6 +143,23 @@ TEST_F(EquationCommands, ReportAndSectionsSpeakDesignStations) {
         EXPECT_NE(csv.find(label), std::string::npos) << label;
 }
 
+TEST_F(EquationCommands, BatchStepsAlongTheLineLabelledAsDesigned) {
+    ASSERT_EQ(RunCli("batch --spacing 50 --out " + dir("plain.csv")).status, 0);
+    CliRun r = RunCli("batch --spacing 50 --out " + dir("designed.csv") + Designed());
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::vector<std::string> plain = SplitLines(ReadTextFile(dir.path("plain.csv")));
+    const std::vector<std::string> designed = SplitLines(ReadTextFile(dir.path("designed.csv")));
+    ASSERT_EQ(plain.size(), designed.size());
+    const char* labels[] = {"0", "50", "100", "140", "190", "255", "305", "355"};  // measures 0, 50, … 350
+    for (size_t i = 1; i < plain.size(); ++i) {
+        std::vector<std::string> a = SplitGridLine(plain[i]), b = SplitGridLine(designed[i]);
+        EXPECT_EQ(b[0], labels[i - 1]);
+        EXPECT_EQ(b[7], labels[i - 1]);
+        for (size_t c = 1; c <= 6; ++c) EXPECT_EQ(a[c], b[c]) << i << " " << c;
+    }
+    EXPECT_EQ(RunCli("batch --whole --out " + dir("w.csv") + Designed()).status, 1);
+}
+
 TEST_F(EquationCommands, Refusals) {
     struct Case {
         std::string args;
