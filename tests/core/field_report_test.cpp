@@ -143,24 +143,6 @@ TEST(InverseSearch, SameAsTheEveryRowSearch) {
     }
 }
 
-// A table whose rows follow each other, each starting where the one
-// before ends: {kind, length, turn, start radius, end radius} from a start
-// point and azimuth.
-TextGrid Chain(double x, double y, double azimuth,
-               const std::vector<std::tuple<const char*, double, const char*, double, double>>& elements) {
-    std::vector<test::Row> rows;
-    double station = 0;
-    for (const auto& [kind, length, turn, r1, r2] : elements) {
-        test::Row row = {kind,          NumberText(station), NumberText(station + length),
-                         NumberText(x), NumberText(y),       NumberText(azimuth),
-                         turn,          NumberText(r1),      NumberText(r2)};
-        rows.push_back(row);
-        StationPoint end = PointOnElement(ReadElementRow(test::Table({row}), 1), station + length);
-        x = end.x, y = end.y, azimuth = end.azimuth, station += length;
-    }
-    return test::Table(rows);
-}
-
 TEST(InverseSearch, TransitionsAsTheEveryRowSearch) {
     // Points at and near the start and end of every transition row, a
     // millimetre or metres off the line: the first passes held, the fine
@@ -172,13 +154,13 @@ TEST(InverseSearch, TransitionsAsTheEveryRowSearch) {
         TextGrid table;
     } cases[] = {
         {"sample", SampleAlignment()},
-        {"tight, far from the origin", Chain(3512345.678, 612345.678, 33.3,
-                                             {{"直线", 20, "无", 0, 0},
-                                              {"缓和", 40, "右", 0, 30},
-                                              {"圆", 25, "右", 30, 30},
-                                              {"缓和", 35, "右", 30, 0},
-                                              {"缓和", 60, "左", 0, 120},
-                                              {"缓和", 18.5, "左", 120, 60}})},
+        {"tight, far from the origin", test::Chained(3512345.678, 612345.678, 33.3,
+                                                     {{"直线", 20, "无", 0, 0},
+                                                      {"缓和", 40, "右", 0, 30},
+                                                      {"圆", 25, "右", 30, 30},
+                                                      {"缓和", 35, "右", 30, 0},
+                                                      {"缓和", 60, "左", 0, 120},
+                                                      {"缓和", 18.5, "左", 120, 60}})},
     };
     enum Anchor { Start, Middle, End };
     const std::pair<Anchor, double> stations[] = {{Start, 0},   {Start, 0.0004},  {Start, 0.3}, {Start, 1},

@@ -16,21 +16,9 @@ using namespace setout;
 
 namespace {
 
-// Rows that follow each other from a start point and azimuth:
-// {kind, length, turn, start radius, end radius}.
-TextGrid Following(double x, double y, double azimuth,
-                   const std::vector<std::tuple<const char*, double, const char*, double, double>>& elements) {
-    std::vector<test::Row> rows;
-    double station = 1000;
-    for (const auto& [kind, length, turn, r1, r2] : elements) {
-        test::Row row = {kind,          NumberText(station), NumberText(station + length),
-                         NumberText(x), NumberText(y),       NumberText(azimuth),
-                         turn,          NumberText(r1),      NumberText(r2)};
-        rows.push_back(row);
-        StationPoint end = PointOnElement(ReadElementRow(test::Table({row}), 1), station + length);
-        x = end.x, y = end.y, azimuth = end.azimuth, station += length;
-    }
-    return test::Table(rows);
+// Rows that follow each other from station 1000.
+TextGrid Following(double x, double y, double azimuth, const std::vector<test::ChainedElement>& elements) {
+    return test::Chained(x, y, azimuth, elements, 1000);
 }
 
 void ExpectSame(const InverseResult& fast, const InverseResult& all) {
