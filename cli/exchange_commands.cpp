@@ -8,6 +8,7 @@
 #include "commands.h"
 #include "core/alignment/alignment.h"
 #include "core/alignment/chainage.h"
+#include "core/alignment/station_equations.h"
 #include "core/errors.h"
 #include "core/formats/gbk.h"
 #include "core/formats/grid_file.h"
@@ -20,11 +21,11 @@ namespace setout::cli {
 namespace {
 
 struct ImportArgs {
-    std::string file, name, outAlignment, outProfile;
+    std::string file, name, outAlignment, outProfile, outEquations;
 };
 
 struct ExportArgs {
-    std::string alignment, profile, name, out;
+    std::string alignment, profile, equations, name, out;
 };
 
 struct JdArgs {
@@ -54,8 +55,15 @@ auto Guarded(Step step) {
 }
 
 Json RunImport(const ImportArgs& a) {
-    CheckOutputFiles({a.outAlignment, a.outProfile}, {a.file});
+    CheckOutputFiles({a.outAlignment, a.outProfile, a.outEquations}, {a.file});
     LandXmlImport in = Guarded([&] { return ReadLandXmlFile(a.file, a.name); });
+    // With a table for the equations the tables take design stations;
+    // without, they keep the file's continuous stations, with a warning.
+    if (!a.outEquations.empty())
+        Guarded([&] {
+            UseDesignStations(in);
+            return 0;
+        });
     if (!a.outProfile.empty() && in.profileRows == 0 && !in.profileRefused)
         in.warnings.push_back("路线没有可用的纵断面（ProfAlign），竖曲线表为空");
     // Both tables are written before either replaces its file, so that a
@@ -67,24 +75,30 @@ Json RunImport(const ImportArgs& a) {
         files.Stage(a.outAlignment, Utf8ToGbk(FormatGridText(in.elements)));
         if (!a.outProfile.empty() && !in.profileRefused)
             files.Stage(a.outProfile, Utf8ToGbk(FormatGridText(in.profile)));
+        if (!a.outEquations.empty()) files.Stage(a.outEquations, Utf8ToGbk(FormatGridText(in.equations)));
         files.Commit();
     } catch (const FileError& e) {
         Fail(2, e.what());
     }
-    return Json{{"alignment", in.name},
+    Json answer{{"alignment", in.name},
                 {"elements", in.elements.rowCount() - 1},
                 {"pvis", in.profileRows},
                 {"warnings", in.warnings}};
+    if (!a.outEquations.empty()) answer["equations"] = in.equations.rowCount() - 1;
+    return answer;
 }
 
 Json RunExport(const ExportArgs& a) {
-    CheckOutputFiles({a.out}, {a.alignment, a.profile});
+    CheckOutputFiles({a.out}, {a.alignment, a.profile, a.equations});
     TextGrid alignment = LoadTableOrSample(a.alignment, SampleAlignment());
+    std::unique_ptr<TextGrid> equations;
+    if (!a.equations.empty())
+        equations = std::make_unique<TextGrid>(LoadTableOrSample(a.equations, EmptyEquationTable(0)));
     std::unique_ptr<TextGrid> profile;
     if (!a.profile.empty()) profile = std::make_unique<TextGrid>(LoadTableOrSample(a.profile, SampleProfile()));
     std::string name = a.name.empty() ? std::filesystem::path(a.alignment).stem().string() : a.name;
     Guarded([&] {
-        WriteLandXmlFile(a.out, alignment, profile.get(), name);
+        WriteLandXmlFile(a.out, alignment, profile.get(), name, equations.get());
         return 0;
     });
     return Json{{"file", a.out}, {"elements", CountElementRows(alignment)}};
@@ -116,6 +130,8 @@ void AddExchangeCommands(CLI::App& app, CommandRuns& runs) {
     i->add_option("--name", imp->name, "alignment name (needed when the file holds several)");
     i->add_option("--out-alignment", imp->outAlignment, "line-element table file to write (GBK)")->required();
     i->add_option("--out-profile", imp->outProfile, "vertical-curve table file to write (GBK)");
+    i->add_option("--out-equations", imp->outEquations,
+                  "station-equation table file to write (GBK); the tables then hold design stations");
     runs[i] = [imp] { return RunImport(*imp); };
 
     auto exp = std::make_shared<ExportArgs>();
@@ -123,6 +139,8 @@ void AddExchangeCommands(CLI::App& app, CommandRuns& runs) {
         app.add_subcommand("landxml-export", "A line-element table (and vertical-curve table) as LandXML 1.2");
     e->add_option("--alignment", exp->alignment, "line-element table file (GBK)")->required();
     e->add_option("--profile", exp->profile, "vertical-curve table file (GBK)");
+    e->add_option("--equations", exp->equations,
+                  "station-equation table file (GBK): the tables hold design stations, written with StaEquation");
     e->add_option("--name", exp->name, "alignment name (default: the table file's name)");
     e->add_option("--out", exp->out, "LandXML file to write")->required();
     runs[e] = [exp] { return RunExport(*exp); };

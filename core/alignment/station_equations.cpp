@@ -150,6 +150,34 @@ TextGrid ProfileTableInMeasures(const TextGrid& grid, const StationEquations& eq
     return InMeasures(grid, equations, CountProfileRows(grid), {4});
 }
 
+namespace {
+
+// Rewrites station cells given in measures as design stations; `ends` are
+// the columns whose station closes a row.
+TextGrid InDesignStations(const TextGrid& grid, const StationEquations& equations, int rows,
+                          const std::vector<int>& columns, const std::vector<int>& ends) {
+    TextGrid out = grid;
+    if (equations.empty()) return out;
+    for (int r = 1; r <= rows; ++r)
+        for (int c : columns) {
+            const double measure = ParseNumber(grid.cell(c, r));
+            const StationEquation* at = equations.At(measure);
+            const bool end = std::find(ends.begin(), ends.end(), c) != ends.end();
+            out.setCell(c, r, NumberText(at && end ? at->back : equations.Design(measure)));
+        }
+    return out;
+}
+
+}  // namespace
+
+TextGrid ElementTableInDesignStations(const TextGrid& grid, const StationEquations& equations) {
+    return InDesignStations(grid, equations, CountElementRows(grid), {1, 2}, {2});
+}
+
+TextGrid ProfileTableInDesignStations(const TextGrid& grid, const StationEquations& equations) {
+    return InDesignStations(grid, equations, CountProfileRows(grid), {4}, {});
+}
+
 TextGrid RangeTableInMeasures(const TextGrid& grid, const StationEquations& equations) {
     return InMeasures(grid, equations, grid.rowCount() - 1, {0, 1});
 }

@@ -92,6 +92,12 @@ private:
 // cell that does not parse.
 TextGrid ElementTableInMeasures(const TextGrid& grid, const StationEquations& equations);
 
+// The other way: a table in measures written in design stations. A row's
+// start at an equation is its ahead station, a row's end there its back
+// station, so that ElementTableInMeasures gives the table back.
+TextGrid ElementTableInDesignStations(const TextGrid& grid, const StationEquations& equations);
+TextGrid ProfileTableInDesignStations(const TextGrid& grid, const StationEquations& equations);
+
 // The vertical-curve table's grade-change stations (变坡点里程) the same way.
 TextGrid ProfileTableInMeasures(const TextGrid& grid, const StationEquations& equations);
 

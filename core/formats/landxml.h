@@ -8,6 +8,7 @@
 // radians, grads or dd.mm.ss. Written: metres and decimal degrees.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,21 @@ struct LandXmlImport {
     // taken over, a declared encoding the bytes contradict: one Chinese
     // sentence each, naming the element.
     std::vector<std::string> warnings;
+    // The alignment's station equations (StaEquation), as the station-
+    // equation table (header and one row each, in the order they occur);
+    // `internal` holds each one's staInternal where the file gives it. The
+    // tables above stay in the file's continuous stations, with a warning
+    // that the equations were not used, until UseDesignStations.
+    TextGrid equations;
+    std::vector<std::optional<double>> internal;
 };
+
+// Writes the tables in design stations by the imported equations (a row
+// ending at an equation ends at its back station, the next starts at its
+// ahead station), drops the warning that they were not used, and warns
+// where a staInternal disagrees with the equations by more than 1 mm.
+// Raises DataError when the equations cannot be used.
+void UseDesignStations(LandXmlImport& imported);
 
 // The text is read in the encoding its bytes show (a byte-order mark, UTF-16,
 // UTF-8, else GBK), whatever the XML declaration names; a declaration that
@@ -54,9 +69,13 @@ std::vector<std::string> ReadLandXmlNames(const std::string& path);
 // The line-element table (and the vertical-curve table when given, else
 // nullptr) as one LandXML 1.2 Alignment. Raises DataError naming the row
 // for a cell that is no number or an element that cannot be written.
-std::string LandXmlText(const TextGrid& elements, const TextGrid* profile, const std::string& name);
+// With a station-equation table (`equations`, else nullptr) the tables hold
+// design stations: they are written in continuous stations with one
+// StaEquation (staBack, staAhead, staInternal) per equation.
+std::string LandXmlText(const TextGrid& elements, const TextGrid* profile, const std::string& name,
+                        const TextGrid* equations = nullptr);
 // Writes the file whole or not at all. Raises FileError or DataError.
 void WriteLandXmlFile(const std::string& path, const TextGrid& elements, const TextGrid* profile,
-                      const std::string& name);
+                      const std::string& name, const TextGrid* equations = nullptr);
 
 }  // namespace setout

@@ -14,6 +14,7 @@
 #include "core/alignment/numbers.h"
 #include "core/alignment/plane_geometry.h"
 #include "core/alignment/profile.h"
+#include "core/alignment/station_equations.h"
 #include "core/errors.h"
 #include "core/formats/grid_file.h"
 #include "core/formats/landxml.h"
@@ -155,7 +156,13 @@ void AddProfile(pugi::xml_node alignment, const TextGrid& profile, const std::st
 
 }  // namespace
 
-std::string LandXmlText(const TextGrid& elements, const TextGrid* profile, const std::string& name) {
+std::string LandXmlText(const TextGrid& designElements, const TextGrid* designProfile, const std::string& name,
+                        const TextGrid* equationTable) {
+    const StationEquations equations = equationTable ? StationEquations(*equationTable) : StationEquations();
+    const TextGrid elements = ElementTableInMeasures(designElements, equations);
+    std::optional<TextGrid> measuredProfile;
+    if (designProfile) measuredProfile = ProfileTableInMeasures(*designProfile, equations);
+    const TextGrid* profile = measuredProfile ? &*measuredProfile : nullptr;
     std::vector<Tinput> rows = ReadElements(elements);
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("LandXML");
@@ -185,6 +192,12 @@ std::string LandXmlText(const TextGrid& elements, const TextGrid* profile, const
     pugi::xml_node geom = alignment.append_child("CoordGeom");
     for (size_t i = 0; i < rows.size(); ++i) AddElement(geom, rows[i], static_cast<int>(i) + 1);
     if (profile) AddProfile(alignment, *profile, name, rows.front().startStation, rows.back().endStation);
+    for (const StationEquation& e : equations.equations()) {
+        pugi::xml_node n = alignment.append_child("StaEquation");
+        Set(n, "staBack", e.back);
+        Set(n, "staAhead", e.ahead);
+        Set(n, "staInternal", e.measure);
+    }
 
     std::ostringstream out;
     doc.save(out, "  ", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);
@@ -192,8 +205,8 @@ std::string LandXmlText(const TextGrid& elements, const TextGrid* profile, const
 }
 
 void WriteLandXmlFile(const std::string& path, const TextGrid& elements, const TextGrid* profile,
-                      const std::string& name) {
-    WriteFileAtomically(path, LandXmlText(elements, profile, name));
+                      const std::string& name, const TextGrid* equations) {
+    WriteFileAtomically(path, LandXmlText(elements, profile, name, equations));
 }
 
 }  // namespace setout

@@ -13,6 +13,7 @@
 #include "core/alignment/numbers.h"
 #include "core/alignment/plane_geometry.h"
 #include "core/alignment/profile.h"
+#include "core/alignment/station_equations.h"
 #include "core/errors.h"
 #include "core/formats/gbk.h"
 #include "core/formats/grid_file.h"
@@ -153,6 +154,8 @@ void WarnOfTooLongCurves(const std::vector<Pvi>& points, const std::vector<Tnewi
 
 // The reading of one Alignment, with the label of the element at hand for
 // every message.
+constexpr const char* kEquationsNotUsed = "含有StaEquation（断链），未处理：桩号按连续里程读入";
+
 class AlignmentReader {
 public:
     AlignmentReader(const Units& units, std::vector<std::string>& warnings) : units_(units), warnings_(warnings) {}
@@ -162,6 +165,9 @@ public:
     // be read is refused alone: a warning gives the reason, `refused` is set
     // and no rows come back, so the alignment still imports.
     std::vector<Tnewinput> ReadProfile(const pugi::xml_node& alignment, bool& refused);
+    // The StaEquation elements in the order they occur along the line (by
+    // staInternal where each has one, else as the file lists them).
+    void ReadEquations(const pugi::xml_node& alignment, TextGrid& table, std::vector<std::optional<double>>& internal);
 
 private:
     [[noreturn]] void Fail(const std::string& what) const { throw DataError(label_ + "：" + what); }
@@ -328,12 +334,34 @@ Tinput AlignmentReader::ReadElement(const pugi::xml_node& n, const std::string& 
     return e;
 }
 
+void AlignmentReader::ReadEquations(const pugi::xml_node& alignment, TextGrid& table,
+                                    std::vector<std::optional<double>>& internal) {
+    struct Read {
+        double back, ahead;
+        std::optional<double> internal;
+    };
+    std::vector<Read> read;
+    label_ = "路线" + Quoted(alignment.attribute("name").as_string()) + "的StaEquation";
+    for (const pugi::xml_node& n : Children(alignment, "StaEquation")) {
+        const double back = Required(n, "staBack") * Metres(), ahead = Required(n, "staAhead") * Metres();
+        read.push_back({back, ahead, Length(n, "staInternal")});
+    }
+    if (std::all_of(read.begin(), read.end(), [](const Read& r) { return r.internal.has_value(); }))
+        std::stable_sort(read.begin(), read.end(),
+                         [](const Read& a, const Read& b) { return *a.internal < *b.internal; });
+    table = EmptyEquationTable(static_cast<int>(read.size()));
+    internal.clear();
+    for (size_t i = 0; i < read.size(); ++i) {
+        table.setRow(static_cast<int>(i) + 1, {NumberText(read[i].back), NumberText(read[i].ahead)});
+        internal.push_back(read[i].internal);
+    }
+}
+
 std::vector<Tinput> AlignmentReader::ReadGeometry(const pugi::xml_node& alignment) {
     auto geom = Child(alignment, "CoordGeom");
     std::string name = alignment.attribute("name").as_string();
     if (!geom) throw DataError("路线" + Quoted(name) + "缺少CoordGeom");
-    if (!Children(alignment, "StaEquation").empty())
-        warnings_.push_back("路线" + Quoted(name) + "含有StaEquation（断链），未处理：桩号按连续里程读入");
+    if (!Children(alignment, "StaEquation").empty()) warnings_.push_back("路线" + Quoted(name) + kEquationsNotUsed);
     label_ = "路线" + Quoted(name);
     double station = Length(alignment, "staStart").value_or(0);
     std::vector<Tinput> rows;
@@ -709,7 +737,22 @@ LandXmlImport ImportLandXml(const std::string& xml, const std::string& name) {
     std::vector<Tnewinput> profile = reader.ReadProfile(*chosen, out.profileRefused);
     out.profileRows = static_cast<int>(profile.size());
     out.profile = ProfileTableOf(profile);
+    reader.ReadEquations(*chosen, out.equations, out.internal);
     return out;
+}
+
+void UseDesignStations(LandXmlImport& in) {
+    if (in.equations.rowCount() <= 1) return;
+    const StationEquations equations(in.equations);
+    for (size_t i = 0; i < in.internal.size(); ++i) {
+        const double measure = equations.equations()[i].measure;
+        if (in.internal[i] && std::fabs(*in.internal[i] - measure) > 0.001)
+            in.warnings.push_back("第" + std::to_string(i + 1) + "个StaEquation的staInternal=" +
+                                  NumberText(*in.internal[i]) + "与断链推算的连续里程" + NumberText(measure) + "不符");
+    }
+    in.elements = ElementTableInDesignStations(in.elements, equations);
+    in.profile = ProfileTableInDesignStations(in.profile, equations);
+    std::erase_if(in.warnings, [](const std::string& w) { return w.find(kEquationsNotUsed) != std::string::npos; });
 }
 
 namespace {

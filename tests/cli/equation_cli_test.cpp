@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/alignment/alignment.h"
+#include "core/alignment/chainage.h"
 #include "core/alignment/numbers.h"
 #include "core/alignment/profile.h"
 #include "core/alignment/station_equations.h"
@@ -158,6 +159,42 @@ TEST_F(EquationCommands, BatchStepsAlongTheLineLabelledAsDesigned) {
         for (size_t c = 1; c <= 6; ++c) EXPECT_EQ(a[c], b[c]) << i << " " << c;
     }
     EXPECT_EQ(RunCli("batch --whole --out " + dir("w.csv") + Designed()).status, 1);
+}
+
+TEST_F(EquationCommands, LandXmlCarriesTheEquations) {
+    CliRun out = RunCli("landxml-export --alignment " + dir("road.txt") + " --profile " + dir("profile.txt") +
+                        " --equations " + dir("eq.txt") + " --name R --out " + dir("r.xml"));
+    ASSERT_EQ(out.status, 0) << out.out;
+    const std::string xml = ReadTextFile(dir.path("r.xml"));
+    EXPECT_NE(xml.find("<StaEquation staBack=\"150\" staAhead=\"140\" staInternal=\"150\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<StaEquation staBack=\"240\" staAhead=\"255\" staInternal=\"250\""), std::string::npos);
+
+    // Read back with the equations: the tables in design stations as written.
+    CliRun in = RunCli("landxml-import --file " + dir("r.xml") + " --out-alignment " + dir("a.txt") +
+                       " --out-profile " + dir("p.txt") + " --out-equations " + dir("e.txt"));
+    ASSERT_EQ(in.status, 0) << in.out;
+    EXPECT_EQ(in.json()["equations"], 2);
+    // (The sample's own joints miss by a millimetre or two: those warnings stay.)
+    auto aboutEquations = [](const json& warnings) {
+        int n = 0;
+        for (const json& w : warnings) n += w.get<std::string>().find("StaEquation") != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(aboutEquations(in.json()["warnings"]), 0) << in.out;
+    TextGrid road = SampleAlignment(), back = SampleAlignment(), eq = EmptyEquationTable(0), eqBack = eq;
+    LoadGridFile(road, dir.path("road.txt"));
+    LoadGridFile(back, dir.path("a.txt"));
+    LoadGridFile(eq, dir.path("eq.txt"));
+    LoadGridFile(eqBack, dir.path("e.txt"));
+    for (int r = 1; r <= CountElementRows(road); ++r)
+        for (int c : {1, 2}) EXPECT_EQ(ParseStation(back.cell(c, r)), ParseStation(road.cell(c, r))) << r << c;
+    for (int r = 1; r <= 2; ++r)
+        for (int c : {0, 1}) EXPECT_EQ(ParseStation(eqBack.cell(c, r)), ParseStation(eq.cell(c, r)));
+    // Without a table for them, the stations stay continuous and a warning says so.
+    CliRun plain = RunCli("landxml-import --file " + dir("r.xml") + " --out-alignment " + dir("c.txt"));
+    ASSERT_EQ(plain.status, 0);
+    EXPECT_FALSE(plain.json().contains("equations"));
+    EXPECT_EQ(aboutEquations(plain.json()["warnings"]), 1) << plain.out;
 }
 
 TEST_F(EquationCommands, Refusals) {

@@ -151,4 +151,15 @@ TEST(StationEquations, TablesInDesignStationsReadAsTheRoadInMeasures) {
     EXPECT_EQ(read.cell(2, 2), "210");
     twoRows.setCell(2, 2, "K0+245");
     EXPECT_THROW(ElementTableInMeasures(twoRows, equations), DataError);
+
+    // Rows that meet at an equation: the first ends at its back station,
+    // the next starts at its ahead station, and back again.
+    TextGrid measured = EmptyElementTable(2);
+    measured.setRow(1, {"1", "0", "150", "0", "0", "0", "无", "0", "0"});
+    measured.setRow(2, {"2", "150", "300", "0", "150", "0", "无", "0", "0"});
+    const TextGrid designed = ElementTableInDesignStations(measured, equations);
+    EXPECT_EQ(designed.cell(2, 1), "150");
+    EXPECT_EQ(designed.cell(1, 2), "140");
+    EXPECT_EQ(designed.cell(2, 2), "305");
+    EXPECT_EQ(ElementTableInMeasures(designed, equations), measured);
 }
