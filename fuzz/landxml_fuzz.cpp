@@ -1,6 +1,7 @@
 // LandXML files: the alignment names and the import of each give tables or a
 // DataError; an imported alignment is written as LandXML again and that
-// reads back with as many elements.
+// reads back with as many elements. An alignment with station equations is
+// also taken in design stations, and written and read back with them.
 #include "core/alignment/alignment.h"
 #include "core/errors.h"
 #include "core/formats/landxml.h"
@@ -23,6 +24,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             in = ImportLandXml(xml, name);
         } catch (const DataError&) {
             continue;
+        }
+        if (in.equations.rowCount() > 1) {
+            try {
+                LandXmlImport designed = in;
+                UseDesignStations(designed);
+                const std::string text = LandXmlText(designed.elements, nullptr, designed.name, &designed.equations);
+                LandXmlImport again = ImportLandXml(text, "");
+                UseDesignStations(again);
+                fuzz::Check(again.equations.rowCount() == designed.equations.rowCount(),
+                            "exported equations read back");
+            } catch (const DataError&) {
+            } catch (const ConversionError&) {}
         }
         std::string written;
         try {
