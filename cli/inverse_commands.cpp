@@ -28,7 +28,8 @@ struct SectionArgs {
 };
 
 struct TunnelArgs {
-    std::string x, y, z, alignment, profile, section;
+    std::string x, y, z, section;
+    RoadArgs road;
 };
 
 const char* SideName(Side side) { return side == Side::Left ? "left" : "right"; }
@@ -89,12 +90,11 @@ Json RunSection(const SectionArgs& a) {
 }
 
 Json RunTunnel(const TunnelArgs& a) {
-    TextGrid road = LoadTableOrSample(a.alignment, SampleAlignment());
-    TextGrid profile = LoadTableOrSample(a.profile, SampleProfile());
+    const Road road(a.road);
     TextGrid section = LoadTableOrSample(a.section, SampleSection());
     TunnelCheck c;
     try {
-        c = OneKeyTunnelCheck(road, profile, section, a.x, a.y, a.z, PrintElevationFailure);
+        c = OneKeyTunnelCheck(road.alignment(), road.profile(), section, a.x, a.y, a.z, PrintElevationFailure);
     } catch (const EmptyTableError&) {
         Fail(1, msg::kElementTableMissing);
     } catch (const std::exception&) {
@@ -110,12 +110,19 @@ Json RunTunnel(const TunnelArgs& a) {
         Json chainage = c.outline.found ? Json(ChainageText(c.outline.station)) : Json(nullptr);
         outline = Json{{"xn", c.xn}, {"yn", c.yn}, {"station", station}, {"chainage", chainage}};
     }
-    // The station as the window shows it, and as chainage text when it is one.
+    // The station as the window shows it, and as chainage text when it is one;
+    // with equations the design station.
+    const bool design = c.baseFound && !road.equations().empty();
+    if (design) c.station = MillimetreText(road.Station(c.road.station));
     auto station = TryParseNumber(c.station);
-    Json chainage = station ? Json(ChainageText(*station)) : Json(nullptr);
-    return Json{{"result", c.result},     {"kind", c.kind},       {"amount", amount},
+    Json chainage = design    ? Json(road.Chainage(c.road.station))
+                    : station ? Json(ChainageText(*station))
+                              : Json(nullptr);
+    Json answer{{"result", c.result},     {"kind", c.kind},       {"amount", amount},
                 {"position", c.position}, {"station", c.station}, {"chainage", chainage},
                 {"side", side},           {"base", base},         {"section", outline}};
+    if (design) road.AddMeasure(answer, c.road.station);
+    return answer;
 }
 
 }  // namespace
@@ -146,8 +153,7 @@ void AddInverseCommands(CLI::App& app, CommandRuns& runs) {
     t->add_option("--x", tun->x, "measured Xa")->required();
     t->add_option("--y", tun->y, "measured Ya")->required();
     t->add_option("--z", tun->z, "measured Za")->required();
-    t->add_option("--alignment", tun->alignment, "road line-element table file (GBK)");
-    t->add_option("--profile", tun->profile, "vertical-curve table file (GBK)");
+    AddRoadOptions(*t, tun->road, false);
     t->add_option("--section", tun->section, "tunnel section table file (GBK)");
     runs[t] = [tun] { return RunTunnel(*tun); };
 }

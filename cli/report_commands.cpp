@@ -33,7 +33,8 @@ struct ReportArgs {
 };
 
 struct TunnelReportArgs {
-    std::string alignment, profile, section, points, out, plot;
+    RoadArgs road;
+    std::string section, points, out, plot;
     std::string tolerance = "0.1";
 };
 
@@ -202,11 +203,12 @@ Json Figures(const BreakFigures& f) {
 }
 
 Json RunTunnelReport(const TunnelReportArgs& a) {
-    CheckOutputFiles({a.out, a.plot}, {a.alignment, a.profile, a.section, a.points});
+    CheckOutputFiles({a.out, a.plot}, {a.road.alignment, a.road.profile, a.road.equations, a.section, a.points});
     const double tolerance = ParseArgument(a.tolerance, msg::kDataInputError);
     if (!(tolerance >= 0)) Fail(1, msg::kDataInputError);
-    TextGrid road = LoadTableOrSample(a.alignment, SampleAlignment());
-    TextGrid profile = LoadTableOrSample(a.profile, SampleProfile());
+    const Road roadTables(a.road);
+    const TextGrid& road = roadTables.alignment();
+    const TextGrid& profile = roadTables.profile();
     TextGrid section = LoadTableOrSample(a.section, SampleSection());
     PointFile file = LoadPoints(a.points);
     // The check needs Z: a point without one is a bad line.
@@ -217,6 +219,10 @@ Json RunTunnelReport(const TunnelReportArgs& a) {
     std::vector<TunnelReportRow> rows;
     try {
         rows = BeyondToleranceFirst(TunnelReport(road, profile, section, file.points), tolerance);
+        // With equations each point's station is its design station.
+        if (!roadTables.equations().empty())
+            for (TunnelReportRow& r : rows)
+                if (r.check.baseFound) r.check.station = MillimetreText(roadTables.Station(r.check.road.station));
     } catch (const EmptyTableError&) {
         Fail(1, msg::kElementTableMissing);
     } catch (const std::exception&) {
@@ -299,8 +305,7 @@ void AddReportCommands(CLI::App& app, CommandRuns& runs) {
 
     auto tun = std::make_shared<TunnelReportArgs>();
     CLI::App* t = app.add_subcommand("tunnel-report", "One-key tunnel check of every point of a point file");
-    t->add_option("--alignment", tun->alignment, "road line-element table file (GBK)");
-    t->add_option("--profile", tun->profile, "vertical-curve table file (GBK)");
+    AddRoadOptions(*t, tun->road, false);
     t->add_option("--section", tun->section, "tunnel section table file (GBK)");
     t->add_option("--points", tun->points, "point file: name, X, Y, Z per line")->required();
     t->add_option("--tolerance", tun->tolerance, "over/under-break tolerance in metres (default 0.1)");

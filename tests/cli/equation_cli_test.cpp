@@ -197,6 +197,28 @@ TEST_F(EquationCommands, LandXmlCarriesTheEquations) {
     EXPECT_EQ(aboutEquations(plain.json()["warnings"]), 1) << plain.out;
 }
 
+TEST_F(EquationCommands, TunnelChecksAnswerDesignStations) {
+    // A shot 4.8 m right of measure 180, 7.395 m above the design line.
+    json p = RunCli("point --station 180 --right 4.8").json();
+    char shot[160];
+    std::snprintf(shot, sizeof shot, "--x %.6f --y %.6f --z %.6f", p["right"]["x"].get<double>(),
+                  p["right"]["y"].get<double>(), p["elevation"].get<double>() + 7.395);
+    json plain = RunCli(std::string("tunnel ") + shot).json();
+    json designed = RunCli(std::string("tunnel ") + shot + Designed()).json();
+    for (const char* key : {"result", "kind", "amount", "position"}) EXPECT_EQ(designed[key], plain[key]) << key;
+    EXPECT_EQ(plain["station"], "180");
+    EXPECT_EQ(designed["station"], "170");
+    EXPECT_EQ(designed["chainage"], "K0+170.000");
+    EXPECT_NEAR(designed["measure"].get<double>(), 180, 1e-6);
+
+    std::snprintf(shot, sizeof shot, "T,%.6f,%.6f,%.6f\n", p["right"]["x"].get<double>(), p["right"]["y"].get<double>(),
+                  p["elevation"].get<double>() + 7.395);
+    dir.Write("t.txt", shot);
+    json report = RunCli("tunnel-report --points " + dir("t.txt") + Designed()).json();
+    EXPECT_EQ(report["points"][0]["station"], "170");
+    EXPECT_EQ(report["points"][0]["amount"], plain["amount"]);
+}
+
 TEST_F(EquationCommands, Refusals) {
     struct Case {
         std::string args;
