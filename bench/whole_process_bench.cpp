@@ -9,7 +9,9 @@
 // machine) and the peak resident memory, with the ratios to the reference.
 // The report also runs on a quarter of the points, so that the memory's
 // independence of the number of points shows; the cross-section's list and
-// cut/fill report run beside the same runs without a section.
+// cut/fill report run beside the same runs without a section, and the batch
+// and report on the road written with 50 station equations beside the same
+// runs without them.
 // Run: ./build/bench/whole_process_bench (SETOUT_BENCH_KEEP=1 keeps the
 // road and point files for a profile)
 #include <sys/resource.h>
@@ -29,6 +31,7 @@
 
 #include "core/alignment/element_table.h"
 #include "core/alignment/numbers.h"
+#include "core/alignment/station_equations.h"
 #include "core/formats/grid_file.h"
 #include "core/reports/batch_rows.h"
 #include "core/sections/section_tables.h"
@@ -115,6 +118,18 @@ int main() {
     for (size_t r = 0; r < segments.size(); ++r) templ.setRow(static_cast<int>(r) + 1, segments[r]);
     const std::string templFile = out("template.txt");
     SaveGridFile(templ, templFile);
+    // Fifty station equations, one every 2 km, long (10 m) and short (15 m)
+    // chains in turn, and the road written in their design stations.
+    TextGrid equationTable = EmptyEquationTable(50);
+    double shift = 0;
+    for (int k = 1; k <= 50; ++k) {
+        const double back = 2000.0 * k - 500 - shift, ahead = back + (k % 2 ? -10.0 : 15.0);
+        equationTable.setRow(k, {NumberText(back), NumberText(ahead)});
+        shift += back - ahead;
+    }
+    const std::string equationFile = out("equations.txt"), designedRoad = out("designed.txt");
+    SaveGridFile(equationTable, equationFile);
+    SaveGridFile(ElementTableInDesignStations(road, StationEquations(equationTable)), designedRoad);
     const std::string first = NumberText(ReadElementRow(road, 1).startStation);
     const std::string last = NumberText(ReadElementRow(road, CountElementRows(road)).endStation);
     const std::string cli = SETOUT_CLI;
@@ -138,6 +153,11 @@ int main() {
           templFile, "--out", out("s20.xlsx")}},
         {"report --template -> stdout",
          {cli, "report", "--alignment", table, "--points", points, "--template", templFile}},
+        {"batch 1 m -> .csv, 50 equations",
+         {cli, "batch", "--spacing", "1", "--alignment", designedRoad, "--equations", equationFile, "--out",
+          out("be.csv")}},
+        {"report, 50 equations",
+         {cli, "report", "--alignment", designedRoad, "--equations", equationFile, "--points", points}},
     };
     // Each run with a cross-section against the same run without.
     const std::pair<const char*, const char*> withSections[] = {{"sections 20 m -> .xlsx", "batch 2.5 m -> .xlsx"},
