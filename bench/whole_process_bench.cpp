@@ -159,22 +159,25 @@ int main() {
         {"report, 50 equations",
          {cli, "report", "--alignment", designedRoad, "--equations", equationFile, "--points", points}},
     };
-    // Each run with a cross-section against the same run without.
-    const std::pair<const char*, const char*> withSections[] = {{"sections 20 m -> .xlsx", "batch 2.5 m -> .xlsx"},
-                                                                {"report --template -> stdout", "report -> stdout"}};
+    // Each run with a cross-section or with equations against the same run
+    // without.
+    const std::pair<const char*, const char*> against[] = {{"sections 20 m -> .xlsx", "batch 2.5 m -> .xlsx"},
+                                                           {"report --template -> stdout", "report -> stdout"},
+                                                           {"batch 1 m -> .csv, 50 equations", "batch 1 m -> .csv"},
+                                                           {"report, 50 equations", "report -> stdout"}};
     std::map<std::string, Figures> figures;
     std::printf("road %d rows, %ld points (quarter %ld)\n", CountElementRows(road), count, count / 4);
-    std::printf("%-28s %9s %9s %9s %9s %9s\n", "whole process", "seconds", "cpu s", "peak MB", "ratio", "cpu ratio");
+    std::printf("%-32s %9s %9s %9s %9s %9s\n", "whole process", "seconds", "cpu s", "peak MB", "ratio", "cpu ratio");
     Figures plain;
     for (const Case& c : cases) {
         Figures f = BestOfTwo(c.args);
         if (&c == &cases[0]) plain = f;
         figures[c.name] = f;
-        std::printf("%-28s %9.3f %9.3f %9.1f %8.0f%% %8.0f%%\n", c.name, f.seconds, f.cpu, f.peakMB,
+        std::printf("%-32s %9.3f %9.3f %9.1f %8.0f%% %8.0f%%\n", c.name, f.seconds, f.cpu, f.peakMB,
                     100 * f.seconds / plain.seconds, 100 * f.cpu / plain.cpu);
         std::fflush(stdout);
     }
-    for (const auto& [with, without] : withSections)
+    for (const auto& [with, without] : against)
         std::printf("%s against %s: %.0f%% (cpu %.0f%%)\n", with, without,
                     100 * figures[with].seconds / figures[without].seconds,
                     100 * figures[with].cpu / figures[without].cpu);
