@@ -209,6 +209,8 @@ PlanSummary AddPlan(Drawing& d, const TextGrid& table, const PlanOptions& option
     std::vector<Tinput> elements;
     for (int row = 1, rows = CountElementRows(table); row <= rows; ++row) {
         Tinput e = ReadElementRow(table, row);
+        // Before anything is integrated: the walk along such a row takes long.
+        RequireLessThanWholeTurn(e, "第" + std::to_string(row) + "行线元");
         if (e.endStation > e.startStation) elements.push_back(std::move(e));
     }
     if (elements.empty()) throw DataError("线元表中没有线元");

@@ -5,6 +5,7 @@
 #include <complex>
 #include <numbers>
 
+#include "core/alignment/numbers.h"
 #include "core/errors.h"
 
 namespace setout {
@@ -127,6 +128,19 @@ const char* ShapeName(ElementShape shape) {
 }
 
 int TurnSign(const Tinput& e) { return e.turn == "左" ? -1 : 1; }
+
+double ElementTurning(const Tinput& e) {
+    const double curvature =
+        (e.startRadius == 0 ? 0 : 1 / std::fabs(e.startRadius)) + (e.endRadius == 0 ? 0 : 1 / std::fabs(e.endRadius));
+    return std::fabs(e.endStation - e.startStation) * curvature / 2;
+}
+
+void RequireLessThanWholeTurn(const Tinput& e, const std::string& name) {
+    const double turning = ElementTurning(e);
+    if (turning > 2 * kPi)
+        throw DataError(name + "转角" + NumberText(RoundDecimals(turning * 180 / kPi, 1)) +
+                        "°超过一整圈，长度或半径有误");
+}
 
 Tinput ReadElementRow(const TextGrid& grid, int row) {
     Tinput t;

@@ -37,6 +37,14 @@ ElementShape ShapeOf(const Tinput& element);
 const char* ShapeName(ElementShape shape);
 // −1 for a row that turns left (its turn cell "左"), +1 for any other.
 int TurnSign(const Tinput& element);
+// How far the element turns from its start to its end, in radians (its
+// length times the mean of its start and end curvatures, by magnitude).
+double ElementTurning(const Tinput& element);
+// No road element turns by more than a whole turn: one that does has a
+// length or radius mistyped by powers of ten, cannot be staked, and its
+// integration runs long before it fails. Raises DataError with
+// "转角…°超过一整圈，长度或半径有误", after `name` ("第3行线元") when given.
+void RequireLessThanWholeTurn(const Tinput& element, const std::string& name = {});
 
 struct StationPoint {
     double x = 0;

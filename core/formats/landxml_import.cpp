@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
-#include <numbers>
 #include <optional>
 #include <sstream>
 
@@ -405,15 +404,11 @@ std::vector<Tinput> AlignmentReader::ReadGeometry(const pugi::xml_node& alignmen
         // takes long before it gives up.
         const double span = e.endStation - e.startStation;
         if (!(span <= kFarthest)) Fail("长度" + NumberText(span) + "m超出范围，长度不能超过1e9 m");
-        // No road element turns by more than a whole turn; the integration
-        // of one that does (a length mistyped by powers of ten) takes long
-        // and cannot be staked.
-        const double curvature = (e.startRadius == 0 ? 0 : 1 / std::fabs(e.startRadius)) +
-                                 (e.endRadius == 0 ? 0 : 1 / std::fabs(e.endRadius));
-        const double turning = span * curvature / 2;
-        if (turning > 2 * std::numbers::pi)
-            Fail("转角" + NumberText(RoundDecimals(turning * 180 / std::numbers::pi, 1)) +
-                 "°超过一整圈，长度或半径有误");
+        try {
+            RequireLessThanWholeTurn(e);
+        } catch (const DataError& error) {
+            Fail(error.what());
+        }
         // An element the integration cannot follow (absurd lengths or radii)
         // is the file's fault: name it like any other bad element.
         StationPoint end;

@@ -78,9 +78,43 @@ TEST(PlanDrawing, RefusesWhatCannotBeDrawn) {
     EXPECT_DOUBLE_EQ(s.length, 100);
 }
 
+// A row that turns more than a whole turn (a length or radius mistyped by
+// powers of ten) is refused by its row before anything is integrated: a
+// transition of 404 km down to R 200 turns 200 times, and walking it took
+// seconds before the integration gave up. Just under a whole turn draws.
+// (The integration is never reached: the refusal names the row.)
+TEST(PlanDrawing, RefusesARowTurningMoreThanAWholeTurn) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> row;
+        const char* refusal;  // nullptr: drawn
+    } cases[] = {
+        {"transition of 404 km", {"缓和", "100", "404613", "0", "0", "45", "左", "800", "200"}, "转角72427.8°"},
+        {"arc a little over a turn", {"圆", "100", "730", "0", "0", "45", "右", "100", "100"}, "转角361°"},
+        {"arc a little under a turn", {"圆", "100", "725", "0", "0", "45", "右", "100", "100"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextGrid table = OneElement({"直线", "0", "100", "0", "0", "45", "无", "0", "0"});
+        for (int col = 0; col < kElementColumns; ++col) table.setCell(col, 2, c.row[col]);
+        Drawing d;
+        if (!c.refusal) {
+            EXPECT_NO_THROW(AddPlan(d, table));
+            continue;
+        }
+        try {
+            AddPlan(d, table);
+            ADD_FAILURE() << "drawn";
+        } catch (const DataError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("第2行线元") + c.refusal + "超过一整圈，长度或半径有误");
+        }
+        EXPECT_TRUE(d.entities.empty());
+    }
+}
+
 // Plans larger than a drawing can hold are refused with their count before
 // anything is added: a tick spacing of 1e-9 m, a straight of 1e9 m with the
-// default ticks, a transition curve of 1e15 m.
+// default ticks, a transition curve of 2e7 m.
 TEST(PlanDrawing, RefusesPlansTooLargeToDraw) {
     struct Case {
         const char* what;
@@ -90,7 +124,10 @@ TEST(PlanDrawing, RefusesPlansTooLargeToDraw) {
     } cases[] = {
         {"tiny ticks", OneElement({"直线", "0", "100", "0", "0", "45", "无", "0", "0"}), {1e-9, 100}, "100000000001个"},
         {"long straight", OneElement({"直线", "0", "1e9", "0", "0", "45", "无", "0", "0"}), {}, "50000001个"},
-        {"long transition", OneElement({"缓和", "0", "1e15", "0", "0", "45", "左", "0", "100"}), {1e15, 1e15}, "个"},
+        {"long transition",
+         OneElement({"缓和", "0", "2e7", "0", "0", "45", "左", "0", "1e7"}),
+         {1e15, 1e15},
+         "2000001个"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -107,11 +144,10 @@ TEST(PlanDrawing, RefusesPlansTooLargeToDraw) {
 
 // Each vertex and tick of a transition was computed from the element's
 // start, at a cost growing with the distance along it: a transition of
-// 10 km turning down to a radius of 20 m took seconds, one of 100 km hours. Walked from vertex to
-// vertex, the polyline still lies on the curve and the ticks cross it
-// square.
-TEST(PlanDrawing, ALongTightTransitionIsDrawnInTimeOnItsCurve) {
-    const TextGrid table = OneElement({"缓和", "0", "10000", "1000", "2000", "30", "左", "0", "20"});
+// 10 km took seconds, one of 100 km hours. Walked from vertex to vertex,
+// the polyline still lies on the curve and the ticks cross it square.
+TEST(PlanDrawing, ALongTransitionIsDrawnInTimeOnItsCurve) {
+    const TextGrid table = OneElement({"缓和", "0", "10000", "1000", "2000", "30", "左", "0", "1600"});
     const Tinput e = ReadElementRow(table, 1);
     Drawing d;
     const std::clock_t start = std::clock();
