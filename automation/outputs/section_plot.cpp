@@ -152,7 +152,7 @@ private:
 }  // namespace
 
 std::string SectionSvg(const CrossSection& section, double station, double ground,
-                       const std::optional<SectionShot>& shot) {
+                       const std::optional<SectionShot>& shot, const std::string& stationText) {
     const std::vector<BreakPoint> points = section.BreakPoints(station);
     std::vector<Point> surface;
     for (const BreakPoint& p : points) surface.push_back({p.offset, p.elevation});
@@ -173,7 +173,10 @@ std::string SectionSvg(const CrossSection& section, double station, double groun
     const double padV = std::max(0.5 * (spanV - (v1 - v0)), 0.0) + spanV * 0.12;
     Picture svg(u0 - padU, u1 + padU, v0 - padV, v1 + padV);
 
-    svg.Text(kWidth / 2, 30, "路基横断面 " + ChainageText(station) + "  地面高程 " + Metres(ground), 22, "middle");
+    svg.Text(
+        kWidth / 2, 30,
+        "路基横断面 " + (stationText.empty() ? ChainageText(station) : stationText) + "  地面高程 " + Metres(ground),
+        22, "middle");
     svg.Text(12, 58, "标注：偏距 / 高程 (m)", kTextSize);
     svg.Axes();
     const double top = kTop, bottom = kHeight - kBottom;

@@ -26,8 +26,10 @@ struct SectionShot {
 // a fill slope where the ground lies below its edge and a cut slope where
 // it lies above. A side whose slope cannot reach the ground (no slope of
 // that kind, or its steps end first) is drawn without it and says why.
-// Raises DataError for a station the section cannot be made at.
+// Raises DataError for a station the section cannot be made at. The title
+// names the station by `stationText` when given (a design station), else by
+// its chainage text.
 std::string SectionSvg(const CrossSection& section, double station, double ground,
-                       const std::optional<SectionShot>& shot = std::nullopt);
+                       const std::optional<SectionShot>& shot = std::nullopt, const std::string& stationText = {});
 
 }  // namespace setout

@@ -40,6 +40,13 @@ void ClearTable(TextGrid& grid) {
 
 bool IsBlankCell(const std::string& text) { return text.empty() || text == " "; }
 
+bool HasFilledCells(const TextGrid& grid) {
+    for (int row = 1; row < grid.rowCount(); ++row)
+        for (int col = 0; col < grid.colCount(); ++col)
+            if (grid.cell(col, row).find_first_not_of(" \t") != std::string::npos) return true;
+    return false;
+}
+
 std::string RangeAsTabText(const TextGrid& grid, int left, int top, int right, int bottom) {
     std::string text;
     for (int r = top; r <= bottom; ++r) {

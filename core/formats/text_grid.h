@@ -43,6 +43,9 @@ void ClearTable(TextGrid& grid);
 // field leaves in a cell.
 bool IsBlankCell(const std::string& text);
 
+// True when a cell below the header row holds more than spaces and tabs.
+bool HasFilledCells(const TextGrid& grid);
+
 // The cells of columns left..right and rows top..bottom (inclusive) as the
 // clipboard text spreadsheet programs exchange: cells joined by tabs, rows
 // ended by a line feed.

@@ -12,9 +12,11 @@
 
 #include "core/alignment/alignment.h"
 #include "core/alignment/numbers.h"
+#include "core/errors.h"
 #include "core/formats/samples.h"
 #include "core/messages.h"
 #include "ui/alignment/Unit3.h"
+#include "ui/alignment/station_equation_window.h"
 #include "ui/app/setout_app.h"
 #include "ui/base/fields.h"
 #include "ui/base/guard.h"
@@ -95,6 +97,7 @@ void TForm1::ConnectHandlers() {
     connect(NIntersectionTable, &QAction::triggered, this, Guarded(this, &TForm1::IntersectionTableClick));
     connect(NStationReport, &QAction::triggered, this, Guarded(this, &TForm1::NStationReportClick));
     connect(NSections, &QAction::triggered, this, Guarded(this, &TForm1::NSectionsClick));
+    connect(NEquations, &QAction::triggered, this, Guarded(this, &TForm1::NEquationsClick));
 }
 
 void TForm1::FormCreate() {
@@ -114,8 +117,10 @@ void TForm1::Button3Click() {
         double left = FieldNumber(Edit1);
         double right = FieldNumber(Edit2);
         double skew = FieldNumber(Edit3);
-        double station = FieldStation(Edit5);
-        if (FindElement(app_.mainTable().grid(), station) == 0) {
+        const std::optional<double> measure = app_.MeasureOf(FieldStation(Edit5), this);
+        if (!measure) return;
+        const double station = *measure;
+        if (FindElement(app_.MeasuredAlignment(), station) == 0) {
             ShowMessage(Text(msg::kStationNotInAlignment));
             return;
         }
@@ -129,6 +134,9 @@ void TForm1::Button3Click() {
         ShowNumber(Edit6, Round3(stakes.leftX));
         ShowNumber(Edit7, Round3(stakes.leftY));
         ShowMessage(Text(msg::kCalculationDone));
+    } catch (const DataError& e) {
+        // The equation table, or a table station no place along the line has.
+        ShowMessage(Text(e.what()));
     } catch (const std::exception&) {
         ShowMessage(Text(msg::kInputIncomplete));
     }
@@ -153,8 +161,9 @@ void TForm1::N5Click() {
     if (table.grid().rowCount() == n + 1) table.addRow();
     std::string station, x, y, azimuth;
     try {
+        // The row's end as typed (a design station), its point at its measure.
         double end = ParseNumber(table.grid().cell(2, n));
-        std::optional<StationPoint> p = app_.PointAtStation(end);
+        std::optional<StationPoint> p = app_.PointAtStation(ParseNumber(app_.MeasuredAlignment().cell(2, n)));
         if (!p) return;
         station = NumberText(end);
         x = MillimetreText(p->x);
@@ -220,6 +229,8 @@ void TForm1::N28Click() { ShowWindow(app_.form6()); }
 void TForm1::NStationReportClick() { app_.stationReport()->ChooseAndRun(); }
 
 void TForm1::NSectionsClick() { ShowWindow(app_.sectionWindow()); }
+
+void TForm1::NEquationsClick() { ShowWindow(app_.equationWindow()); }
 
 bool TForm1::FormCloseQuery() {
     return AskYesNo(this, QStringLiteral("提示"), QStringLiteral("您确认退出程序吗，请别忘记保存数据!"));

@@ -123,6 +123,7 @@ public:
     QAction* NIntersectionTable;
     QAction* NStationReport;  // 反算里程 → 批量反算里程(点文件)...
     QAction* NSections;       // 工具 → 路基横断面 (before N29)
+    QAction* NEquations;      // 工具 → 断链表 (before N29)
 
     void FormCreate();
     void CheckBox1Click();
@@ -159,6 +160,7 @@ public:
     void IntersectionTableClick();
     void NStationReportClick();
     void NSectionsClick();
+    void NEquationsClick();
     // The closing question; true lets the window close.
     bool FormCloseQuery();
 

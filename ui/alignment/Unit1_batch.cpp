@@ -52,9 +52,13 @@ void TForm1::Button2Click() {
     // The one-key tunnel check lends the main table to its section outline;
     // it must not start while a list is taken from that table.
     CommandLock busy({Button2, app_.form6()->Button3}, {N6});
+    // Listed along the measure, labelled with design stations.
+    const StationEquations equations = app_.Equations();
+    const TextGrid alignment = app_.MeasuredAlignment(), profile = app_.MeasuredProfile();
     Spreadsheet sheet = CommandSpreadsheet(this, workbook_name::kBatch);
-    RunOutcome outcome = RunBatchOutput(app_.mainTable().grid(), app_.profileTable().grid(), BatchInputs(*this), sheet,
-                                        WindowRunHooks(Gauge1, true, CancelButton));
+    RunOutcome outcome =
+        RunBatchOutput(alignment, profile, BatchInputs(*this), sheet, WindowRunHooks(Gauge1, true, CancelButton),
+                       equations.empty() ? nullptr : &equations);
     TellOutcome(outcome);
 }
 

@@ -7,6 +7,7 @@
 #include "ui/alignment/Unit1.h"
 #include "ui/alignment/intersection_table_window.h"
 #include "ui/alignment/landxml_commands.h"
+#include "ui/alignment/station_equation_window.h"
 #include "ui/app/setout_app.h"
 #include "ui/base/message_boxes.h"
 #include "ui/profile/newshuqu.h"
@@ -21,6 +22,11 @@ namespace setout::ui {
 void TForm1::LandXmlImportClick() {
     std::optional<ChosenLandXml> chosen = ChooseLandXmlAlignment(this);
     if (!chosen) return;
+    // The file's station equations come into the 断链表 and its tables in
+    // design stations; a file without any leaves the table empty, its
+    // stations being its own continuous ones.
+    const bool withEquations = chosen->alignment.equations.rowCount() > 1;
+    if (withEquations) UseDesignStations(chosen->alignment);
     const LandXmlImport& imported = chosen->alignment;
     if (CountElementRows(StringGrid1->table().grid()) > 0 &&
         !AskYesNo(this, QStringLiteral("提示"), QStringLiteral("主界面线元表中已有数据，是否用导入的线路替换？")))
@@ -31,6 +37,10 @@ void TForm1::LandXmlImportClick() {
         AskYesNo(this, QStringLiteral("提示"), ProfileImportQuestion(imported, CountProfileRows(profile.grid()) > 0));
     StringGrid1->table().setGrid(imported.elements);
     Label11->setText(LandXmlFileLabel(*chosen));
+    StationEquationWindow& equations = *app_.equationWindow();
+    if (withEquations || HasFilledCells(equations.equationGrid->table().grid()))
+        equations.equationGrid->table().setGrid(withEquations ? imported.equations : EmptyEquationTable(6));
+    if (withEquations) equations.fileLabel->setText(LandXmlFileLabel(*chosen));
     if (withProfile) {
         profile.setGrid(imported.profile);
         app_.form4()->Label6->setText(LandXmlFileLabel(*chosen));
@@ -38,7 +48,9 @@ void TForm1::LandXmlImportClick() {
     ShowLandXmlWarnings(imported);
 }
 
-void TForm1::LandXmlExportClick() { ExportLandXml(this, StringGrid1->table().grid(), nullptr); }
+void TForm1::LandXmlExportClick() {
+    ExportLandXml(this, StringGrid1->table().grid(), nullptr, app_.equationWindow()->equationGrid->table().grid());
+}
 
 void TForm1::IntersectionTableClick() { ShowWindow(app_.intersectionTable()); }
 

@@ -143,6 +143,7 @@ void TForm1::CreateMenu() {
     N20 = AddMenuItem(N10, "N20", QStringLiteral("结构物计算"));
     NIntersectionTable = AddMenuItem(N10, "NIntersectionTable", QStringLiteral("交点法转线元"));
     NSections = AddMenuItem(N10, "NSections", QStringLiteral("路基横断面"));
+    NEquations = AddMenuItem(N10, "NEquations", QStringLiteral("断链表"));
     N29 = AddMenuItem(N10, "N29", QStringLiteral("图形窗口(DXF)"));
 
     N21 = AddMenu(this, "N21", QStringLiteral("竖曲线"));

@@ -114,8 +114,10 @@ InverseOutcome TForm3::Calculate() {
     double y = FieldNumber(Edit2);
     // The search reads copies taken now: whatever the user does to the
     // tables while it lets window events run cannot reach it.
-    const TextGrid table = app_.mainTable().grid();
-    const TextGrid profile = app_.profileTable().grid();
+    // Both in measures: the station found is then written as a design station.
+    const StationEquations equations = app_.Equations();
+    const TextGrid table = app_.MeasuredAlignment();
+    const TextGrid profile = app_.MeasuredProfile();
     if (CountElementRows(table) == 0) {
         ShowMessage(Text(msg::kElementTableMissing));
         return InverseOutcome::EmptyTable;
@@ -145,6 +147,7 @@ InverseOutcome TForm3::Calculate() {
         throw;
     }
     InverseResultTexts texts = InverseTexts(result);
+    if (result.found && !equations.empty()) texts.station = app_.StationText(result.station);
     Edit3->setText(Text(texts.station));
     Edit4->setText(Text(texts.offset));
     Edit5->setText(Text(texts.x));

@@ -1,5 +1,7 @@
 #include "ui/alignment/landxml_commands.h"
 
+#include "core/alignment/station_equations.h"
+
 #include <QFileInfo>
 #include <QStringList>
 
@@ -52,10 +54,13 @@ QString LandXmlFileLabel(const ChosenLandXml& chosen) {
     return TableFileCommands::FileLabelText(chosen.path) + QStringLiteral(" 线路:") + Text(chosen.alignment.name);
 }
 
-bool ExportLandXml(QWidget* owner, const TextGrid& elements, const TextGrid* profile) {
+bool ExportLandXml(QWidget* owner, const TextGrid& elements, const TextGrid* profile, const TextGrid& equations) {
+    // A table that cannot be used is refused before the dialog.
+    const bool withEquations = !StationEquations(equations).empty();
     std::optional<QString> path = Files().SaveFileName(owner, LandXmlDialog(false));
     if (!path) return false;
-    WriteLandXmlFile(FilePath(*path), elements, profile, StdText(QFileInfo(*path).completeBaseName()));
+    WriteLandXmlFile(FilePath(*path), elements, profile, StdText(QFileInfo(*path).completeBaseName()),
+                     withEquations ? &equations : nullptr);
     return true;
 }
 

@@ -38,8 +38,9 @@ void ShowLandXmlWarnings(const LandXmlImport& imported);
 QString LandXmlFileLabel(const ChosenLandXml& chosen);
 
 // Asks for the name of a LandXML file to write and writes the alignment
-// (and the profile when given) under the file's own name. False when the
-// user cancelled. Raises FileError or DataError.
-bool ExportLandXml(QWidget* owner, const TextGrid& elements, const TextGrid* profile);
+// (and the profile when given) under the file's own name, with the station
+// equations when the table holds any (the tables then in design stations).
+// False when the user cancelled. Raises FileError or DataError.
+bool ExportLandXml(QWidget* owner, const TextGrid& elements, const TextGrid* profile, const TextGrid& equations);
 
 }  // namespace setout::ui

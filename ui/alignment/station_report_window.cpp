@@ -140,14 +140,21 @@ void StationReportWindow::Run(const QString& path) {
         if (!section) return;
     }
     std::vector<StationOffsetRow> rows;
+    // The road in measures; each point's station is then written as its
+    // design station.
+    const StationEquations equations = app_.Equations();
+    const TextGrid road = app_.MeasuredAlignment(), profile = app_.MeasuredProfile();
     ShowWindow(this);  // the gauge and its "取消" are in this window
     if (!RunReport(Progress, static_cast<int>(file.points.size()), {}, [&](const std::function<void(int)>& progressed) {
-            rows = StationOffsetReport(app_.mainTable().grid(), app_.profileTable().grid(), file.points, progressed);
+            rows = StationOffsetReport(road, profile, file.points, progressed);
             if (section)
                 for (StationOffsetRow& row : rows)
                     if (row.result.found) AddCutFill(row, section->section());
         }))
         return;
+    if (!equations.empty())
+        for (StationOffsetRow& row : rows)
+            if (row.result.found) row.result.station = equations.Design(row.result.station);
     cutFill_ = section != nullptr;
     table_ = {StationOffsetHeading(cutFill_)};
     for (const StationOffsetRow& row : rows) table_.push_back(StationOffsetCells(row, cutFill_));

@@ -1,11 +1,17 @@
 #include "ui/app/setout_app.h"
 
+#include "core/alignment/chainage.h"
+#include "core/alignment/numbers.h"
+#include "core/errors.h"
+
 #include "ui/alignment/Unit1.h"
 #include "ui/alignment/Unit3.h"
 #include "ui/alignment/alignment_calls.h"
 #include "ui/alignment/intersection_table_window.h"
+#include "ui/alignment/station_equation_window.h"
 #include "ui/alignment/station_report_window.h"
 #include "ui/base/message_boxes.h"
+#include "ui/base/qt_text.h"
 #include "ui/cad/Unit8.h"
 #include "ui/cad/cad_menu.h"
 #include "ui/cad/drawing_window.h"
@@ -38,6 +44,8 @@ SetoutApp::SetoutApp() {
     // The start-up order of the windows; a window added later takes its
     // place in this sequence.
     form1_ = std::make_unique<TForm1>(*this);
+    // Read by every window that takes or shows a station, from the start.
+    equationWindow_ = std::make_unique<StationEquationWindow>();
     form5_ = std::make_unique<TForm5>(*this);
     form8_ = std::make_unique<TForm8>(*this);
     form2_ = std::make_unique<TForm2>(*this);
@@ -71,12 +79,12 @@ SetoutApp::SetoutApp() {
     // sheet window stand in for programs of their own and belong to none:
     // a click on the main window brings it in front of them.
     const std::initializer_list<QWidget*> owned = {
-        form5_.get(),         form2_.get(),     formfansuan_.get(),   formzhengsuan_.get(),
-        formshuquxian_.get(), form3_.get(),     form4_.get(),         suidao_.get(),
-        suidaofutu_.get(),    form6_.get(),     forR_.get(),          form7_.get(),
-        form10_.get(),        form11_.get(),    form12_.get(),        intersectionTable_.get(),
-        form8_.get(),         formshiqu_.get(), stationReport_.get(), tunnelReport_.get(),
-        profilePicture_.get(), sectionWindow_.get()};
+        form5_.get(),          form2_.get(),         formfansuan_.get(),   formzhengsuan_.get(),
+        formshuquxian_.get(),  form3_.get(),         form4_.get(),         suidao_.get(),
+        suidaofutu_.get(),     form6_.get(),         forR_.get(),          form7_.get(),
+        form10_.get(),         form11_.get(),        form12_.get(),        intersectionTable_.get(),
+        form8_.get(),          formshiqu_.get(),     stationReport_.get(), tunnelReport_.get(),
+        profilePicture_.get(), sectionWindow_.get(), equationWindow_.get()};
     // (The X window system keeps a window above another only for a window of
     // the dialog kind; the flags of each window are kept otherwise.)
     for (QWidget* window : owned)
@@ -99,8 +107,52 @@ TextGridModel& SetoutApp::mainTable() { return form1_->StringGrid1->table(); }
 
 TextGridModel& SetoutApp::profileTable() { return form4_->StringGrid1->table(); }
 
-std::optional<StationPoint> SetoutApp::PointAtStation(double station) {
-    return PointAtStationWithMessage(mainTable().grid(), station);
+StationEquations SetoutApp::Equations() {
+    if (form6_->sectionInMainTable()) return {};
+    return StationEquations(equationWindow_->equationGrid->table().grid());
+}
+
+TextGrid SetoutApp::MeasuredAlignment() {
+    const StationEquations equations = Equations();
+    if (equations.empty()) return mainTable().grid();
+    return ElementTableInMeasures(mainTable().grid(), equations);
+}
+
+TextGrid SetoutApp::MeasuredProfile() {
+    const StationEquations equations = Equations();
+    if (equations.empty()) return profileTable().grid();
+    return ProfileTableInMeasures(profileTable().grid(), equations);
+}
+
+std::optional<double> SetoutApp::MeasureOf(double station, QWidget* owner) {
+    try {
+        return Equations().Measure(station).measure;
+    } catch (const AmbiguousStation& both) {
+        const QStringList places = {QStringLiteral("前段（连续里程 %1）").arg(Text(MillimetreText(both.first))),
+                                    QStringLiteral("后段（连续里程 %1）").arg(Text(MillimetreText(both.second)))};
+        const std::optional<int> picked = ChooseFromList(
+            owner, QStringLiteral("长链"), Text(ChainageText(station) + "在长链范围内，有两个位置，请选择："), places);
+        if (!picked) return std::nullopt;
+        return *picked == 0 ? both.first : both.second;
+    } catch (const DataError& e) {
+        ShowMessage(Text(e.what()), owner);
+        return std::nullopt;
+    }
+}
+
+double SetoutApp::DesignStation(double measure) { return Equations().Design(measure); }
+
+std::string SetoutApp::StationText(double measure) {
+    const StationEquations equations = Equations();
+    std::string text = equations.Text(measure);
+    if (!equations.At(measure)) {
+        if (const int occurrence = equations.Occurrence(measure)) text += occurrence == 1 ? "（前段）" : "（后段）";
+    }
+    return text;
+}
+
+std::optional<StationPoint> SetoutApp::PointAtStation(double measure) {
+    return PointAtStationWithMessage(MeasuredAlignment(), measure);
 }
 
 CadOperations& SetoutApp::cad() {
@@ -108,6 +160,15 @@ CadOperations& SetoutApp::cad() {
     return *windowCad_;
 }
 
-double SetoutApp::ElevationAtStation(double x) { return ElevationAtStationWithMessage(profileTable().grid(), x); }
+double SetoutApp::ElevationAtStation(double measure) {
+    TextGrid profile;
+    try {
+        profile = MeasuredProfile();
+    } catch (const std::exception& e) {
+        ShowMessage(Text(e.what()));
+        return 0;
+    }
+    return ElevationAtStationWithMessage(profile, measure);
+}
 
 }  // namespace setout::ui

@@ -7,6 +7,9 @@
 #include <optional>
 
 #include "core/alignment/alignment.h"
+#include "core/alignment/station_equations.h"
+
+class QWidget;
 
 namespace setout {
 class CadOperations;
@@ -41,6 +44,7 @@ class StationReportWindow;
 class TunnelReportWindow;
 class ProfilePictureWindow;
 class SectionWindow;
+class StationEquationWindow;
 
 class SetoutApp {
 public:
@@ -81,25 +85,50 @@ public:
     CadOperations& cad();
     // Installs `cad` (not owned); nullptr puts the drawing window back.
     void InstallCad(CadOperations* cad) { installedCad_ = cad; }
-    StationReportWindow* stationReport() const { return stationReport_.get(); }     // a point file's stations
-    TunnelReportWindow* tunnelReport() const { return tunnelReport_.get(); }        // a point file's tunnel check
-    ProfilePictureWindow* profilePicture() const { return profilePicture_.get(); }  // the profile's picture
-    SectionWindow* sectionWindow() const { return sectionWindow_.get(); }           // 路基横断面
+    StationReportWindow* stationReport() const { return stationReport_.get(); }      // a point file's stations
+    TunnelReportWindow* tunnelReport() const { return tunnelReport_.get(); }         // a point file's tunnel check
+    ProfilePictureWindow* profilePicture() const { return profilePicture_.get(); }   // the profile's picture
+    SectionWindow* sectionWindow() const { return sectionWindow_.get(); }            // 路基横断面
+    StationEquationWindow* equationWindow() const { return equationWindow_.get(); }  // 断链表
 
     // The line-element table of the main window and the vertical-curve
     // table of the profile window.
     TextGridModel& mainTable();
     TextGridModel& profileTable();
 
-    // The point at a station, always on the main window's table, and the
-    // design elevation, always from the profile window's table, whichever
-    // window asks. Both tell the user when they cannot answer.
-    std::optional<StationPoint> PointAtStation(double station);
-    double ElevationAtStation(double x);
+    // The station equations (断链) of their window. Every station a user
+    // types or reads is a design station; every computation runs on the
+    // measure along the line. None while the one-key tunnel check has the
+    // section outline in the main table. Raises DataError, naming the row,
+    // for a table that cannot be used.
+    StationEquations Equations();
+    // The line-element and vertical-curve tables in measures, for computing
+    // (the tables themselves as they stand when there are no equations).
+    // Raises DataError for a station no place along the line has, and
+    // ConversionError for a cell that is not a station.
+    TextGrid MeasuredAlignment();
+    TextGrid MeasuredProfile();
+    // The measure of a typed design station. Inside a long chain the user
+    // picks 前段 or 后段 (nothing when cancelled); in a short chain's gap,
+    // or with an equation table that cannot be used, the user is told why
+    // and nothing is returned.
+    std::optional<double> MeasureOf(double station, QWidget* owner = nullptr);
+    // The design station of a measure, and its text: "K1+100=K1+080" at an
+    // equation, "（前段）"/"（后段）" after it inside a long chain.
+    double DesignStation(double measure);
+    std::string StationText(double measure);
+
+    // The point at a measure, always on the main window's table, and the
+    // design elevation at a measure, always from the profile window's
+    // table, whichever window asks. Both tell the user when they cannot
+    // answer.
+    std::optional<StationPoint> PointAtStation(double measure);
+    double ElevationAtStation(double measure);
 
 private:
     // In start-up order; destroyed in reverse.
     std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<StationEquationWindow> equationWindow_;
     std::unique_ptr<TForm5> form5_;
     std::unique_ptr<TForm8> form8_;
     std::unique_ptr<TForm2> form2_;

@@ -179,7 +179,9 @@ void TForm4::Button3Click() {
         ShowMessage(Text(msg::kInputDataError));
         return;
     }
-    Edit2->setText(Text(NumberText(app_.ElevationAtStation(station))));
+    const std::optional<double> measure = app_.MeasureOf(station, this);
+    if (!measure) return;
+    Edit2->setText(Text(NumberText(app_.ElevationAtStation(*measure))));
     ShowMessage(QStringLiteral("单点高程计算完成"));
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/alignment/profile.h"
 #include "ui/alignment/landxml_commands.h"
+#include "ui/alignment/station_equation_window.h"
 #include "ui/app/setout_app.h"
 #include "ui/base/message_boxes.h"
 #include "ui/profile/newshuqu.h"
@@ -16,6 +17,9 @@ namespace setout::ui {
 void TForm4::LandXmlImportClick() {
     std::optional<ChosenLandXml> chosen = ChooseLandXmlAlignment(this);
     if (!chosen) return;
+    // The file's station equations put its profile in design stations, as
+    // the other tables are written.
+    if (chosen->alignment.equations.rowCount() > 1) UseDesignStations(chosen->alignment);
     if (chosen->alignment.profileRows == 0) {
         // A profile the file holds but that cannot be used is refused with
         // its reason among the warnings.
@@ -33,6 +37,9 @@ void TForm4::LandXmlImportClick() {
 
 // A LandXML profile belongs to an alignment: the file holds the main
 // window's line elements with this window's vertical curves.
-void TForm4::LandXmlExportClick() { ExportLandXml(this, app_.mainTable().grid(), &StringGrid1->table().grid()); }
+void TForm4::LandXmlExportClick() {
+    ExportLandXml(this, app_.mainTable().grid(), &StringGrid1->table().grid(),
+                  app_.equationWindow()->equationGrid->table().grid());
+}
 
 }  // namespace setout::ui

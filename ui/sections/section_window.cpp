@@ -33,9 +33,9 @@ SectionTables::SectionTables(const TextGrid& alignment, const TextGrid& profile,
       section_(std::make_unique<CrossSection>(alignment_, profile_, design)) {}
 
 bool DrawSection(QLabel* label, std::string& svg, const CrossSection& section, double station, double ground,
-                 const std::optional<SectionShot>& shot) {
+                 const std::optional<SectionShot>& shot, const std::string& stationText) {
     try {
-        svg = SectionSvg(section, station, ground, shot);
+        svg = SectionSvg(section, station, ground, shot, stationText);
     } catch (const DataError& e) {
         ShowMessage(Text(e.what()));
         return false;
@@ -77,9 +77,12 @@ SectionWindow::~SectionWindow() = default;
 
 std::unique_ptr<SectionTables> SectionWindow::LoadSection() {
     try {
-        SectionDesign design = ReadSectionDesign(grid(Template)->table().grid(), grid(Superelevation)->table().grid(),
-                                                 grid(Widening)->table().grid(), grid(Slopes)->table().grid());
-        return std::make_unique<SectionTables>(app_.mainTable().grid(), app_.profileTable().grid(), design);
+        // Every table's stations are design stations; the section runs on measures.
+        const StationEquations equations = app_.Equations();
+        SectionDesign design = ReadSectionDesign(
+            grid(Template)->table().grid(), RangeTableInMeasures(grid(Superelevation)->table().grid(), equations),
+            RangeTableInMeasures(grid(Widening)->table().grid(), equations), grid(Slopes)->table().grid());
+        return std::make_unique<SectionTables>(app_.MeasuredAlignment(), app_.MeasuredProfile(), design);
     } catch (const std::exception& e) {
         // A refused table names its row and cell; the alignment's refusals
         // say what is missing.
@@ -88,13 +91,9 @@ std::unique_ptr<SectionTables> SectionWindow::LoadSection() {
     }
 }
 
-bool SectionWindow::HasTemplate() const {
-    const TextGrid& templ = grid(Template)->table().grid();
-    for (int row = 1; row < templ.rowCount(); ++row)
-        for (int col = 0; col < templ.colCount(); ++col)
-            if (templ.cell(col, row).find_first_not_of(" \t") != std::string::npos) return true;
-    return false;
-}
+bool SectionWindow::HasTemplate() const { return HasFilledCells(grid(Template)->table().grid()); }
+
+std::string SectionWindow::StationText(double measure) const { return app_.StationText(measure); }
 
 void SectionWindow::DrawClick() {
     double station = 0, ground = 0;
@@ -105,9 +104,12 @@ void SectionWindow::DrawClick() {
         ShowMessage(Text(msg::kInputDataError));
         return;
     }
+    const std::optional<double> measure = app_.MeasureOf(station, this);
+    if (!measure) return;
     std::unique_ptr<SectionTables> loaded = LoadSection();
     if (!loaded) return;
-    if (DrawSection(Picture, svg_, loaded->section(), station, ground)) SaveButton->setEnabled(true);
+    if (DrawSection(Picture, svg_, loaded->section(), *measure, ground, std::nullopt, app_.StationText(*measure)))
+        SaveButton->setEnabled(true);
 }
 
 void SectionWindow::SaveClick() {
@@ -130,14 +132,20 @@ void SectionWindow::ListClick() {
         ShowMessage(Text(e.what()));
         return;
     }
+    const std::optional<double> from = app_.MeasureOf(start, this);
+    if (!from) return;
+    const std::optional<double> to = app_.MeasureOf(end, this);
+    if (!to) return;
     std::unique_ptr<SectionTables> loaded = LoadSection();
     if (!loaded) return;
+    const StationEquations equations = app_.Equations();
     // The section holds copies of the tables: an edit made while the list
     // runs waits for the next command.
     CommandLock busy({ListButton, DrawButton});
     Spreadsheet sheet = CommandSpreadsheet(this, kSectionListWorkbook);
     RunOutcome outcome =
-        RunSectionListOutput(loaded->section(), start, end, step, sheet, WindowRunHooks(Gauge, true, CancelButton));
+        RunSectionListOutput(loaded->section(), *from, *to, step, sheet, WindowRunHooks(Gauge, true, CancelButton),
+                             equations.empty() ? nullptr : &equations);
     TellOutcome(outcome);
 }
 

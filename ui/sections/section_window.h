@@ -61,8 +61,9 @@ struct SectionTableTab {
 // Draws the section of `station` with the ground at `ground` (and the shot
 // when given) into `label` and keeps its SVG text in `svg`; a station the
 // section cannot be made at is told in a message, and false comes back.
+// `stationText` names the station in the title (see SectionSvg).
 bool DrawSection(QLabel* label, std::string& svg, const CrossSection& section, double station, double ground,
-                 const std::optional<SectionShot>& shot = std::nullopt);
+                 const std::optional<SectionShot>& shot = std::nullopt, const std::string& stationText = {});
 
 class SectionWindow : public QMainWindow {
     Q_OBJECT
@@ -106,6 +107,8 @@ public:
     std::unique_ptr<SectionTables> LoadSection();
     // True when the 路幅 table holds a row: the section is then in use.
     bool HasTemplate() const;
+    // A measure as the user reads it: its design station's text.
+    std::string StationText(double measure) const;
     // The SVG text of the picture last drawn (empty before the first).
     const std::string& PictureSvg() const { return svg_; }
 

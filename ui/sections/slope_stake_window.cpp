@@ -139,7 +139,8 @@ void SlopeStakeWindow::ComputeClick() {
         return;
     }
     const bool fill = stake.kind == SlopeKind::Fill;
-    ChainageEdit->setText(Text(ChainageText(stake.station)));
+    const std::string station = sections_.StationText(stake.station);
+    ChainageEdit->setText(Text(station));
     OffsetEdit->setText(Millimetres(stake.offset));
     EdgeOffsetEdit->setText(Millimetres(stake.edgeOffset));
     EdgeElevationEdit->setText(Millimetres(stake.edgeElevation));
@@ -148,7 +149,7 @@ void SlopeStakeWindow::ComputeClick() {
     CatchEdit->setText(Millimetres(stake.catchOffset));
     MoveEdit->setText((stake.move > 0 ? QStringLiteral("向外移 ") : QStringLiteral("向内移 ")) +
                       Millimetres(std::abs(stake.move)) + QStringLiteral(" m"));
-    if (DrawSection(Picture, svg_, loaded->section(), stake.station, h, SectionShot{stake.offset, h}))
+    if (DrawSection(Picture, svg_, loaded->section(), stake.station, h, SectionShot{stake.offset, h}, station))
         SaveButton->setEnabled(true);
 }
 

@@ -156,6 +156,7 @@ void TForm6::ShowResults(const QString& result, const QString& position, const Q
 void TForm6::SwapInSectionTable() {
     TextGridModel& main = app_.mainTable();
     SavedAlignment = main.grid();
+    sectionInMainTable_ = true;
     const TextGrid& section = StringGrid1->table().grid();
     main.update([&section](TextGrid& g) {
         ClearTable(g);
@@ -164,7 +165,10 @@ void TForm6::SwapInSectionTable() {
     });
 }
 
-void TForm6::RestoreAlignment() { app_.mainTable().setGrid(SavedAlignment); }
+void TForm6::RestoreAlignment() {
+    app_.mainTable().setGrid(SavedAlignment);
+    sectionInMainTable_ = false;
+}
 
 void TForm6::CheckBox1Click() { SetTableEditMode(StringGrid1, CheckBox1->isChecked(), Button1, Button2); }
 

@@ -68,6 +68,7 @@ public:
 
     // The main table as it was before the section table took its place.
     TextGrid SavedAlignment;
+    bool sectionInMainTable_ = false;
 
     // The check of Button3. False when it stopped after a message of its
     // own (an empty table, a conversion that failed). Raises the errors of
@@ -78,6 +79,9 @@ public:
     void SwapInSectionTable();
     // The main table exactly as saved: row count and every cell.
     void RestoreAlignment();
+    // While the section outline stands in the main table: its stations are
+    // the outline's own, not the road's design stations.
+    bool sectionInMainTable() const { return sectionInMainTable_; }
 
     void FormCreate();
     void Button3Click();

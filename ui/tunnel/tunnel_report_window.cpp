@@ -148,13 +148,20 @@ void TunnelReportWindow::Run(const QString& path) {
     int badLines = static_cast<int>(file.badLines.size());
     for (const MeasuredPoint& p : file.points) badLines += !p.z;
     std::vector<TunnelReportRow> rows;
+    // The road in measures; each point's station is then written as its
+    // design station.
+    const StationEquations equations = app_.Equations();
+    const TextGrid road = app_.MeasuredAlignment(), profile = app_.MeasuredProfile();
     ShowWindow(this);  // the gauge and its "取消" are in this window
     if (!RunReport(Progress, static_cast<int>(file.points.size()), msg::kInputDataError,
                    [&](const std::function<void(int)>& progressed) {
-                       rows = TunnelReport(app_.mainTable().grid(), app_.profileTable().grid(),
-                                           app_.form6()->StringGrid1->table().grid(), file.points, progressed);
+                       rows = TunnelReport(road, profile, app_.form6()->StringGrid1->table().grid(), file.points,
+                                           progressed);
                    }))
         return;
+    if (!equations.empty())
+        for (TunnelReportRow& r : rows)
+            if (r.check.baseFound) r.check.station = MillimetreText(equations.Design(r.check.road.station));
     checked_ = std::move(rows);
     reported_ = true;
     badLines_ = badLines;
@@ -166,7 +173,7 @@ void TunnelReportWindow::Run(const QString& path) {
         QSignalBlocker quiet(Stations);
         Stations->clear();
         Stations->addItem(QStringLiteral("全部"), QVariant());
-        for (double s : stations) Stations->addItem(Text(NumberText(s)), s);
+        for (double s : stations) Stations->addItem(Text(equations.empty() ? NumberText(s) : app_.StationText(s)), s);
     }
     // A tolerance typed while the report ran is the one shown.
     Classify(FieldTolerance().value_or(*tolerance));
