@@ -1,0 +1,148 @@
+// The windows on a road with a long chain (K0+150=K0+140, design stations
+// K0+140…K0+150 twice) and a short chain (K0+240=K0+255, K0+240…K0+255
+// missing), its tables written in design stations: every answer at a
+// design station is the answer at its measure on the same road written
+// without equations, and every station shown is a design station.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/alignment/alignment.h"
+#include "core/alignment/chainage.h"
+#include "core/alignment/numbers.h"
+#include "core/alignment/profile.h"
+#include "core/alignment/station_equations.h"
+#include "core/formats/samples.h"
+#include "ui/alignment/Unit1.h"
+#include "ui/alignment/Unit3.h"
+#include "ui/alignment/station_equation_window.h"
+#include "ui/profile/newshuqu.h"
+#include "ui/widgets/table_grid.h"
+#include "ui_test_support.h"
+
+namespace setout::ui {
+namespace {
+
+class StationEquationsTest : public AppTest {
+protected:
+    // The sample road, or the same road in design stations with the two
+    // equations in their window.
+    void UseRoad(bool designed) {
+        TextGrid table = EmptyEquationTable(2);
+        TextGrid road = SampleAlignment(), profile = SampleProfile();
+        if (designed) {
+            table.setRow(1, {"K0+150", "K0+140"});
+            table.setRow(2, {"K0+240", "K0+255"});
+            const StationEquations equations(table);
+            for (int r = 1; r <= CountElementRows(road); ++r)
+                for (int c : {1, 2}) road.setCell(c, r, NumberText(equations.Design(ParseNumber(road.cell(c, r)))));
+            for (int r = 1; r <= CountProfileRows(profile); ++r)
+                profile.setCell(4, r, NumberText(equations.Design(ParseNumber(profile.cell(4, r)))));
+        }
+        equations().setGrid(table);
+        app.mainTable().setGrid(road);
+        app.profileTable().setGrid(profile);
+    }
+    TextGridModel& equations() { return app.equationWindow()->equationGrid->table(); }
+
+    // The main window's point at a station: azimuth, elevation, the stakes.
+    QStringList PointAt(const QString& station) {
+        TForm1& f = *app.form1();
+        for (QLineEdit* box : {f.Edit6, f.Edit7, f.Edit8, f.Edit9, f.Edit10, f.Edit11}) box->clear();
+        f.Edit5->setText(station);
+        f.Button3->click();
+        return {f.Edit6->text(), f.Edit7->text(), f.Edit8->text(), f.Edit9->text(), f.Edit10->text(), f.Edit11->text()};
+    }
+};
+
+TEST_F(StationEquationsTest, PointAndElevationAtDesignStationsAreThoseAtTheirMeasures) {
+    struct Case {
+        const char* station;
+        std::optional<int> place;  // the pick inside the long chain: 0 前段, 1 后段
+        double measure;
+    } cases[] = {
+        {"K0+100", {}, 100}, {"K0+145", 0, 145},  {"K0+145", 1, 155},  {"K0+150", 0, 150},
+        {"K0+200", {}, 210}, {"K0+255", {}, 250}, {"K0+300", {}, 295},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.station);
+        UseRoad(false);
+        const QStringList plain = PointAt(QString::number(c.measure));
+        app.form4()->Edit1->setText(QString::number(c.measure));
+        app.form4()->Button3->click();
+        const QString plainElevation = app.form4()->Edit2->text();
+
+        UseRoad(true);
+        messages.clear();
+        messages.choiceAnswer = c.place;
+        EXPECT_EQ(PointAt(c.station), plain);
+        app.form4()->Edit1->setText(c.station);
+        app.form4()->Button3->click();
+        EXPECT_EQ(app.form4()->Edit2->text(), plainElevation);
+        // Only a station inside the long chain (its ends included) asks
+        // which place.
+        EXPECT_EQ(messages.offered.isEmpty(), !c.place.has_value()) << messages.offered.join("|");
+        messages.offered.clear();
+    }
+}
+
+TEST_F(StationEquationsTest, StationsThatNameNoPlaceOrAreNotPickedGiveNothing) {
+    UseRoad(true);
+    messages.choiceAnswer = std::nullopt;  // the pick list cancelled
+    EXPECT_EQ(PointAt("K0+145"), QStringList(6, QString()));
+    EXPECT_EQ(messages.offered, QStringList({"前段（连续里程 145）", "后段（连续里程 155）"}));
+    messages.clear();
+    EXPECT_EQ(PointAt("K0+250"), QStringList(6, QString()));
+    EXPECT_EQ(messages.texts(), QStringList({"K0+240.000～K0+255.000为短链，该桩号不存在"}));
+}
+
+TEST_F(StationEquationsTest, TheInverseAnswersTheDesignStation) {
+    TForm3& inverse = *app.form3();
+    struct Case {
+        double measure;
+        double station;  // the design station
+        const char* place;
+    } cases[] = {{120, 120, ""}, {145, 145, "（前段）"}, {155, 145, "（后段）"}, {180, 170, ""}, {270, 275, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.measure);
+        UseRoad(false);
+        const std::optional<StationPoint> p = PointAtStation(SampleAlignment(), c.measure);
+        ASSERT_TRUE(p);
+        inverse.Edit1->setText(QString::fromStdString(MillimetreText(p->x)));
+        inverse.Edit2->setText(QString::fromStdString(MillimetreText(p->y)));
+        inverse.Button1->click();
+        const QString plainOffset = inverse.Edit4->text(), plainElevation = inverse.Edit7->text();
+        UseRoad(true);
+        inverse.Button1->click();
+        // The point's coordinates are rounded to the millimetre: so is its station.
+        QString station = inverse.Edit3->text();
+        ASSERT_TRUE(station.endsWith(QString::fromUtf8(c.place))) << station;
+        station.chop(QString::fromUtf8(c.place).size());
+        EXPECT_NEAR(ParseStation(station.toStdString()), c.station, 0.0015) << station;
+        EXPECT_EQ(inverse.Edit4->text(), plainOffset);
+        EXPECT_EQ(inverse.Edit7->text(), plainElevation);
+    }
+}
+
+TEST_F(StationEquationsTest, TheWindowShowsEachEquationOrWhyTheTableCannotBeUsed) {
+    app.form1()->NEquations->trigger();
+    StationEquationWindow& window = *app.equationWindow();
+    EXPECT_TRUE(window.isVisible());
+    UseRoad(true);
+    const TextGrid& summary = window.summaryGrid->table().grid();
+    ASSERT_EQ(summary.rowCount(), 3);
+    EXPECT_EQ(summary.row(1), std::vector<std::string>({"K0+150.000=K0+140.000", "长链10m", "150"}));
+    EXPECT_EQ(summary.row(2), std::vector<std::string>({"K0+240.000=K0+255.000", "短链15m", "250"}));
+    EXPECT_TRUE(window.problemLabel->text().isEmpty());
+
+    equations().setCell(1, 2, "K0+240");  // equal stations
+    EXPECT_EQ(window.summaryGrid->table().grid().rowCount(), 1);
+    EXPECT_FALSE(window.problemLabel->text().isEmpty());
+    // The windows refuse to compute on it, saying why.
+    messages.clear();
+    EXPECT_EQ(PointAt("K0+100"), QStringList(6, QString()));
+    EXPECT_EQ(messages.texts(), QStringList({window.problemLabel->text()}));
+}
+
+}  // namespace
+}  // namespace setout::ui
