@@ -14,6 +14,7 @@
 #include "core/alignment/alignment.h"
 #include "core/alignment/chainage.h"
 #include "core/alignment/numbers.h"
+#include "core/alignment/station_equations.h"
 #include "ui/alignment/Unit1.h"
 #include "ui/app/setout_app.h"
 #include "ui/base/guard.h"
@@ -40,6 +41,35 @@ TextGrid MainPointGrid(const std::vector<MainPoint>& points) {
                     {p.jd, p.name, ChainageText(p.station), MillimetreText(p.x), MillimetreText(p.y)});
     }
     return grid;
+}
+
+// The start's station as the conversion reads it: the 桩号 of the first row
+// in use, blank read as 0.
+double StartStation(const TextGrid& table) {
+    for (int row = 1; row < table.rowCount(); ++row)
+        for (const std::string& cell : table.row(row))
+            if (!IsBlankCell(cell)) {
+                // A station that does not parse is the conversion's to name.
+                return TryParseStation(table.cell(kJdStation, row)).value_or(0);
+            }
+    return 0;
+}
+
+// The conversion counts stations on from the start's without a break; on a
+// road with equations they are measures, shifted by where the start's
+// design station lies along the line. Every station written is then given
+// back as a design station.
+void WriteDesignStations(IntersectionConversion& c, const StationEquations& equations, double shift) {
+    auto design = [&](double station) { return RoundDecimals(equations.Design(station + shift), 6); };
+    TextGrid measured = c.elements;
+    for (int row = 1, rows = CountElementRows(measured); row <= rows; ++row)
+        for (int col : {1, 2}) measured.setCell(col, row, NumberText(ParseNumber(measured.cell(col, row)) + shift));
+    c.elements = ElementTableInDesignStations(measured, equations);
+    for (int row = 1; row < c.intersections.rowCount(); ++row) {
+        const std::string& cell = c.intersections.cell(kJdStation, row);
+        if (!IsBlankCell(cell)) c.intersections.setCell(kJdStation, row, NumberText(design(ParseStation(cell))));
+    }
+    for (MainPoint& p : c.mainPoints) p.station = design(p.station);
 }
 
 }  // namespace
@@ -120,8 +150,17 @@ void IntersectionTableWindow::clearClicked() { intersectionGrid->table().clearTa
 
 void IntersectionTableWindow::convertClicked() {
     IntersectionConversion converted;
+    const StationEquations equations = app_.Equations();
+    std::optional<double> shift;  // from the conversion's stations to measures
+    if (!equations.empty()) {
+        const double start = StartStation(intersectionGrid->table().grid());
+        const std::optional<double> measure = app_.MeasureOf(start, this);
+        if (!measure) return;
+        shift = *measure - start;
+    }
     try {
         converted = ConvertIntersectionTable(intersectionGrid->table().grid());
+        if (shift) WriteDesignStations(converted, equations, *shift);
     } catch (...) {
         // The main points of an earlier run no longer belong to the table.
         showMainPoints({});
