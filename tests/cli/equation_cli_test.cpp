@@ -151,14 +151,29 @@ TEST_F(EquationCommands, BatchStepsAlongTheLineLabelledAsDesigned) {
     const std::vector<std::string> plain = SplitLines(ReadTextFile(dir.path("plain.csv")));
     const std::vector<std::string> designed = SplitLines(ReadTextFile(dir.path("designed.csv")));
     ASSERT_EQ(plain.size(), designed.size());
-    const char* labels[] = {"0", "50", "100", "140", "190", "255", "305", "355"};  // measures 0, 50, … 350
+    // Measures 0, 50, … 350; 150 and 250 are the equations.
+    const char* labels[] = {"0",   "50",  "100", "K0+150.000=K0+140.000", "190", "K0+240.000=K0+255.000",
+                            "305", "355"};
     for (size_t i = 1; i < plain.size(); ++i) {
         std::vector<std::string> a = SplitGridLine(plain[i]), b = SplitGridLine(designed[i]);
         EXPECT_EQ(b[0], labels[i - 1]);
         EXPECT_EQ(b[7], labels[i - 1]);
         for (size_t c = 1; c <= 6; ++c) EXPECT_EQ(a[c], b[c]) << i << " " << c;
     }
-    EXPECT_EQ(RunCli("batch --whole --out " + dir("w.csv") + Designed()).status, 1);
+
+    // Every whole design station: the sample's whole metres with each
+    // equation in place of its measure's row.
+    ASSERT_EQ(RunCli("batch --whole --out " + dir("wplain.csv")).status, 0);
+    CliRun whole = RunCli("batch --whole --out " + dir("w.csv") + Designed());
+    ASSERT_EQ(whole.status, 0) << whole.out;
+    const std::vector<std::string> wplain = SplitLines(ReadTextFile(dir.path("wplain.csv")));
+    const std::vector<std::string> wdesigned = SplitLines(ReadTextFile(dir.path("w.csv")));
+    ASSERT_EQ(wplain.size(), wdesigned.size());
+    EXPECT_EQ(SplitGridLine(wdesigned[151])[0], "K0+150.000=K0+140.000");
+    EXPECT_EQ(SplitGridLine(wdesigned[152])[0], "141");
+    EXPECT_EQ(SplitGridLine(wdesigned[251])[0], "K0+240.000=K0+255.000");
+    for (size_t i : {size_t{1}, size_t{151}, size_t{200}, wplain.size() - 1})
+        EXPECT_EQ(SplitGridLine(wplain[i])[1], SplitGridLine(wdesigned[i])[1]) << i;
 }
 
 TEST_F(EquationCommands, LandXmlCarriesTheEquations) {
