@@ -3,7 +3,9 @@
 // station, what the sample road answers at its measure; and the refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/alignment/alignment.h"
 #include "core/alignment/chainage.h"
@@ -174,6 +176,23 @@ TEST_F(EquationCommands, BatchStepsAlongTheLineLabelledAsDesigned) {
     EXPECT_EQ(SplitGridLine(wdesigned[251])[0], "K0+240.000=K0+255.000");
     for (size_t i : {size_t{1}, size_t{151}, size_t{200}, wplain.size() - 1})
         EXPECT_EQ(SplitGridLine(wplain[i])[1], SplitGridLine(wdesigned[i])[1]) << i;
+}
+
+TEST_F(EquationCommands, PlanLabelsDesignStationsAndMarksTheEquations) {
+    CliRun r = RunCli("plan --out " + dir("p.dxf") + " --alignment " + dir("road.txt") + " --equations " + dir("eq.txt"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NEAR(r.json()["length"].get<double>(), 357.14, 1e-9);  // along the line
+    const json info = RunCli("dxf-info --file " + dir("p.dxf")).json();
+    std::vector<std::string> texts = info["texts"];
+    for (const char* want : {"K0+150=K0+140", "长链10m", "K0+240=K0+255", "短链15m", "K0+200", "K0+300",
+                             "K0+193.755 缓和", "K0+000.000 直线"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), want), texts.end()) << want;
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "K0+203.755 缓和"), texts.end());
+    // A table whose stations name no place along the line is refused.
+    dir.Write("late.txt", "断链前桩号,断链后桩号\nK0+050,K0+400\n");
+    CliRun bad = RunCli("plan --out " + dir("q.dxf") + " --alignment " + dir("road.txt") + " --equations " +
+                        dir("late.txt"));
+    EXPECT_EQ(bad.status, 1) << bad.out;
 }
 
 TEST_F(EquationCommands, LandXmlCarriesTheEquations) {
