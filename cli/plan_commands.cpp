@@ -11,14 +11,14 @@
 #include "cli_support.h"
 #include "commands.h"
 #include "core/errors.h"
-#include "core/formats/samples.h"
+#include "road_tables.h"
 
 namespace setout::cli {
 
 namespace {
 
 struct PlanArgs {
-    std::string alignment, out;
+    std::string alignment, equations, out;
     double tick = 20, label = 100;
 };
 
@@ -40,10 +40,14 @@ void WriteDrawing(const drawing::Drawing& d, const std::string& out) {
 }
 
 Json RunPlan(const PlanArgs& a) {
-    CheckOutputFiles({a.out}, {a.alignment});
-    TextGrid table = LoadTableOrSample(a.alignment, SampleAlignment());
+    CheckOutputFiles({a.out}, {a.alignment, a.equations});
+    RoadArgs roadArgs;
+    roadArgs.alignment = a.alignment;
+    roadArgs.equations = a.equations;
+    const Road road(roadArgs);
+    const StationEquations* equations = road.equations().empty() ? nullptr : &road.equations();
     drawing::Drawing d;
-    drawing::PlanSummary summary = drawing::AddPlan(d, table, {a.tick, a.label});
+    drawing::PlanSummary summary = drawing::AddPlan(d, road.alignment(), {a.tick, a.label, equations});
     WriteDrawing(d, a.out);
     return Json{{"file", a.out}, {"entities", summary.entities}, {"length", summary.length}};
 }
@@ -94,6 +98,8 @@ void AddPlanCommands(CLI::App& app, CommandRuns& runs) {
     auto plan = std::make_shared<PlanArgs>();
     CLI::App* p = app.add_subcommand("plan", "The road's plan as a DXF drawing: centre line, stations, main points");
     p->add_option("--alignment", plan->alignment, "line-element table file (GBK); the sample road when omitted");
+    p->add_option("--equations", plan->equations,
+                  "station-equation table file (GBK): 断链前桩号,断链后桩号; the table then holds design stations");
     p->add_option("--out", plan->out, "DXF file to write")->required();
     p->add_option("--tick", plan->tick, "metres between station ticks (20)");
     p->add_option("--label", plan->label, "metres between station labels (100)");

@@ -37,15 +37,12 @@ Json RunBatch(BatchArgs a) {
     TextGrid alignment = road.alignment();
     const TextGrid& profile = road.profile();
     const StationEquations* equations = road.equations().empty() ? nullptr : &road.equations();
-    // A whole-station list steps through whole design stations, which a
-    // road with equations does not give by whole measures.
-    if (a.whole && equations) Fail(1, "有断链时暂不支持整桩号批量计算（--whole）");
     FileSheet file(a.out);
     RunHooks hooks;
     hooks.notify = PrintNotice;
     RunOutcome outcome;
     try {
-        outcome = a.whole ? RunWholeStationOutput(alignment, profile, a.fields, file.sheet, hooks)
+        outcome = a.whole ? RunWholeStationOutput(alignment, profile, a.fields, file.sheet, hooks, {}, equations)
                           : RunBatchOutput(alignment, profile, a.fields, file.sheet, hooks, equations);
     } catch (const std::exception& e) {
         // The whole-station output's own failures before it starts.

@@ -20,6 +20,7 @@ constexpr double kTickHalf = 1.5;        // a tick reaches this far to each side
 constexpr double kLabelHeight = 2.5;     // station labels, m
 constexpr double kMarkRadius = 1.0;      // the circle at an element's start, m
 constexpr double kMarkTextHeight = 2.0;  // its station and kind, m
+constexpr double kEquationHalf = 3.0;    // an equation's cross tick reaches this far to each side, m
 constexpr double kDegree = std::numbers::pi / 180;
 
 // Distinct colours: red centre line, green stations, blue main points.
@@ -28,6 +29,7 @@ struct LayerStyle {
     int color;
 };
 constexpr LayerStyle kLayers[] = {{kCentreLineLayer, 1}, {kStationLayer, 3}, {kMainPointLayer, 5}};
+constexpr int kEquationColor = 6;  // magenta
 
 class PlanBuilder {
 public:
@@ -158,12 +160,17 @@ void AddCentreLine(PlanBuilder& b, const Tinput& e) {
     }
 }
 
-void AddMainPoint(PlanBuilder& b, const Tinput& e) {
+// The chainage text of a measure: as designed with equations.
+std::string StationText(double measure, const StationEquations* equations) {
+    return equations ? equations->Text(measure) : ChainageText(measure);
+}
+
+void AddMainPoint(PlanBuilder& b, const Tinput& e, const StationEquations* equations) {
     const StationPoint p = PointOnElement(e, e.startStation);
     b.Add(EntityKind::Circle, kMainPointLayer, At(p)).size = kMarkRadius;
     // Written on the left of the line, along it.
     Vec3 at = Offset(At(p), Direction(p.azimuth, -90), 2 * kMarkRadius);
-    b.Text(kMainPointLayer, ChainageText(e.startStation) + " " + ShapeName(ShapeOf(e)), at, kMarkTextHeight,
+    b.Text(kMainPointLayer, StationText(e.startStation, equations) + " " + ShapeName(ShapeOf(e)), at, kMarkTextHeight,
            DrawingAngle(Direction(p.azimuth)));
 }
 
@@ -179,13 +186,26 @@ bool IsMultiple(double station, double spacing) {
     return std::abs(station - k * spacing) < 1e-6;
 }
 
+// An equation: a cross tick longer than a station's, and on the left of
+// the line its stations and, below them, its kind and amount.
+void AddEquation(PlanBuilder& b, const StationPoint& p, const StationEquation& e) {
+    const Vec3 left = Direction(p.azimuth, -90);
+    b.Add(EntityKind::Line, kEquationLayer, Offset(At(p), left, -kEquationHalf)).p1 = Offset(At(p), left, kEquationHalf);
+    const Vec3 at = Offset(At(p), left, kEquationHalf + 0.5);
+    b.Text(kEquationLayer, LabelText(e.back) + "=" + LabelText(e.ahead), at, kLabelHeight, DrawingAngle(left));
+    b.Text(kEquationLayer, EquationKindText(e), Offset(at, Direction(p.azimuth), -1.6 * kLabelHeight), kLabelHeight,
+           DrawingAngle(left));
+}
+
 void AddStations(PlanBuilder& b, const std::vector<Tinput>& elements, const PlanOptions& o) {
     const double first = elements.front().startStation;
     const double last = elements.back().endStation;
+    const StationEquations none;
+    const std::vector<ListedStation> stations =
+        StationsAtMultiples(o.equations ? *o.equations : none, first, last, o.tick, static_cast<size_t>(kMaxPlanTicks));
     std::optional<ElementWalk> walk;
-    for (long k = static_cast<long>(std::ceil(first / o.tick - 1e-9));; ++k) {
-        const double station = k * o.tick;
-        if (station > last + 1e-9) break;
+    for (const ListedStation& s : stations) {
+        const double station = s.measure;
         // The last element holding the station draws it, as the point at a
         // station is found.
         auto holder = std::find_if(elements.rbegin(), elements.rend(), [station](const Tinput& e) {
@@ -194,10 +214,14 @@ void AddStations(PlanBuilder& b, const std::vector<Tinput>& elements, const Plan
         if (holder == elements.rend()) continue;  // a gap between elements
         if (!walk || &walk->element() != &*holder || walk->station() > station) walk.emplace(*holder);
         const StationPoint p = walk->To(station);
+        if (s.equation) {
+            AddEquation(b, p, *s.equation);
+            continue;
+        }
         const Vec3 right = Direction(p.azimuth, 90);
         b.Add(EntityKind::Line, kStationLayer, Offset(At(p), right, -kTickHalf)).p1 = Offset(At(p), right, kTickHalf);
-        if (IsMultiple(station, o.label))
-            b.Text(kStationLayer, LabelText(station), Offset(At(p), right, kTickHalf + 0.5), kLabelHeight,
+        if (IsMultiple(s.station, o.label))
+            b.Text(kStationLayer, LabelText(s.station), Offset(At(p), right, kTickHalf + 0.5), kLabelHeight,
                    DrawingAngle(right));
     }
 }
@@ -216,10 +240,11 @@ PlanSummary AddPlan(Drawing& d, const TextGrid& table, const PlanOptions& option
     if (elements.empty()) throw DataError("线元表中没有线元");
     CheckPlanSize(elements, options);
     PlanBuilder b(d);
+    if (options.equations && !options.equations->empty()) d.layers[d.layerIndex(kEquationLayer)].color = kEquationColor;
     PlanSummary summary;
     for (const Tinput& e : elements) {
         AddCentreLine(b, e);
-        AddMainPoint(b, e);
+        AddMainPoint(b, e, options.equations && !options.equations->empty() ? options.equations : nullptr);
         summary.length += e.endStation - e.startStation;
     }
     AddStations(b, elements, options);

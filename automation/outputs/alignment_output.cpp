@@ -1,7 +1,9 @@
 #include "automation/outputs/alignment_output.h"
 
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "core/alignment/alignment.h"
 #include "core/alignment/element_table.h"
@@ -34,47 +36,67 @@ std::string StationFormulaResult(const std::string& a2) {
 
 }  // namespace
 
-RunOutcome RunBatchOutput(const TextGrid& alignment, const TextGrid& profile, const BatchFields& fields,
-                          Spreadsheet& sheet, const RunHooks& hooks, const StationEquations* equations) {
+namespace {
+
+// One station of a coordinate list: where it lies along the line and, with
+// station equations, what its station cells (A and H) say and the design
+// station that the J2 formula reads.
+struct ListStation {
+    double measure = 0;
+    std::string label;   // empty: the measure's own text
+    std::string number;  // the design station's text when labelled
+};
+
+// A station of a list on a road with equations: its design station, and at
+// an equation both of its stations as designers write them.
+ListStation Labelled(double measure, const StationEquations& equations) {
+    const std::string number = NumberText(equations.Design(measure));
+    return {measure, equations.At(measure) ? equations.Text(measure) : number, number};
+}
+
+// Writes a coordinate list: the headings, then one row per station
+// (`count` stations, station i from `at`) with its side stakes and
+// elevation, then the station formula in J2. `count` is asked for after the
+// fields are read and before the workbook is started.
+RunOutcome RunCoordinateList(const TextGrid& alignment, const TextGrid& profile, const BatchFields& fields,
+                             Spreadsheet& sheet, const RunHooks& hooks, const std::function<long long()>& count,
+                             const std::function<ListStation(long long i)>& at) {
     RunNotices notices(hooks);
     const FailureSink notify = [&notices](const std::string& message) { notices(message); };
     return RunList(sheet, msg::kCoordinatesDone, msg::kDataInputError, [&](RunOutcome& outcome) {
         const double left = ParseNumber(fields.left);
         const double right = ParseNumber(fields.right);
         const double angle = ParseNumber(fields.angle);
-        const double spacing = ParseNumber(fields.spacing);
-        const int n = CountElementRows(alignment);
-        const Tinput first = ReadElementRow(alignment, 1);
-        const Tinput last = ReadElementRow(alignment, n);
-        const long long count = ListStationCount(first.startStation, last.endStation, spacing);
+        const long long stations = count();
 
         sheet.AttachSpreadsheet();
         const auto headings = BatchHeadings(fields.left, fields.right);
         for (int col = 1; col <= 10; ++col) sheet.WriteCell(1, col, headings[static_cast<size_t>(col) - 1]);
-        RequireStations(count);
+        RequireStations(stations);
 
-        ProgressGauge gauge(hooks, static_cast<int>(count - 1));
+        ProgressGauge gauge(hooks, static_cast<int>(stations - 1));
         // The table as it was when the list started: every station of one
         // list comes from the same alignment.
         const ElementTable table(alignment);
-        std::string firstStation;  // the text of A2
-        for (int i = 0; i < count; ++i) {
+        std::string firstStation;  // the text of A2, as a number
+        for (int i = 0; i < stations; ++i) {
             gauge.LetEventsRun();
-            const double station = first.startStation + i * spacing;
+            const ListStation s = at(i);
+            const double station = s.measure;
             const int row = i + 2;
             std::optional<StationPoint> p = table.PointAt(station);
             if (!p) {
                 notices(msg::kStationOutOfRange);
-                const std::string text = NumberText(equations ? equations->Design(station) : station);
-                if (i == 0) firstStation = text;
+                const std::string text = s.label.empty() ? NumberText(station) : s.label;
+                if (i == 0) firstStation = s.label.empty() ? text : s.number;
                 sheet.WriteCell(row, 1, text);
                 sheet.WriteCell(row, 8, text);
                 sheet.WriteCell(row, 9, NumberText(ElevationAtStation(profile, station, notify)));
             } else {
                 const SideStakePair stakes = SideStakes(*p, angle, left, right);
                 auto texts = BatchRowTexts(*p, stakes, ElevationAtStation(profile, p->station, notify));
-                if (equations) texts[0] = texts[7] = NumberText(equations->Design(p->station));
-                if (i == 0) firstStation = texts[0];
+                if (!s.label.empty()) texts[0] = texts[7] = s.label;
+                if (i == 0) firstStation = s.label.empty() ? texts[0] : s.number;
                 for (int col : kRowColumnOrder) sheet.WriteCell(row, col, texts[static_cast<size_t>(col) - 1]);
             }
             outcome.rows = i + 1;
@@ -84,8 +106,71 @@ RunOutcome RunBatchOutput(const TextGrid& alignment, const TextGrid& profile, co
     });
 }
 
+// The whole-station list of a road with equations: every whole metre of
+// design station and every equation, in order along the line, from the
+// table as it stands.
+RunOutcome RunWholeDesignStations(const TextGrid& alignment, const TextGrid& profile, const BatchFields& fields,
+                                  Spreadsheet& sheet, const RunHooks& hooks, const WholeStationHooks& wholeHooks,
+                                  const StationEquations& equations) {
+    const int n = CountElementRows(alignment);
+    const double first = ReadElementRow(alignment, 1).startStation;
+    const double last = ReadElementRow(alignment, n).endStation;
+    const std::vector<ListedStation> stations = StationsAtMultiples(equations, first, last, 1, kMaxSheetRows);
+    if (stations.empty() || !ElementTable(alignment).PointAt(stations.front().measure))
+        return {false, msg::kStationOutOfRange, 0, {}, {}};
+
+    // Shows the spacing of 1 while the list runs, and what it was after.
+    struct Spacing {
+        const WholeStationHooks& hooks;
+        const std::string& kept;
+        ~Spacing() {
+            try {
+                if (hooks.showSpacing) hooks.showSpacing(kept);
+            } catch (...) {}
+        }
+    };
+    if (wholeHooks.showSpacing) wholeHooks.showSpacing("1");
+    Spacing spacing{wholeHooks, fields.spacing};
+    BatchFields everyMetre = fields;
+    everyMetre.spacing = "1";
+    return RunCoordinateList(
+        alignment, profile, everyMetre, sheet, hooks,
+        [&] {
+            if (stations.size() > kMaxSheetRows - 1) throw ArithmeticError("里程个数超出工作表的行数");
+            return static_cast<long long>(stations.size());
+        },
+        [&](long long i) {
+            const ListedStation& s = stations[static_cast<size_t>(i)];
+            const std::string number = NumberText(s.station);
+            return ListStation{s.measure, s.equation ? equations.Text(s.measure) : number, number};
+        });
+}
+
+}  // namespace
+
+RunOutcome RunBatchOutput(const TextGrid& alignment, const TextGrid& profile, const BatchFields& fields,
+                          Spreadsheet& sheet, const RunHooks& hooks, const StationEquations* equations) {
+    double first = 0, spacing = 0;
+    return RunCoordinateList(
+        alignment, profile, fields, sheet, hooks,
+        [&] {
+            spacing = ParseNumber(fields.spacing);
+            const int n = CountElementRows(alignment);
+            first = ReadElementRow(alignment, 1).startStation;
+            const Tinput last = ReadElementRow(alignment, n);
+            return ListStationCount(first, last.endStation, spacing);
+        },
+        [&](long long i) {
+            const double station = first + static_cast<double>(i) * spacing;
+            return equations ? Labelled(station, *equations) : ListStation{station, {}, {}};
+        });
+}
+
 RunOutcome RunWholeStationOutput(TextGrid& alignment, const TextGrid& profile, const BatchFields& fields,
-                                 Spreadsheet& sheet, const RunHooks& hooks, const WholeStationHooks& wholeHooks) {
+                                 Spreadsheet& sheet, const RunHooks& hooks, const WholeStationHooks& wholeHooks,
+                                 const StationEquations* equations) {
+    if (equations && !equations->empty())
+        return RunWholeDesignStations(alignment, profile, fields, sheet, hooks, wholeHooks, *equations);
     const std::optional<WholeStationStart> start = FindWholeStationStart(alignment);
     if (!start) return {false, msg::kStationOutOfRange, 0, {}, {}};
 

@@ -29,7 +29,8 @@ struct BatchFields {
 // element holds gets its station and elevation and no coordinates. Every
 // failure ends the list with "数据输入错误"; the rows written stay. With
 // `equations` the tables are in measures (ElementTableInMeasures) and the
-// stations written (A and H) are the design stations.
+// stations written (A and H) are the design stations, a station at an
+// equation both of its stations ("K1+100=K1+080").
 RunOutcome RunBatchOutput(const TextGrid& alignment, const TextGrid& profile, const BatchFields& fields,
                           Spreadsheet& sheet, const RunHooks& hooks = {}, const StationEquations* equations = nullptr);
 
@@ -46,9 +47,17 @@ struct WholeStationHooks {
 // "所求里程超出曲线起止里程范围" and nothing is written. Raises
 // ConversionError or ArithmeticError, before anything changed, when row 1's
 // start or a counted row does not parse or a zero-length row is evaluated.
+//
+// With `equations` (the tables in measures) the list goes through every
+// whole metre of design station instead, from the table as it stands (row 1
+// is not moved): through a long chain its stations twice, in order along
+// the line, across a short chain none of its gap, and each equation as a
+// row of its own labelled "K1+100=K1+080" in A and H. The answer is
+// "所求里程超出曲线起止里程范围" when no element holds the first of them.
 RunOutcome RunWholeStationOutput(TextGrid& alignment, const TextGrid& profile, const BatchFields& fields,
                                  Spreadsheet& sheet, const RunHooks& hooks = {},
-                                 const WholeStationHooks& wholeHooks = {});
+                                 const WholeStationHooks& wholeHooks = {},
+                                 const StationEquations* equations = nullptr);
 
 // The table as it stands, header and empty rows included, from row 2, under
 // the title 线元要素表 in C1 to G1. Raises SpreadsheetError when no workbook

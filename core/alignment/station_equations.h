@@ -105,6 +105,24 @@ TextGrid ProfileTableInMeasures(const TextGrid& grid, const StationEquations& eq
 // and widening tables) the same way; rows not filled in are skipped.
 TextGrid RangeTableInMeasures(const TextGrid& grid, const StationEquations& equations);
 
+// A station a list or a drawing goes through: where it lies, its design
+// station, and the equation there (null elsewhere).
+struct ListedStation {
+    double measure = 0;
+    double station = 0;
+    const StationEquation* equation = nullptr;
+};
+
+// Every design station that is a whole multiple of `step` between the
+// measures `first` and `last`, stretch by stretch between the equations,
+// and every equation there, in order along the line: through a long chain
+// its stations twice, across a short chain none of its gap. An equation is
+// listed once, as itself (its station the ahead station), never as a
+// multiple. Stops after `limit` + 1 stations, so that a caller refuses a
+// list too long before it is made.
+std::vector<ListedStation> StationsAtMultiples(const StationEquations& equations, double first, double last,
+                                               double step, size_t limit);
+
 // "长链20m" or "短链12.5m": the kind and amount of an equation.
 std::string EquationKindText(const StationEquation& equation);
 

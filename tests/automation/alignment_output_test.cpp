@@ -7,6 +7,7 @@
 #include "core/alignment/alignment.h"
 #include "core/alignment/numbers.h"
 #include "core/alignment/profile.h"
+#include "core/alignment/station_equations.h"
 #include "core/errors.h"
 #include "core/formats/samples.h"
 #include "core/messages.h"
@@ -263,6 +264,70 @@ TEST(WholeStationOutput, NoElementAtTheFirstWholeMetreWritesNothing) {
     g.setCell(1, 1, "K0");
     EXPECT_THROW(RunWholeStationOutput(g, SampleProfile(), {}, run.rec.sheet), ConversionError);
     EXPECT_TRUE(run.rec.recording->workbooks.empty());
+}
+
+// The sample road with a long chain K0+150=K0+140 (design stations 140 to
+// 150 twice) and a short chain K0+240=K0+255 (241 to 254 missing): the
+// whole design stations in order along the line, each equation a row of its
+// own, and every row's point the sample's at its measure.
+TEST(WholeStationOutput, ThroughStationEquationsEveryWholeDesignStation) {
+    TextGrid table = EmptyEquationTable(2);
+    table.setRow(1, {"K0+150", "K0+140"});
+    table.setRow(2, {"K0+240", "K0+255"});
+    const StationEquations equations(table);
+    TextGrid g = SampleAlignment();
+    std::vector<std::string> spacings;
+    int tableChanges = 0;
+    WholeStationHooks whole{[&](const std::string& t) { spacings.push_back(t); }, [&] { ++tableChanges; }};
+    BatchRun run, plain;
+    run.outcome =
+        RunWholeStationOutput(g, SampleProfile(), {"0", "0", "90", "10"}, run.rec.sheet, {}, whole, &equations);
+    ASSERT_TRUE(run.outcome.completed) << run.outcome.message;
+    TextGrid sample = SampleAlignment();
+    RunWholeStationOutput(sample, SampleProfile(), {}, plain.rec.sheet);
+    const RecordedWorkbook& book = run.rec.book();
+    // 0…149, the long chain, 141…239, the short chain, 256…362.
+    EXPECT_EQ(run.outcome.rows, 150 + 1 + 99 + 1 + 107);
+    EXPECT_EQ(book.lastRow(), run.outcome.rows + 1);
+    struct Row {
+        int row;
+        const char* station;
+        int measure;
+    } rows[] = {
+        {2, "0", 0},
+        {142, "140", 140},  // first occurrence
+        {151, "149", 149},
+        {152, "K0+150.000=K0+140.000", 150},
+        {153, "141", 151},
+        {162, "150", 160},  // second occurrence
+        {251, "239", 249},
+        {252, "K0+240.000=K0+255.000", 250},
+        {253, "256", 251},
+        {359, "362", 357},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.station);
+        EXPECT_EQ(book.cell(r.row, 1), r.station);
+        EXPECT_EQ(book.cell(r.row, 8), r.station);
+        const std::vector<std::string> cells = book.row(r.row), same = plain.rec.book().row(r.measure + 2);
+        for (size_t c : {1u, 2u, 3u, 4u, 5u, 6u, 8u}) EXPECT_EQ(cells[c], same[c]) << c;
+    }
+    // Every row in order along the line: the stations rise by a metre but at
+    // the equations.
+    for (int row = 3; row <= book.lastRow(); ++row) {
+        if (row == 152 || row == 153 || row == 252 || row == 253) continue;
+        EXPECT_EQ(ParseNumber(book.cell(row, 1)), ParseNumber(book.cell(row - 1, 1)) + 1) << row;
+    }
+    EXPECT_EQ(book.cell(2, 10), kStationFormula);
+    EXPECT_EQ(g, SampleAlignment());
+    EXPECT_EQ(spacings, (std::vector<std::string>{"1", "10"}));
+    EXPECT_EQ(tableChanges, 0);  // the table is listed as it stands
+
+    // No equations behaves as before.
+    const StationEquations none;
+    BatchRun same;
+    RunWholeStationOutput(g, SampleProfile(), {}, same.rec.sheet, {}, {}, &none);
+    EXPECT_EQ(same.rec.book().writes, plain.rec.book().writes);
 }
 
 TEST(ElementTableOutput, TitleAndEveryCellOfTheTable) {

@@ -5,11 +5,17 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <map>
 #include <numbers>
 
 #include "automation/cad/plan_drawing.h"
+#include "automation/dxf/dxf_reader.h"
+#include "automation/dxf/dxf_writer.h"
 #include "core/alignment/alignment.h"
+#include "core/alignment/chainage.h"
+#include "core/alignment/station_equations.h"
 #include "core/errors.h"
+#include "core/formats/samples.h"
 
 using namespace setout;
 using namespace setout::drawing;
@@ -61,6 +67,58 @@ TEST(PlanDrawing, ArcsRunAsTheRoadTurns) {
             EXPECT_LE(from, span + 1e-6) << c.turn << " " << c.azimuth << " " << station;
         }
     }
+}
+
+// The sample road with a long chain K0+150=K0+140 and a short chain
+// K0+240=K0+255, drawn, written and read back: ticks and labels at whole
+// design stations, main points named as designed, each equation marked
+// where it lies.
+TEST(PlanDrawing, StationEquationsAreDrawnAsDesigned) {
+    TextGrid table = EmptyEquationTable(2);
+    table.setRow(1, {"K0+150", "K0+140"});
+    table.setRow(2, {"K0+240", "K0+255"});
+    const StationEquations equations(table);
+    Drawing drawn;
+    AddPlan(drawn, SampleAlignment(), {20, 100, &equations});
+    Drawing d = ParseDxf(FormatDxf(drawn));
+    std::map<std::string, std::vector<const Entity*>> byLayer;  // "layer KIND"
+    std::map<std::string, const Entity*> texts;
+    for (const Entity& e : d.entities) {
+        const std::string layer = d.layers[static_cast<size_t>(e.layer)].name;
+        byLayer[layer + (e.kind == EntityKind::Text ? " TEXT" : e.kind == EntityKind::Line ? " LINE" : " other")]
+            .push_back(&e);
+        if (e.kind == EntityKind::Text) texts[e.text] = &e;
+    }
+    // Ticks at design 0…140, 160…220 and 260…360; none at the equations.
+    EXPECT_EQ(byLayer["桩号 LINE"].size(), 8u + 4u + 6u);
+    EXPECT_EQ(byLayer["断链 LINE"].size(), 2u);
+    EXPECT_EQ(byLayer["断链 TEXT"].size(), 4u);
+    // Each text near the point of its measure on the road (the tenth of a
+    // millimetre: the walk along an element and the file's digits).
+    struct Case {
+        const char* text;
+        double measure;
+        double distance;  // from the line, m
+    } cases[] = {
+        {"K0+100", 100, 2},         {"K0+200", 210, 2},        {"K0+300", 295, 2},
+        {"K0+150=K0+140", 150, 3.5}, {"K0+240=K0+255", 250, 3.5},
+        {"K0+193.755 缓和", 203.755, 2}, {"K0+264.140 缓和", 259.14, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(texts.count(c.text));
+        const StationPoint p = *PointAtStation(SampleAlignment(), c.measure);
+        const Vec3 at = PlanPoint(p.x, p.y);
+        EXPECT_NEAR(std::hypot(texts[c.text]->p0.x - at.x, texts[c.text]->p0.y - at.y), c.distance, 1e-4);
+    }
+    for (const char* kind : {"长链10m", "短链15m"}) EXPECT_TRUE(texts.count(kind)) << kind;
+    // The equation's cross tick is centred on its point.
+    const StationPoint p = *PointAtStation(SampleAlignment(), 150);
+    const Entity& cross = *byLayer["断链 LINE"][0];
+    EXPECT_NEAR((cross.p0.x + cross.p1.x) / 2, PlanPoint(p.x, p.y).x, 1e-4);
+    EXPECT_NEAR((cross.p0.y + cross.p1.y) / 2, PlanPoint(p.x, p.y).y, 1e-4);
+    // No measure is written as a station: the sample's own labels are gone.
+    for (const char* measure : {"K0+203.755 缓和", "K0+259.140 缓和"}) EXPECT_FALSE(texts.count(measure)) << measure;
 }
 
 TEST(PlanDrawing, RefusesWhatCannotBeDrawn) {

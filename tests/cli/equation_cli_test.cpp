@@ -3,7 +3,9 @@
 // station, what the sample road answers at its measure; and the refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/alignment/alignment.h"
 #include "core/alignment/chainage.h"
@@ -151,14 +153,46 @@ TEST_F(EquationCommands, BatchStepsAlongTheLineLabelledAsDesigned) {
     const std::vector<std::string> plain = SplitLines(ReadTextFile(dir.path("plain.csv")));
     const std::vector<std::string> designed = SplitLines(ReadTextFile(dir.path("designed.csv")));
     ASSERT_EQ(plain.size(), designed.size());
-    const char* labels[] = {"0", "50", "100", "140", "190", "255", "305", "355"};  // measures 0, 50, … 350
+    // Measures 0, 50, … 350; 150 and 250 are the equations.
+    const char* labels[] = {"0",   "50",  "100", "K0+150.000=K0+140.000", "190", "K0+240.000=K0+255.000",
+                            "305", "355"};
     for (size_t i = 1; i < plain.size(); ++i) {
         std::vector<std::string> a = SplitGridLine(plain[i]), b = SplitGridLine(designed[i]);
         EXPECT_EQ(b[0], labels[i - 1]);
         EXPECT_EQ(b[7], labels[i - 1]);
         for (size_t c = 1; c <= 6; ++c) EXPECT_EQ(a[c], b[c]) << i << " " << c;
     }
-    EXPECT_EQ(RunCli("batch --whole --out " + dir("w.csv") + Designed()).status, 1);
+
+    // Every whole design station: the sample's whole metres with each
+    // equation in place of its measure's row.
+    ASSERT_EQ(RunCli("batch --whole --out " + dir("wplain.csv")).status, 0);
+    CliRun whole = RunCli("batch --whole --out " + dir("w.csv") + Designed());
+    ASSERT_EQ(whole.status, 0) << whole.out;
+    const std::vector<std::string> wplain = SplitLines(ReadTextFile(dir.path("wplain.csv")));
+    const std::vector<std::string> wdesigned = SplitLines(ReadTextFile(dir.path("w.csv")));
+    ASSERT_EQ(wplain.size(), wdesigned.size());
+    EXPECT_EQ(SplitGridLine(wdesigned[151])[0], "K0+150.000=K0+140.000");
+    EXPECT_EQ(SplitGridLine(wdesigned[152])[0], "141");
+    EXPECT_EQ(SplitGridLine(wdesigned[251])[0], "K0+240.000=K0+255.000");
+    for (size_t i : {size_t{1}, size_t{151}, size_t{200}, wplain.size() - 1})
+        EXPECT_EQ(SplitGridLine(wplain[i])[1], SplitGridLine(wdesigned[i])[1]) << i;
+}
+
+TEST_F(EquationCommands, PlanLabelsDesignStationsAndMarksTheEquations) {
+    CliRun r = RunCli("plan --out " + dir("p.dxf") + " --alignment " + dir("road.txt") + " --equations " + dir("eq.txt"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NEAR(r.json()["length"].get<double>(), 357.14, 1e-9);  // along the line
+    const json info = RunCli("dxf-info --file " + dir("p.dxf")).json();
+    std::vector<std::string> texts = info["texts"];
+    for (const char* want : {"K0+150=K0+140", "长链10m", "K0+240=K0+255", "短链15m", "K0+200", "K0+300",
+                             "K0+193.755 缓和", "K0+000.000 直线"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), want), texts.end()) << want;
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "K0+203.755 缓和"), texts.end());
+    // A table whose stations name no place along the line is refused.
+    dir.Write("late.txt", "断链前桩号,断链后桩号\nK0+050,K0+400\n");
+    CliRun bad = RunCli("plan --out " + dir("q.dxf") + " --alignment " + dir("road.txt") + " --equations " +
+                        dir("late.txt"));
+    EXPECT_EQ(bad.status, 1) << bad.out;
 }
 
 TEST_F(EquationCommands, LandXmlCarriesTheEquations) {

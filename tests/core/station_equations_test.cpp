@@ -96,6 +96,29 @@ TEST(StationEquations, MeasuresToDesignStations) {
     EXPECT_EQ(StationEquations().Measure(1234.5).measure, 1234.5);
 }
 
+TEST(StationEquations, StationsAtMultiplesStretchByStretch) {
+    // Every 50 m of design station from measure 1000 to 2100: 1050 once (the
+    // long chain repeats 1080 to 1100 only), each equation once as itself,
+    // 2000 not as a multiple as it is the short chain's back station.
+    const std::vector<ListedStation> list = StationsAtMultiples(Road(), 1000, 2100, 50, 100);
+    std::vector<std::pair<double, double>> got;  // (measure, station)
+    for (const ListedStation& s : list) got.push_back({s.measure, s.station});
+    std::vector<std::pair<double, double>> want = {{1000, 1000}, {1050, 1050}, {1100, 1080}};
+    for (double d = 1100; d <= 1950; d += 50) want.push_back({d + 20, d});
+    want.insert(want.end(), {{2020, 2050}, {2070, 2100}});
+    EXPECT_EQ(got, want);
+    for (const ListedStation& s : list)
+        EXPECT_EQ(s.equation != nullptr, s.measure == 1100 || s.measure == 2020) << s.measure;
+    // Every metre inside the long chain lists both places of its stations.
+    const std::vector<ListedStation> chain = StationsAtMultiples(Road(), 1095, 1105, 1, 100);
+    std::vector<double> stations;
+    for (const ListedStation& s : chain) stations.push_back(s.station);
+    EXPECT_EQ(stations, (std::vector<double>{1095, 1096, 1097, 1098, 1099, 1080, 1081, 1082, 1083, 1084, 1085}));
+    // The limit stops the list one past it.
+    EXPECT_EQ(StationsAtMultiples(Road(), 0, 3000, 1, 10).size(), 11u);
+    EXPECT_EQ(StationsAtMultiples(StationEquations(), 0.5, 3.5, 1, 10).size(), 3u);
+}
+
 TEST(StationEquations, TableRefusals) {
     struct Case {
         std::vector<std::vector<std::string>> rows;
