@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <map>
+
 #include "core/alignment/alignment.h"
 #include "core/alignment/chainage.h"
 #include "core/alignment/numbers.h"
@@ -142,6 +144,45 @@ TEST_F(StationEquationsTest, TheWindowShowsEachEquationOrWhyTheTableCannotBeUsed
     messages.clear();
     EXPECT_EQ(PointAt("K0+100"), QStringList(6, QString()));
     EXPECT_EQ(messages.texts(), QStringList({window.problemLabel->text()}));
+}
+
+// The lists step along the line and are labelled with design stations: the
+// batch at a spacing has the plain road's coordinates row by row, and the
+// whole-station list goes through both places of the long chain, skips the
+// short chain's gap and lists each equation.
+TEST_F(StationEquationsTest, ListsAreLabelledWithDesignStations) {
+    TForm1& form = *app.form1();
+    Recording& recording = *spreadsheets.recording;
+    UseRoad(false);
+    form.Button2->click();
+    UseRoad(true);
+    form.Button2->click();
+    ASSERT_EQ(recording.workbooks.size(), 2u);
+    const RecordedWorkbook &plain = recording.workbooks[0], &designed = recording.workbooks[1];
+    ASSERT_EQ(designed.lastRow(), plain.lastRow());
+    std::map<std::string, int> rowOf;  // the designed list's station column
+    for (int row = 2; row <= designed.lastRow(); ++row) {
+        for (int col = 2; col <= 7; ++col) EXPECT_EQ(designed.cell(row, col), plain.cell(row, col)) << row;
+        rowOf[designed.cell(row, 1)] = row;
+        EXPECT_EQ(designed.cell(row, 8), designed.cell(row, 1));
+    }
+    EXPECT_EQ(plain.cell(rowOf["K0+150.000=K0+140.000"], 1), "150");
+    EXPECT_EQ(plain.cell(rowOf["190"], 1), "200");
+    EXPECT_EQ(plain.cell(rowOf["K0+240.000=K0+255.000"], 1), "250");
+    EXPECT_EQ(plain.cell(rowOf["265"], 1), "260");
+
+    form.N6->trigger();
+    ASSERT_EQ(recording.workbooks.size(), 3u);
+    const RecordedWorkbook& whole = recording.last();
+    std::map<std::string, int> listed;
+    for (int row = 2; row <= whole.lastRow(); ++row) ++listed[whole.cell(row, 1)];
+    EXPECT_EQ(listed["145"], 2);
+    EXPECT_EQ(listed["K0+150.000=K0+140.000"], 1);
+    EXPECT_EQ(listed["K0+240.000=K0+255.000"], 1);
+    for (const char* gap : {"240", "241", "250", "254", "255"}) EXPECT_EQ(listed[gap], 0) << gap;
+    EXPECT_EQ(listed["256"], 1);
+    // The table itself is left as typed.
+    EXPECT_EQ(app.mainTable().grid().cell(1, 1), SampleAlignment().cell(1, 1));
 }
 
 }  // namespace

@@ -77,6 +77,19 @@ void TForm1::N6Click() {
                       app_.intersectionTable()->convertButton},
                      {N2, N5, N6, NLandXmlImport});
     TextGridModel& table = StringGrid1->table();
+    const StationEquations equations = app_.Equations();
+    if (!equations.empty()) {
+        // Every whole design station, from the table as it stands: row 1
+        // is not moved.
+        TextGrid measured = app_.MeasuredAlignment();
+        WholeStationHooks shown;
+        shown.showSpacing = [this](const std::string& text) { Edit4->setText(Text(text)); };
+        Spreadsheet sheet = CommandSpreadsheet(this, workbook_name::kWholeStation);
+        RunOutcome outcome = RunWholeStationOutput(measured, app_.MeasuredProfile(), BatchInputs(*this), sheet,
+                                                   WindowRunHooks(Gauge1, true, CancelButton), shown, &equations);
+        TellOutcome(outcome);
+        return;
+    }
     TextGrid grid = table.grid();
     WholeStationHooks shown;
     shown.showSpacing = [this](const std::string& text) { Edit4->setText(Text(text)); };

@@ -44,10 +44,15 @@ void AddPlanMenu(SetoutApp& app) {
 }
 
 void DrawRoadPlan(SetoutApp& app) {
+    // Drawn along the measure, every station written as designed.
+    const StationEquations equations = app.Equations();
+    const TextGrid road = app.MeasuredAlignment();
+    drawing::PlanOptions options;
+    if (!equations.empty()) options.equations = &equations;
     CadOperations& cad = app.cad();
     cad.attach(CadAttach::Draw);
     drawing::Drawing& document = cad.activeDocument();
-    drawing::AddPlan(document, app.mainTable().grid());
+    drawing::AddPlan(document, road, options);
     DrawingWindow* window = app.drawingWindow();
     if (window->hasDrawing() && &window->drawing() == &document) window->noteAdditions();
     cad.refresh();
