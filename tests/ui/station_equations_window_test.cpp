@@ -9,15 +9,19 @@
 
 #include <map>
 
+#include "automation/cad/plan_drawing.h"
 #include "core/alignment/alignment.h"
 #include "core/alignment/chainage.h"
 #include "core/alignment/numbers.h"
 #include "core/alignment/profile.h"
 #include "core/alignment/station_equations.h"
 #include "core/formats/samples.h"
+#include "core/tools/intersection_table.h"
 #include "ui/alignment/Unit1.h"
 #include "ui/alignment/Unit3.h"
+#include "ui/alignment/intersection_table_window.h"
 #include "ui/alignment/station_equation_window.h"
+#include "ui/cad/drawing_window.h"
 #include "ui/profile/newshuqu.h"
 #include "ui/widgets/table_grid.h"
 #include "ui_test_support.h"
@@ -46,6 +50,7 @@ protected:
         app.profileTable().setGrid(profile);
     }
     TextGridModel& equations() { return app.equationWindow()->equationGrid->table(); }
+    const TextGrid& EquationsTable() { return equations().grid(); }
 
     // The main window's point at a station: azimuth, elevation, the stakes.
     QStringList PointAt(const QString& station) {
@@ -183,6 +188,45 @@ TEST_F(StationEquationsTest, ListsAreLabelledWithDesignStations) {
     EXPECT_EQ(listed["256"], 1);
     // The table itself is left as typed.
     EXPECT_EQ(app.mainTable().grid().cell(1, 1), SampleAlignment().cell(1, 1));
+}
+
+// 绘制线路 draws along the measure and marks each equation; the converted
+// intersection-point table is written in design stations.
+TEST_F(StationEquationsTest, ThePlanAndTheIntersectionConversionSpeakDesignStations) {
+    UseRoad(true);
+    DrawingWindow& window = *app.drawingWindow();
+    window.findChild<QAction*>(QStringLiteral("PlanItem"))->trigger();
+    ASSERT_TRUE(window.hasDrawing());
+    const drawing::Drawing& d = window.drawing();
+    std::vector<std::string> marks;
+    for (const drawing::Entity& e : d.entities)
+        if (d.layers.at(e.layer).name == drawing::kEquationLayer && !e.text.empty()) marks.push_back(e.text);
+    EXPECT_EQ(marks, (std::vector<std::string>{"K0+150=K0+140", "长链10m", "K0+240=K0+255", "短链15m"}));
+    EXPECT_TRUE(messages.log.empty()) << messages.texts().join("|");
+
+    // A straight from K0+100 through one intersection point to the end:
+    // every station it writes after the long chain is 10 m less than counted.
+    IntersectionTableWindow& jd = *app.intersectionTable();
+    TextGrid points = EmptyIntersectionTable(3);
+    points.setRow(1, {"QD", "1000", "1000", "", "", "", "100"});
+    points.setRow(2, {"JD1", "1100", "1000", "50", "10", "10", ""});
+    points.setRow(3, {"ZD", "1100", "1200", "", "", "", ""});
+    jd.intersectionGrid->table().setGrid(points);
+    messages.answerYes = true;
+    jd.convertButton->click();
+    ASSERT_EQ(messages.log.size(), 2u) << messages.texts().join("|");  // replace?, done
+    const TextGrid& road = app.mainTable().grid();
+    ASSERT_EQ(CountElementRows(road), 5);
+    const StationEquations equations(EquationsTable());
+    const TextGrid measured = ElementTableInMeasures(road, equations);
+    // Continuous from K0+100 along the line, element after element.
+    EXPECT_EQ(measured.cell(1, 1), "100");
+    for (int row = 2; row <= 5; ++row)
+        EXPECT_NEAR(ParseNumber(measured.cell(1, row)), ParseNumber(measured.cell(2, row - 1)), 1e-6) << row;
+    const double end = ParseNumber(measured.cell(2, 5));
+    EXPECT_NEAR(ParseNumber(road.cell(2, 5)), end > 250 ? end - 10 + 15 : end - 10, 1e-6);
+    EXPECT_NEAR(ParseNumber(jd.intersectionGrid->table().grid().cell(kJdStation, 3)), ParseNumber(road.cell(2, 5)),
+                1e-6);
 }
 
 }  // namespace
