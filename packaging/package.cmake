@@ -10,6 +10,8 @@ include(GNUInstallDirs)
 # revision 1.
 set(SETOUT_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(SETOUT_PACKAGE_OUT ${CMAKE_BINARY_DIR}/packaging)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${SETOUT_PACKAGING_DIR}/changelog ${CMAKE_SOURCE_DIR}/LICENSE)
 file(STRINGS ${SETOUT_PACKAGING_DIR}/changelog setout_changelog ENCODING UTF-8)
 list(GET setout_changelog 0 setout_changelog_head)
 if(NOT setout_changelog_head MATCHES "^setout \\(([0-9][0-9A-Za-z.+~]*)-([0-9A-Za-z.+~]+)\\)")
