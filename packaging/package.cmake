@@ -36,7 +36,9 @@ string(REGEX MATCH "^ -- (.*>)" setout_maintainer "${setout_changelog_trailer}")
 set(SETOUT_MAINTAINER "${CMAKE_MATCH_1}")
 
 # The AppStream id (also the desktop entry's file name) and the project's
-# web address, where the metainfo's screenshot is published.
+# web address, where the metainfo's screenshot is published. The project
+# has no web site yet: a reserved example address stands in until it has,
+# and packaging/screenshot-main-window.png is then put under it.
 set(SETOUT_APP_ID cn.setout.Setout)
 set(SETOUT_HOMEPAGE https://setout.example/)
 
