@@ -78,7 +78,7 @@ void StationEquationWindow::CreateControls() {
     auto* left = new QVBoxLayout;
     equationGrid = Named<TableGrid>("equationGrid", EmptyEquationTable(kStartRows));
     equationGrid->setHeaderColor(kCaptionGradient);
-    equationGrid->setColumnWidths({40, 110, 110});
+    equationGrid->setColumnWidths({120, 120});
     equationGrid->setMinimumWidth(equationGrid->sizeFor(kStartRows).width());
     left->addWidget(equationGrid, 1);
     TableControls controls = AddTableControls(left, {"fileLabel", "editModeBox", "addRowButton", "clearButton"},
@@ -93,7 +93,7 @@ void StationEquationWindow::CreateControls() {
     auto* right = new QVBoxLayout;
     summaryGrid = Named<TableGrid>("summaryGrid", SummaryGrid({}));
     summaryGrid->setHeaderColor(kSkyBlue);
-    summaryGrid->setColumnWidths({40, 190, 90, 100});
+    summaryGrid->setColumnWidths({190, 80, 100});
     summaryGrid->setMinimumWidth(summaryGrid->sizeFor(kStartRows).width());
     right->addWidget(summaryGrid, 1);
     problemLabel = Named<QLabel>("problemLabel", QString());
