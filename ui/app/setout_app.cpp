@@ -1,6 +1,5 @@
 #include "ui/app/setout_app.h"
 
-#include "core/alignment/chainage.h"
 #include "core/alignment/numbers.h"
 #include "core/errors.h"
 
@@ -131,7 +130,7 @@ std::optional<double> SetoutApp::MeasureOf(double station, QWidget* owner) {
         const QStringList places = {QStringLiteral("前段（连续里程 %1）").arg(Text(MillimetreText(both.first))),
                                     QStringLiteral("后段（连续里程 %1）").arg(Text(MillimetreText(both.second)))};
         const std::optional<int> picked = ChooseFromList(
-            owner, QStringLiteral("长链"), Text(ChainageText(station) + "在长链范围内，有两个位置，请选择："), places);
+            owner, QStringLiteral("长链"), Text(std::string(both.what()) + "，请选择："), places);
         if (!picked) return std::nullopt;
         return *picked == 0 ? both.first : both.second;
     } catch (const DataError& e) {
