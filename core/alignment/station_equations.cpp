@@ -198,7 +198,8 @@ std::vector<ListedStation> StationsAtMultiples(const StationEquations& equations
         const double hi = std::min(last, to ? to->measure : INFINITY);
         if (lo > hi) continue;
         const double j0 = std::ceil((lo - shift) / step - kSlack), j1 = std::floor((hi - shift) / step + kSlack);
-        for (double j = j0; j <= j1 && out.size() <= limit; ++j) {
+        // Past 2^53 steps j + 1 is j: the one station there ends the stretch.
+        for (double j = j0; j <= j1 && out.size() <= limit; j = j + 1 > j ? j + 1 : NAN) {
             const double station = j * step;
             if ((from && station <= from->ahead) || (to && station >= to->back)) continue;
             out.push_back({station + shift, station, nullptr});
