@@ -21,9 +21,7 @@ RunOutcome RunProfileBatchOutput(const TextGrid& profile, const ProfileBatchFiel
 
         std::function<std::string(double)> label;
         if (equations)
-            label = [equations](double x) {
-                return equations->At(x) ? equations->Text(x) : NumberText(equations->Design(x));
-            };
+            label = [equations](double x) { return ListStationText(*equations, x); };
         WriteElevationList(
             sheet, hooks, a, step, count, [&](double x) { return ElevationAtStation(profile, x, notify); },
             outcome.rows, label);

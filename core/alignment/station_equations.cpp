@@ -182,6 +182,10 @@ TextGrid RangeTableInMeasures(const TextGrid& grid, const StationEquations& equa
     return InMeasures(grid, equations, grid.rowCount() - 1, {0, 1});
 }
 
+std::string ListStationText(const StationEquations& equations, double measure) {
+    return equations.At(measure) ? equations.Text(measure) : NumberText(equations.Design(measure));
+}
+
 std::vector<ListedStation> StationsAtMultiples(const StationEquations& equations, double first, double last,
                                                double step, size_t limit) {
     constexpr double kSlack = 1e-9;  // a multiple this close to the ends is still on the line
