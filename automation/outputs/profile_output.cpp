@@ -20,8 +20,7 @@ RunOutcome RunProfileBatchOutput(const TextGrid& profile, const ProfileBatchFiel
         const long long count = ListStationCount(a, b, step);
 
         std::function<std::string(double)> label;
-        if (equations)
-            label = [equations](double x) { return ListStationText(*equations, x); };
+        if (equations) label = [equations](double x) { return ListStationText(*equations, x); };
         WriteElevationList(
             sheet, hooks, a, step, count, [&](double x) { return ElevationAtStation(profile, x, notify); },
             outcome.rows, label);

@@ -377,8 +377,7 @@ std::string ProfileSvg(const TextGrid& grid, std::optional<double> mark, const S
         double x = f.X(r.station), y = f.Y(r.elevation);
         svg.Line(x, y, x, kHeight - kBottom, "#999999", " stroke-dasharray=\"4 3\"");
         svg.Mark(x, y, "white", "pvi", r.description);
-        std::string text =
-            StationLabel(r.station, equations) + " H=" + Fixed(r.elevation, 3) + " R=" + NumberText(r.R);
+        std::string text = StationLabel(r.station, equations) + " H=" + Fixed(r.elevation, 3) + " R=" + NumberText(r.R);
         constexpr double kSize = 11;
         const double baseline = Within(r.i1 < r.i2 ? y + 12 + kSize : y - 12, kTop + kSize, kHeight - kBottom - kEdge);
         const double left = LabelLeft(x, TextWidth(text, kSize));

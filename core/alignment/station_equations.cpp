@@ -195,8 +195,7 @@ std::vector<ListedStation> StationsAtMultiples(const StationEquations& equations
         // Stretch k runs from equation k - 1 to equation k, both excluded.
         const StationEquation* from = k == 0 ? nullptr : &all[k - 1];
         const StationEquation* to = k == all.size() ? nullptr : &all[k];
-        if (from && first <= from->measure && from->measure <= last)
-            out.push_back({from->measure, from->ahead, from});
+        if (from && first <= from->measure && from->measure <= last) out.push_back({from->measure, from->ahead, from});
         const double shift = from ? from->measure - from->ahead : 0;
         const double lo = std::max(first, from ? from->measure : -INFINITY);
         const double hi = std::min(last, to ? to->measure : INFINITY);

@@ -154,8 +154,7 @@ TEST_F(EquationCommands, BatchStepsAlongTheLineLabelledAsDesigned) {
     const std::vector<std::string> designed = SplitLines(ReadTextFile(dir.path("designed.csv")));
     ASSERT_EQ(plain.size(), designed.size());
     // Measures 0, 50, … 350; 150 and 250 are the equations.
-    const char* labels[] = {"0",   "50",  "100", "K0+150.000=K0+140.000", "190", "K0+240.000=K0+255.000",
-                            "305", "355"};
+    const char* labels[] = {"0", "50", "100", "K0+150.000=K0+140.000", "190", "K0+240.000=K0+255.000", "305", "355"};
     for (size_t i = 1; i < plain.size(); ++i) {
         std::vector<std::string> a = SplitGridLine(plain[i]), b = SplitGridLine(designed[i]);
         EXPECT_EQ(b[0], labels[i - 1]);
@@ -179,7 +178,8 @@ TEST_F(EquationCommands, BatchStepsAlongTheLineLabelledAsDesigned) {
 }
 
 TEST_F(EquationCommands, PlanLabelsDesignStationsAndMarksTheEquations) {
-    CliRun r = RunCli("plan --out " + dir("p.dxf") + " --alignment " + dir("road.txt") + " --equations " + dir("eq.txt"));
+    CliRun r =
+        RunCli("plan --out " + dir("p.dxf") + " --alignment " + dir("road.txt") + " --equations " + dir("eq.txt"));
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NEAR(r.json()["length"].get<double>(), 357.14, 1e-9);  // along the line
     const json info = RunCli("dxf-info --file " + dir("p.dxf")).json();
@@ -190,8 +190,8 @@ TEST_F(EquationCommands, PlanLabelsDesignStationsAndMarksTheEquations) {
     EXPECT_EQ(std::find(texts.begin(), texts.end(), "K0+203.755 缓和"), texts.end());
     // A table whose stations name no place along the line is refused.
     dir.Write("late.txt", "断链前桩号,断链后桩号\nK0+050,K0+400\n");
-    CliRun bad = RunCli("plan --out " + dir("q.dxf") + " --alignment " + dir("road.txt") + " --equations " +
-                        dir("late.txt"));
+    CliRun bad =
+        RunCli("plan --out " + dir("q.dxf") + " --alignment " + dir("road.txt") + " --equations " + dir("late.txt"));
     EXPECT_EQ(bad.status, 1) << bad.out;
 }
 
@@ -246,8 +246,8 @@ TEST_F(EquationCommands, ElevationsStepAlongTheLineLabelledAsDesigned) {
         EXPECT_EQ(SplitGridLine(designed[i])[1], SplitGridLine(plain[i])[1]) << i;
     }
     // A start inside the long chain takes its occurrence.
-    CliRun second = RunCli("elevations --start K0+145 --occurrence 2 --end K0+170 --step 5 --out " +
-                           dir("o.csv") + tables);
+    CliRun second =
+        RunCli("elevations --start K0+145 --occurrence 2 --end K0+170 --step 5 --out " + dir("o.csv") + tables);
     ASSERT_EQ(second.status, 0) << second.out;
     EXPECT_EQ(SplitGridLine(SplitLines(ReadTextFile(dir.path("o.csv")))[1])[0], "145");
     EXPECT_EQ(second.json()["rows"], 6);  // measures 155 … 180
@@ -265,8 +265,7 @@ TEST_F(EquationCommands, ProfilePlotLabelsDesignStationsAndMarksTheEquations) {
     CliRun r = RunCli("profile-plot --station K0+170 --out " + dir("d.svg") + " --profile " + dir("near.txt") +
                       " --equations " + dir("eq.txt"));
     ASSERT_EQ(r.status, 0) << r.out;
-    ASSERT_EQ(RunCli("profile-plot --station 180 --out " + dir("p.svg") + " --profile " + dir("near_plain.txt"))
-                  .status,
+    ASSERT_EQ(RunCli("profile-plot --station 180 --out " + dir("p.svg") + " --profile " + dir("near_plain.txt")).status,
               0);
     const std::string designed = ReadTextFile(dir.path("d.svg")), plain = ReadTextFile(dir.path("p.svg"));
     auto text = [](const std::string& svg, const std::string& start) {
