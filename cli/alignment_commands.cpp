@@ -9,7 +9,6 @@
 #include "core/alignment/numbers.h"
 #include "core/alignment/profile.h"
 #include "core/errors.h"
-#include "core/formats/samples.h"
 #include "core/messages.h"
 #include "road_tables.h"
 
@@ -23,7 +22,8 @@ struct PointArgs {
 };
 
 struct ElevationArgs {
-    std::string station, profile;
+    std::string station;
+    RoadArgs road;  // the profile and the equations
 };
 
 Json RunPoint(const PointArgs& a) {
@@ -66,12 +66,14 @@ Json RunPoint(const PointArgs& a) {
 }
 
 Json RunElevation(const ElevationArgs& a) {
-    TextGrid profile = LoadTableOrSample(a.profile, SampleProfile());
-    double station = ParseStationArgument(a.station, msg::kInputDataError);
+    const Road road = Road::ProfileOnly(a.road);
+    double station = road.Measure(a.station, msg::kInputDataError);
     bool failed = false;
-    double elevation = ElevationAtStation(profile, station, [&](const std::string&) { failed = true; });
+    double elevation = ElevationAtStation(road.profile(), station, [&](const std::string&) { failed = true; });
     if (failed) Fail(1, msg::kInputDataError);
-    return Json{{"station", station}, {"chainage", ChainageText(station)}, {"elevation", elevation}};
+    Json answer{{"station", road.Station(station)}, {"chainage", road.Chainage(station)}, {"elevation", elevation}};
+    road.AddMeasure(answer, station);
+    return answer;
 }
 
 }  // namespace
@@ -89,7 +91,7 @@ void AddAlignmentCommands(CLI::App& app, CommandRuns& runs) {
     auto elev = std::make_shared<ElevationArgs>();
     CLI::App* e = app.add_subcommand("elevation", "Design elevation at a station");
     e->add_option("--station", elev->station, "station: metres or chainage text (K0+120)")->required();
-    e->add_option("--profile", elev->profile, "vertical-curve table file (GBK)");
+    AddProfileOptions(*e, elev->road, true);
     runs[e] = [elev] { return RunElevation(*elev); };
 }
 

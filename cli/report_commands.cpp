@@ -39,7 +39,8 @@ struct TunnelReportArgs {
 };
 
 struct ProfilePlotArgs {
-    std::string profile, out, station;
+    std::string out, station;
+    RoadArgs road;  // the profile and the equations
 };
 
 Json SideName(Side side) { return side == Side::Left ? "left" : "right"; }
@@ -282,13 +283,14 @@ Json RunTunnelReport(const TunnelReportArgs& a) {
 }
 
 Json RunProfilePlot(const ProfilePlotArgs& a) {
-    CheckOutputFiles({a.out}, {a.profile});
-    TextGrid profile = LoadTableOrSample(a.profile, SampleProfile());
+    CheckOutputFiles({a.out}, {a.road.profile, a.road.equations});
+    const Road road = Road::ProfileOnly(a.road);
+    const TextGrid& profile = road.profile();
     std::optional<double> mark;
-    if (!a.station.empty()) mark = ParseStationArgument(a.station, msg::kInputDataError);
+    if (!a.station.empty()) mark = road.Measure(a.station, msg::kInputDataError);
     ParsedProfile parsed(profile);
     if (!parsed.valid()) Fail(1, msg::kInputDataError);
-    WriteSvg(a.out, ProfileSvg(profile, mark));
+    WriteSvg(a.out, ProfileSvg(profile, mark, road.equations().empty() ? nullptr : &road.equations()));
     return Json{{"out", a.out}, {"rows", parsed.rows().size()}};
 }
 
@@ -315,7 +317,7 @@ void AddReportCommands(CLI::App& app, CommandRuns& runs) {
 
     auto plot = std::make_shared<ProfilePlotArgs>();
     CLI::App* p = app.add_subcommand("profile-plot", "Picture of the vertical-curve table's design line (SVG)");
-    p->add_option("--profile", plot->profile, "vertical-curve table file (GBK)");
+    AddProfileOptions(*p, plot->road, true);
     p->add_option("--station", plot->station, "a station marked on the line (metres or chainage text)");
     p->add_option("--out", plot->out, "picture file, .svg")->required();
     runs[p] = [plot] { return RunProfilePlot(*plot); };

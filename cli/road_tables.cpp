@@ -5,9 +5,9 @@
 
 namespace setout::cli {
 
-void AddRoadOptions(CLI::App& command, RoadArgs& args, bool takesStation) {
-    command.add_option("--alignment", args.alignment, "line-element table file (GBK)");
-    command.add_option("--profile", args.profile, "vertical-curve table file (GBK)");
+namespace {
+
+void AddEquationOptions(CLI::App& command, RoadArgs& args, bool takesStation) {
     command.add_option(
         "--equations", args.equations,
         "station-equation table file (GBK): 断链前桩号,断链后桩号; the tables then hold design stations");
@@ -18,13 +18,30 @@ void AddRoadOptions(CLI::App& command, RoadArgs& args, bool takesStation) {
             ->check(CLI::Range(1, 2));
 }
 
-Road::Road(const RoadArgs& args) : args_(args) {
+}  // namespace
+
+void AddRoadOptions(CLI::App& command, RoadArgs& args, bool takesStation) {
+    command.add_option("--alignment", args.alignment, "line-element table file (GBK)");
+    command.add_option("--profile", args.profile, "vertical-curve table file (GBK)");
+    AddEquationOptions(command, args, takesStation);
+}
+
+void AddProfileOptions(CLI::App& command, RoadArgs& args, bool takesStation) {
+    command.add_option("--profile", args.profile, "vertical-curve table file (GBK)");
+    AddEquationOptions(command, args, takesStation);
+}
+
+Road::Road(const RoadArgs& args) : Road(args, true) {}
+
+Road Road::ProfileOnly(const RoadArgs& args) { return Road(args, false); }
+
+Road::Road(const RoadArgs& args, bool withAlignment) : args_(args) {
     const TextGrid table = LoadTableOrSample(args.equations, EmptyEquationTable(0));
-    const TextGrid alignment = LoadTableOrSample(args.alignment, SampleAlignment());
+    const TextGrid alignment = withAlignment ? LoadTableOrSample(args.alignment, SampleAlignment()) : TextGrid();
     const TextGrid profile = LoadTableOrSample(args.profile, SampleProfile());
     try {
         if (!args.equations.empty()) equations_ = StationEquations(table);
-        alignment_ = ElementTableInMeasures(alignment, equations_);
+        if (withAlignment) alignment_ = ElementTableInMeasures(alignment, equations_);
         profile_ = ProfileTableInMeasures(profile, equations_);
     } catch (const std::exception& e) {
         Fail(1, e.what());

@@ -24,6 +24,9 @@ struct RoadArgs {
 // --alignment, --profile and --equations; --occurrence too for a command
 // that takes a station.
 void AddRoadOptions(CLI::App& command, RoadArgs& args, bool takesStation);
+// --profile and --equations (and --occurrence): the profile's commands,
+// which read no line-element table.
+void AddProfileOptions(CLI::App& command, RoadArgs& args, bool takesStation);
 
 class Road {
 public:
@@ -31,6 +34,8 @@ public:
     // equation table that cannot be used, or tables whose stations name no
     // place along the line, with status 1 and the reason.
     explicit Road(const RoadArgs& args);
+    // The vertical-curve table and the equations only; alignment() is empty.
+    static Road ProfileOnly(const RoadArgs& args);
 
     const TextGrid& alignment() const { return alignment_; }
     const TextGrid& profile() const { return profile_; }
@@ -49,6 +54,7 @@ public:
     void AddMeasure(Json& answer, double measure) const;
 
 private:
+    Road(const RoadArgs& args, bool withAlignment);
     RoadArgs args_;
     StationEquations equations_;
     TextGrid alignment_, profile_;

@@ -10,7 +10,6 @@
 #include "commands.h"
 #include "core/alignment/chainage.h"
 #include "core/alignment/numbers.h"
-#include "core/formats/samples.h"
 #include "core/messages.h"
 #include "road_tables.h"
 #include "workbook_output.h"
@@ -28,7 +27,8 @@ struct BatchArgs {
 
 struct ElevationsArgs {
     ProfileBatchFields fields{"", "", ""};
-    std::string profile, out;
+    RoadArgs road;  // the profile and the equations
+    std::string out;
 };
 
 Json RunBatch(BatchArgs a) {
@@ -61,14 +61,17 @@ std::string StationField(const std::string& text) {
 }
 
 Json RunElevations(ElevationsArgs a) {
-    CheckOutputFiles({a.out}, {a.profile});
-    a.fields.start = StationField(a.fields.start);
-    a.fields.end = StationField(a.fields.end);
-    TextGrid profile = LoadTableOrSample(a.profile, SampleProfile());
+    CheckOutputFiles({a.out}, {a.road.profile, a.road.equations});
+    const Road road = Road::ProfileOnly(a.road);
+    const StationEquations* equations = road.equations().empty() ? nullptr : &road.equations();
+    // With equations the start and end are design stations, handed on as
+    // their measures; the list steps along the line.
+    for (std::string* field : {&a.fields.start, &a.fields.end})
+        *field = equations ? NumberText(road.Measure(*field, msg::kInputDataError)) : StationField(*field);
     FileSheet file(a.out);
     RunHooks hooks;
     hooks.notify = PrintNotice;
-    RunOutcome outcome = RunProfileBatchOutput(profile, a.fields, file.sheet, hooks);
+    RunOutcome outcome = RunProfileBatchOutput(road.profile(), a.fields, file.sheet, hooks, equations);
     return Answer(file, outcome, msg::kInputDataError);
 }
 
@@ -92,7 +95,7 @@ void AddSpreadsheetCommands(CLI::App& app, CommandRuns& runs) {
     e->add_option("--start", elev->fields.start, "first station (metres or chainage text)")->required();
     e->add_option("--end", elev->fields.end, "last station (metres or chainage text)")->required();
     e->add_option("--step", elev->fields.step, "step between stations")->required();
-    e->add_option("--profile", elev->profile, "vertical-curve table file (GBK)");
+    AddProfileOptions(*e, elev->road, true);
     e->add_option("--out", elev->out, "output file, .xlsx or .csv")->required();
     runs[e] = [elev] { return RunElevations(*elev); };
 }

@@ -190,7 +190,8 @@ bool IsMultiple(double station, double spacing) {
 // the line its stations and, below them, its kind and amount.
 void AddEquation(PlanBuilder& b, const StationPoint& p, const StationEquation& e) {
     const Vec3 left = Direction(p.azimuth, -90);
-    b.Add(EntityKind::Line, kEquationLayer, Offset(At(p), left, -kEquationHalf)).p1 = Offset(At(p), left, kEquationHalf);
+    b.Add(EntityKind::Line, kEquationLayer, Offset(At(p), left, -kEquationHalf)).p1 =
+        Offset(At(p), left, kEquationHalf);
     const Vec3 at = Offset(At(p), left, kEquationHalf + 0.5);
     b.Text(kEquationLayer, LabelText(e.back) + "=" + LabelText(e.ahead), at, kLabelHeight, DrawingAngle(left));
     b.Text(kEquationLayer, EquationKindText(e), Offset(at, Direction(p.azimuth), -1.6 * kLabelHeight), kLabelHeight,

@@ -34,14 +34,10 @@ std::string StationFormulaResult(const std::string& a2) {
     return "K" + NumberText(kilometres) + "+" + NumberText(metres);
 }
 
-}  // namespace
-
-namespace {
-
 // One station of a coordinate list: where it lies along the line and, with
 // station equations, what its station cells (A and H) say and the design
 // station that the J2 formula reads.
-struct ListStation {
+struct RowStation {
     double measure = 0;
     std::string label;   // empty: the measure's own text
     std::string number;  // the design station's text when labelled
@@ -49,9 +45,8 @@ struct ListStation {
 
 // A station of a list on a road with equations: its design station, and at
 // an equation both of its stations as designers write them.
-ListStation Labelled(double measure, const StationEquations& equations) {
-    const std::string number = NumberText(equations.Design(measure));
-    return {measure, equations.At(measure) ? equations.Text(measure) : number, number};
+RowStation Labelled(double measure, const StationEquations& equations) {
+    return {measure, ListStationText(equations, measure), NumberText(equations.Design(measure))};
 }
 
 // Writes a coordinate list: the headings, then one row per station
@@ -60,7 +55,7 @@ ListStation Labelled(double measure, const StationEquations& equations) {
 // fields are read and before the workbook is started.
 RunOutcome RunCoordinateList(const TextGrid& alignment, const TextGrid& profile, const BatchFields& fields,
                              Spreadsheet& sheet, const RunHooks& hooks, const std::function<long long()>& count,
-                             const std::function<ListStation(long long i)>& at) {
+                             const std::function<RowStation(long long i)>& at) {
     RunNotices notices(hooks);
     const FailureSink notify = [&notices](const std::string& message) { notices(message); };
     return RunList(sheet, msg::kCoordinatesDone, msg::kDataInputError, [&](RunOutcome& outcome) {
@@ -81,7 +76,7 @@ RunOutcome RunCoordinateList(const TextGrid& alignment, const TextGrid& profile,
         std::string firstStation;  // the text of A2, as a number
         for (int i = 0; i < stations; ++i) {
             gauge.LetEventsRun();
-            const ListStation s = at(i);
+            const RowStation s = at(i);
             const double station = s.measure;
             const int row = i + 2;
             std::optional<StationPoint> p = table.PointAt(station);
@@ -142,7 +137,7 @@ RunOutcome RunWholeDesignStations(const TextGrid& alignment, const TextGrid& pro
         [&](long long i) {
             const ListedStation& s = stations[static_cast<size_t>(i)];
             const std::string number = NumberText(s.station);
-            return ListStation{s.measure, s.equation ? equations.Text(s.measure) : number, number};
+            return RowStation{s.measure, s.equation ? equations.Text(s.measure) : number, number};
         });
 }
 
@@ -162,7 +157,7 @@ RunOutcome RunBatchOutput(const TextGrid& alignment, const TextGrid& profile, co
         },
         [&](long long i) {
             const double station = first + static_cast<double>(i) * spacing;
-            return equations ? Labelled(station, *equations) : ListStation{station, {}, {}};
+            return equations ? Labelled(station, *equations) : RowStation{station, {}, {}};
         });
 }
 

@@ -56,8 +56,7 @@ struct WholeStationHooks {
 // "所求里程超出曲线起止里程范围" when no element holds the first of them.
 RunOutcome RunWholeStationOutput(TextGrid& alignment, const TextGrid& profile, const BatchFields& fields,
                                  Spreadsheet& sheet, const RunHooks& hooks = {},
-                                 const WholeStationHooks& wholeHooks = {},
-                                 const StationEquations* equations = nullptr);
+                                 const WholeStationHooks& wholeHooks = {}, const StationEquations* equations = nullptr);
 
 // The table as it stands, header and empty rows included, from row 2, under
 // the title 线元要素表 in C1 to G1. Raises SpreadsheetError when no workbook

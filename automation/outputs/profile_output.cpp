@@ -1,5 +1,8 @@
 #include "automation/outputs/profile_output.h"
 
+#include <functional>
+#include <string>
+
 #include "core/alignment/numbers.h"
 #include "core/alignment/profile.h"
 #include "core/messages.h"
@@ -7,7 +10,7 @@
 namespace setout {
 
 RunOutcome RunProfileBatchOutput(const TextGrid& profile, const ProfileBatchFields& fields, Spreadsheet& sheet,
-                                 const RunHooks& hooks) {
+                                 const RunHooks& hooks, const StationEquations* equations) {
     RunNotices notices(hooks);
     const FailureSink notify = [&notices](const std::string& message) { notices(message); };
     return RunList(sheet, msg::kElevationsDone, msg::kInputDataError, [&](RunOutcome& outcome) {
@@ -16,9 +19,11 @@ RunOutcome RunProfileBatchOutput(const TextGrid& profile, const ProfileBatchFiel
         const double step = ParseNumber(fields.step);
         const long long count = ListStationCount(a, b, step);
 
+        std::function<std::string(double)> label;
+        if (equations) label = [equations](double x) { return ListStationText(*equations, x); };
         WriteElevationList(
             sheet, hooks, a, step, count, [&](double x) { return ElevationAtStation(profile, x, notify); },
-            outcome.rows);
+            outcome.rows, label);
     });
 }
 

@@ -76,19 +76,28 @@ public:
 };
 
 // Ticks and labels along both axes of the frame.
-void Axes(Svg& svg, const Frame& f, const std::string& uName, const std::string& vName, bool chainage) {
+// With `equations` the u axis is a measure labelled in design stations:
+// ticks at the whole multiples of design station, stretch by stretch.
+void Axes(Svg& svg, const Frame& f, const std::string& uName, const std::string& vName, bool chainage,
+          const StationEquations* equations = nullptr) {
     const double bottom = kHeight - kBottom, left = kLeft;
     svg.Line(left, kTop, left, bottom, "black");
     svg.Line(left, bottom, kWidth - kRight, bottom, "black");
     double du = TickStep(f.u1 - f.u0, 8);
-    for (double u = std::ceil(f.u0 / du) * du; u <= f.u1 + du * 1e-9; u += du) {
+    auto tick = [&](double u, const std::string& label) {
         double x = f.X(u);
         svg.Line(x, bottom, x, bottom + 5, "black");
         svg.Line(x, kTop, x, bottom, "#e4e4e4");
         // A label at either end is moved inward just enough to keep it whole.
-        const std::string label = chainage ? ChainageText(u) : NumberText(RoundDecimals(u, 6));
         const double half = TextWidth(label, 12) / 2 + 2;
         svg.Text(std::clamp(x, half, std::max(half, kWidth - half)), bottom + 20, label, 12, "middle");
+    };
+    if (equations) {
+        for (const ListedStation& s : StationsAtMultiples(*equations, f.u0, f.u1, du, 1000))
+            if (!s.equation) tick(s.measure, ChainageText(s.station));
+    } else {
+        for (double u = std::ceil(f.u0 / du) * du; u <= f.u1 + du * 1e-9; u += du)
+            tick(u, chainage ? ChainageText(u) : NumberText(RoundDecimals(u, 6)));
     }
     double dv = TickStep(f.v1 - f.v0, 6);
     for (double v = std::ceil(f.v0 / dv) * dv; v <= f.v1 + dv * 1e-9; v += dv) {
@@ -221,6 +230,23 @@ struct Box {
     double left, top, right, bottom;
 };
 
+// The chainage text of a station: as designed with equations.
+std::string StationLabel(double station, const StationEquations* equations) {
+    return equations ? equations->Text(station) : ChainageText(station);
+}
+
+// Each equation within the frame: a vertical line across the plot and, along
+// it, its stations and its kind and amount.
+void MarkEquations(Svg& svg, const Frame& f, const StationEquations& equations) {
+    for (const StationEquation& e : equations.equations()) {
+        if (e.measure < f.u0 || e.measure > f.u1) continue;
+        const double x = f.X(e.measure), tx = x - 4, ty = kTop + 4;
+        svg.Line(x, kTop, x, kHeight - kBottom, "#a000a0", " stroke-dasharray=\"6 3\" class=\"equation\"");
+        svg.Text(tx, ty, equations.Text(e.measure) + " " + EquationKindText(e), 11, "end",
+                 " class=\"equation-label\" transform=\"rotate(-90 " + Fixed(tx, 2) + " " + Fixed(ty, 2) + ")\"");
+    }
+}
+
 // The marked station at (station, z) on the design line: a tick from the
 // line and the label at its end, beside the tick. Below the line or above
 // it, to the left or the right, the tick longer when that helps: wherever
@@ -228,9 +254,9 @@ struct Box {
 // running into one of the `taken` labels (the first of these when all are
 // alike).
 void MarkStation(Svg& svg, const Frame& f, const ParsedProfile& profile, double station, double z,
-                 const std::vector<Box>& taken) {
+                 const std::vector<Box>& taken, const StationEquations* equations) {
     const double x = f.X(station), y = f.Y(z);
-    std::string text = ChainageText(station) + " H=" + Fixed(z, 3);
+    std::string text = StationLabel(station, equations) + " H=" + Fixed(z, 3);
     const double width = TextWidth(text, 12);
     // The least vertical distance between the line and a box over its
     // width, negative where the line runs through it.
@@ -270,7 +296,8 @@ void MarkStation(Svg& svg, const Frame& f, const ParsedProfile& profile, double 
 
 }  // namespace
 
-std::string ProfileSvg(const TextGrid& grid, std::optional<double> mark) {
+std::string ProfileSvg(const TextGrid& grid, std::optional<double> mark, const StationEquations* equations) {
+    if (equations && equations->empty()) equations = nullptr;
     ParsedProfile profile(grid);
     const std::vector<Tnewinput>& rows = profile.rows();
     Svg svg;
@@ -324,7 +351,8 @@ std::string ProfileSvg(const TextGrid& grid, std::optional<double> mark) {
     if (z0 > z1) z0 = 0, z1 = 1;
     double zpad = 0.12 * (z1 - z0) + 1;
     Frame f(s0, s1, z0 - zpad, z1 + zpad, false);
-    Axes(svg, f, "里程", "高程 (m)", true);
+    Axes(svg, f, "里程", "高程 (m)", true, equations);
+    if (equations) MarkEquations(svg, f, *equations);
 
     int grades = 0;
     for (const Piece& p : pieces) {
@@ -349,7 +377,7 @@ std::string ProfileSvg(const TextGrid& grid, std::optional<double> mark) {
         double x = f.X(r.station), y = f.Y(r.elevation);
         svg.Line(x, y, x, kHeight - kBottom, "#999999", " stroke-dasharray=\"4 3\"");
         svg.Mark(x, y, "white", "pvi", r.description);
-        std::string text = ChainageText(r.station) + " H=" + Fixed(r.elevation, 3) + " R=" + NumberText(r.R);
+        std::string text = StationLabel(r.station, equations) + " H=" + Fixed(r.elevation, 3) + " R=" + NumberText(r.R);
         constexpr double kSize = 11;
         const double baseline = Within(r.i1 < r.i2 ? y + 12 + kSize : y - 12, kTop + kSize, kHeight - kBottom - kEdge);
         const double left = LabelLeft(x, TextWidth(text, kSize));
@@ -359,7 +387,7 @@ std::string ProfileSvg(const TextGrid& grid, std::optional<double> mark) {
     }
     if (mark) {
         if (auto z = elevation(*mark); z && *mark >= s0 && *mark <= s1)
-            MarkStation(svg, f, profile, *mark, *z, pviLabels);
+            MarkStation(svg, f, profile, *mark, *z, pviLabels, equations);
     }
     return svg.Finish();
 }

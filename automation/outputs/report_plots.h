@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/alignment/station_equations.h"
 #include "core/formats/text_grid.h"
 #include "core/reports/field_report.h"
 
@@ -31,6 +32,11 @@ std::string TunnelSectionSvg(const TextGrid& section, const std::vector<TunnelRe
 // their lines, station and elevation axes with ticks; `mark` is a station
 // marked on the line. Every label stays inside the picture, the grades inside
 // the axes. A table without rows or with a bad cell gives a picture saying so.
-std::string ProfileSvg(const TextGrid& profile, std::optional<double> mark = std::nullopt);
+// With `equations` the table's stations and `mark` are measures
+// (ProfileTableInMeasures): the station axis and the labels give design
+// stations, and each equation is marked by a vertical line with its
+// stations ("K1+100.000=K1+080.000") and its kind and amount ("长链20m").
+std::string ProfileSvg(const TextGrid& profile, std::optional<double> mark = std::nullopt,
+                       const StationEquations* equations = nullptr);
 
 }  // namespace setout

@@ -53,7 +53,8 @@ RunOutcome RunList(Spreadsheet& sheet, const char* done, const char* failure,
 }
 
 void WriteElevationList(Spreadsheet& sheet, const RunHooks& hooks, double start, double step, long long count,
-                        const std::function<double(double)>& elevation, long& rows) {
+                        const std::function<double(double)>& elevation, long& rows,
+                        const std::function<std::string(double)>& label) {
     sheet.AttachSpreadsheet();
     sheet.WriteCell(1, 1, "里程");
     sheet.WriteCell(1, 2, "高程");
@@ -63,7 +64,7 @@ void WriteElevationList(Spreadsheet& sheet, const RunHooks& hooks, double start,
         gauge.LetEventsRun();
         // From k each time, not a running sum.
         const double x = start + step * k;
-        sheet.WriteCell(k + 2, 1, NumberText(x));
+        sheet.WriteCell(k + 2, 1, label ? label(x) : NumberText(x));
         sheet.WriteCell(k + 2, 2, NumberText(elevation(x)));
         rows = k + 1;
         gauge.Step(k);

@@ -71,9 +71,11 @@ void RequireStations(long long count);
 // Starts a workbook and lists "里程" and "高程" in row 1, then the station
 // start + step × k and its elevation for every k below count, one row each,
 // with events and gauge once a station; `rows` counts the rows written.
-// Raises ArithmeticError after row 1 when count is below 1.
+// Raises ArithmeticError after row 1 when count is below 1. `label`, when
+// given, writes a station's text instead of its number.
 void WriteElevationList(Spreadsheet& sheet, const RunHooks& hooks, double start, double step, long long count,
-                        const std::function<double(double)>& elevation, long& rows);
+                        const std::function<double(double)>& elevation, long& rows,
+                        const std::function<std::string(double)>& label = {});
 
 // The messages of one run, each distinct text shown once: a faulty profile
 // table fails at every station, and a message box per station would hold

@@ -182,6 +182,10 @@ TextGrid RangeTableInMeasures(const TextGrid& grid, const StationEquations& equa
     return InMeasures(grid, equations, grid.rowCount() - 1, {0, 1});
 }
 
+std::string ListStationText(const StationEquations& equations, double measure) {
+    return equations.At(measure) ? equations.Text(measure) : NumberText(equations.Design(measure));
+}
+
 std::vector<ListedStation> StationsAtMultiples(const StationEquations& equations, double first, double last,
                                                double step, size_t limit) {
     constexpr double kSlack = 1e-9;  // a multiple this close to the ends is still on the line
@@ -191,14 +195,14 @@ std::vector<ListedStation> StationsAtMultiples(const StationEquations& equations
         // Stretch k runs from equation k - 1 to equation k, both excluded.
         const StationEquation* from = k == 0 ? nullptr : &all[k - 1];
         const StationEquation* to = k == all.size() ? nullptr : &all[k];
-        if (from && first <= from->measure && from->measure <= last)
-            out.push_back({from->measure, from->ahead, from});
+        if (from && first <= from->measure && from->measure <= last) out.push_back({from->measure, from->ahead, from});
         const double shift = from ? from->measure - from->ahead : 0;
         const double lo = std::max(first, from ? from->measure : -INFINITY);
         const double hi = std::min(last, to ? to->measure : INFINITY);
         if (lo > hi) continue;
         const double j0 = std::ceil((lo - shift) / step - kSlack), j1 = std::floor((hi - shift) / step + kSlack);
-        for (double j = j0; j <= j1 && out.size() <= limit; ++j) {
+        // Past 2^53 steps j + 1 is j: the one station there ends the stretch.
+        for (double j = j0; j <= j1 && out.size() <= limit; j = j + 1 > j ? j + 1 : NAN) {
             const double station = j * step;
             if ((from && station <= from->ahead) || (to && station >= to->back)) continue;
             out.push_back({station + shift, station, nullptr});

@@ -105,6 +105,10 @@ TextGrid ProfileTableInMeasures(const TextGrid& grid, const StationEquations& eq
 // and widening tables) the same way; rows not filled in are skipped.
 TextGrid RangeTableInMeasures(const TextGrid& grid, const StationEquations& equations);
 
+// How a list writes the station of a measure: the design station as a
+// number ("1090"), at an equation both stations as Text gives them.
+std::string ListStationText(const StationEquations& equations, double measure);
+
 // A station a list or a drawing goes through: where it lies, its design
 // station, and the equation there (null elsewhere).
 struct ListedStation {

@@ -294,16 +294,11 @@ TEST(WholeStationOutput, ThroughStationEquationsEveryWholeDesignStation) {
         const char* station;
         int measure;
     } rows[] = {
-        {2, "0", 0},
-        {142, "140", 140},  // first occurrence
-        {151, "149", 149},
-        {152, "K0+150.000=K0+140.000", 150},
-        {153, "141", 151},
-        {162, "150", 160},  // second occurrence
-        {251, "239", 249},
-        {252, "K0+240.000=K0+255.000", 250},
-        {253, "256", 251},
-        {359, "362", 357},
+        {2, "0", 0},       {142, "140", 140},  // first occurrence
+        {151, "149", 149}, {152, "K0+150.000=K0+140.000", 150},
+        {153, "141", 151}, {162, "150", 160},  // second occurrence
+        {251, "239", 249}, {252, "K0+240.000=K0+255.000", 250},
+        {253, "256", 251}, {359, "362", 357},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.station);

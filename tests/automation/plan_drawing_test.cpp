@@ -85,7 +85,9 @@ TEST(PlanDrawing, StationEquationsAreDrawnAsDesigned) {
     std::map<std::string, const Entity*> texts;
     for (const Entity& e : d.entities) {
         const std::string layer = d.layers[static_cast<size_t>(e.layer)].name;
-        byLayer[layer + (e.kind == EntityKind::Text ? " TEXT" : e.kind == EntityKind::Line ? " LINE" : " other")]
+        byLayer[layer + (e.kind == EntityKind::Text   ? " TEXT"
+                         : e.kind == EntityKind::Line ? " LINE"
+                                                      : " other")]
             .push_back(&e);
         if (e.kind == EntityKind::Text) texts[e.text] = &e;
     }
@@ -100,9 +102,13 @@ TEST(PlanDrawing, StationEquationsAreDrawnAsDesigned) {
         double measure;
         double distance;  // from the line, m
     } cases[] = {
-        {"K0+100", 100, 2},         {"K0+200", 210, 2},        {"K0+300", 295, 2},
-        {"K0+150=K0+140", 150, 3.5}, {"K0+240=K0+255", 250, 3.5},
-        {"K0+193.755 缓和", 203.755, 2}, {"K0+264.140 缓和", 259.14, 2},
+        {"K0+100", 100, 2},
+        {"K0+200", 210, 2},
+        {"K0+300", 295, 2},
+        {"K0+150=K0+140", 150, 3.5},
+        {"K0+240=K0+255", 250, 3.5},
+        {"K0+193.755 缓和", 203.755, 2},
+        {"K0+264.140 缓和", 259.14, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

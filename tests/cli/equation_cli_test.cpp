@@ -154,8 +154,7 @@ TEST_F(EquationCommands, BatchStepsAlongTheLineLabelledAsDesigned) {
     const std::vector<std::string> designed = SplitLines(ReadTextFile(dir.path("designed.csv")));
     ASSERT_EQ(plain.size(), designed.size());
     // Measures 0, 50, … 350; 150 and 250 are the equations.
-    const char* labels[] = {"0",   "50",  "100", "K0+150.000=K0+140.000", "190", "K0+240.000=K0+255.000",
-                            "305", "355"};
+    const char* labels[] = {"0", "50", "100", "K0+150.000=K0+140.000", "190", "K0+240.000=K0+255.000", "305", "355"};
     for (size_t i = 1; i < plain.size(); ++i) {
         std::vector<std::string> a = SplitGridLine(plain[i]), b = SplitGridLine(designed[i]);
         EXPECT_EQ(b[0], labels[i - 1]);
@@ -179,7 +178,8 @@ TEST_F(EquationCommands, BatchStepsAlongTheLineLabelledAsDesigned) {
 }
 
 TEST_F(EquationCommands, PlanLabelsDesignStationsAndMarksTheEquations) {
-    CliRun r = RunCli("plan --out " + dir("p.dxf") + " --alignment " + dir("road.txt") + " --equations " + dir("eq.txt"));
+    CliRun r =
+        RunCli("plan --out " + dir("p.dxf") + " --alignment " + dir("road.txt") + " --equations " + dir("eq.txt"));
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NEAR(r.json()["length"].get<double>(), 357.14, 1e-9);  // along the line
     const json info = RunCli("dxf-info --file " + dir("p.dxf")).json();
@@ -190,9 +190,103 @@ TEST_F(EquationCommands, PlanLabelsDesignStationsAndMarksTheEquations) {
     EXPECT_EQ(std::find(texts.begin(), texts.end(), "K0+203.755 缓和"), texts.end());
     // A table whose stations name no place along the line is refused.
     dir.Write("late.txt", "断链前桩号,断链后桩号\nK0+050,K0+400\n");
-    CliRun bad = RunCli("plan --out " + dir("q.dxf") + " --alignment " + dir("road.txt") + " --equations " +
-                        dir("late.txt"));
+    CliRun bad =
+        RunCli("plan --out " + dir("q.dxf") + " --alignment " + dir("road.txt") + " --equations " + dir("late.txt"));
     EXPECT_EQ(bad.status, 1) << bad.out;
+}
+
+TEST_F(EquationCommands, ElevationAtDesignStationsIsTheElevationAtTheirMeasures) {
+    struct Case {
+        const char* station;
+        const char* occurrence;  // "" for none
+        double measure;
+        const char* chainage;
+    } cases[] = {
+        {"K0+139", "", 139, "K0+139.000"},
+        {"K0+145", "--occurrence 1", 145, "K0+145.000"},
+        {"K0+145", "--occurrence 2", 155, "K0+145.000"},
+        {"K0+150", "--occurrence 1", 150, "K0+150.000=K0+140.000"},
+        {"K0+140", "--occurrence 2", 150, "K0+150.000=K0+140.000"},
+        {"K0+239", "", 249, "K0+239.000"},
+        {"K0+255", "", 250, "K0+240.000=K0+255.000"},
+        {"K0+256", "", 251, "K0+256.000"},
+    };
+    const std::string tables = " --profile " + dir("profile.txt") + " --equations " + dir("eq.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.station + std::string(" ") + c.occurrence);
+        CliRun r = RunCli(std::string("elevation --station ") + c.station + " " + c.occurrence + tables);
+        ASSERT_EQ(r.status, 0) << r.out;
+        json plain = RunCli("elevation --station " + NumberText(c.measure)).json();
+        EXPECT_EQ(r.json()["elevation"], plain["elevation"]);
+        EXPECT_EQ(r.json()["measure"], c.measure);
+        EXPECT_EQ(r.json()["chainage"], c.chainage);
+    }
+    EXPECT_EQ(RunCli("elevation --station K0+245" + tables).json()["error"],
+              "K0+240.000～K0+255.000为短链，该桩号不存在");
+    EXPECT_EQ(RunCli("elevation --station K0+145" + tables).status, 1);
+    EXPECT_FALSE(RunCli("elevation --station 120").json().contains("measure"));
+}
+
+TEST_F(EquationCommands, ElevationsStepAlongTheLineLabelledAsDesigned) {
+    const std::string tables = " --profile " + dir("profile.txt") + " --equations " + dir("eq.txt");
+    CliRun r = RunCli("elevations --start K0+100 --end K0+300 --step 10 --out " + dir("e.csv") + tables);
+    ASSERT_EQ(r.status, 0) << r.out;
+    ASSERT_EQ(RunCli("elevations --start 100 --end 290 --step 10 --out " + dir("plain.csv")).status, 0);
+    const std::vector<std::string> designed = SplitLines(ReadTextFile(dir.path("e.csv")));
+    const std::vector<std::string> plain = SplitLines(ReadTextFile(dir.path("plain.csv")));
+    ASSERT_EQ(designed.size(), plain.size());  // measures 100 … 290: K0+300 is measure 295
+    // Measures 100, 110, … 290 as designed.
+    std::vector<std::string> labels = {"100", "110", "120", "130", "140", "K0+150.000=K0+140.000"};
+    for (int d = 150; d <= 230; d += 10) labels.push_back(std::to_string(d));
+    labels.push_back("K0+240.000=K0+255.000");
+    for (int d = 265; d <= 295; d += 10) labels.push_back(std::to_string(d));
+    ASSERT_EQ(labels.size() + 1, designed.size());
+    for (size_t i = 1; i < designed.size(); ++i) {
+        EXPECT_EQ(SplitGridLine(designed[i])[0], labels[i - 1]) << i;
+        EXPECT_EQ(SplitGridLine(designed[i])[1], SplitGridLine(plain[i])[1]) << i;
+    }
+    // A start inside the long chain takes its occurrence.
+    CliRun second =
+        RunCli("elevations --start K0+145 --occurrence 2 --end K0+170 --step 5 --out " + dir("o.csv") + tables);
+    ASSERT_EQ(second.status, 0) << second.out;
+    EXPECT_EQ(SplitGridLine(SplitLines(ReadTextFile(dir.path("o.csv")))[1])[0], "145");
+    EXPECT_EQ(second.json()["rows"], 6);  // measures 155 … 180
+    EXPECT_EQ(RunCli("elevations --start K0+245 --end K0+300 --step 5 --out " + dir("x.csv") + tables).status, 1);
+}
+
+TEST_F(EquationCommands, ProfilePlotLabelsDesignStationsAndMarksTheEquations) {
+    // Grade changes at K0+100, K0+200 and K0+300 (measures 100, 210, 295).
+    auto profile = [](const char* second, const char* third) {
+        return std::string("变坡点,i1(%),i2(%),R,变坡点里程,变坡点高程\n1,2,-1,2000,100,300\n2,-1,1.5,3000,") + second +
+               ",298.9\n3,1.5,-0.5,4000," + third + ",300.175\n";
+    };
+    dir.Write("near.txt", profile("K0+200", "K0+300"));
+    dir.Write("near_plain.txt", profile("210", "295"));
+    CliRun r = RunCli("profile-plot --station K0+170 --out " + dir("d.svg") + " --profile " + dir("near.txt") +
+                      " --equations " + dir("eq.txt"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    ASSERT_EQ(RunCli("profile-plot --station 180 --out " + dir("p.svg") + " --profile " + dir("near_plain.txt")).status,
+              0);
+    const std::string designed = ReadTextFile(dir.path("d.svg")), plain = ReadTextFile(dir.path("p.svg"));
+    auto text = [](const std::string& svg, const std::string& start) {
+        const size_t at = svg.find(">" + start);
+        return at == std::string::npos ? std::string() : svg.substr(at + 1, svg.find('<', at) - at - 1);
+    };
+    // The same line: the marked station's and the grade changes' elevations.
+    const std::string mark = text(plain, "K0+180.000 H=");
+    ASSERT_FALSE(mark.empty()) << plain;
+    EXPECT_EQ(text(designed, "K0+170.000 H="), "K0+170.000" + mark.substr(10));
+    EXPECT_EQ(text(designed, "K0+200.000 H="), "K0+200.000" + text(plain, "K0+210.000 H=").substr(10));
+    EXPECT_EQ(text(designed, "K0+300.000 H="), "K0+300.000" + text(plain, "K0+295.000 H=").substr(10));
+    EXPECT_NE(designed.find("K0+150.000=K0+140.000 长链10m"), std::string::npos);
+    EXPECT_NE(designed.find("K0+240.000=K0+255.000 短链15m"), std::string::npos);
+    // The axis: a station in the short chain's gap is no tick.
+    EXPECT_NE(plain.find(">K0+250.000<"), std::string::npos);
+    EXPECT_EQ(designed.find(">K0+250.000<"), std::string::npos);
+    EXPECT_EQ(RunCli("profile-plot --station K0+145 --out " + dir("q.svg") + " --profile " + dir("near.txt") +
+                     " --equations " + dir("eq.txt"))
+                  .status,
+              1);
 }
 
 TEST_F(EquationCommands, LandXmlCarriesTheEquations) {

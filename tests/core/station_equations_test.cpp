@@ -117,6 +117,8 @@ TEST(StationEquations, StationsAtMultiplesStretchByStretch) {
     // The limit stops the list one past it.
     EXPECT_EQ(StationsAtMultiples(Road(), 0, 3000, 1, 10).size(), 11u);
     EXPECT_EQ(StationsAtMultiples(StationEquations(), 0.5, 3.5, 1, 10).size(), 3u);
+    // Stations too far out for whole steps end the list instead of hanging it.
+    EXPECT_LE(StationsAtMultiples(Road(), 1e17, 1e17 + 64, 1, 100).size(), 2u);
 }
 
 TEST(StationEquations, TableRefusals) {
