@@ -192,10 +192,25 @@ void TForm4::Edit1KeyDown(int key) {
 // The elevations from Edit3 to Edit4 at the step of Edit5.
 void TForm4::Button4Click() {
     CommandLock busy({Button4});
-    Spreadsheet sheet = CommandSpreadsheet(this, workbook_name::kElevations);
     ProfileBatchFields fields{StationFieldText(Edit3), StationFieldText(Edit4), StdText(Edit5->text())};
-    RunOutcome outcome =
-        RunProfileBatchOutput(app_.profileTable().grid(), fields, sheet, WindowRunHooks(Gauge1, true, CancelButton));
+    // With station equations the list steps along the line from the
+    // measure of its first design station to that of its last.
+    const StationEquations equations = app_.Equations();
+    if (!equations.empty()) {
+        std::optional<double> from, to;
+        try {
+            from = ParseStation(fields.start), to = ParseStation(fields.end);
+        } catch (const ConversionError&) {
+            ShowMessage(Text(msg::kInputDataError));
+            return;
+        }
+        if (!(from = app_.MeasureOf(*from, this)) || !(to = app_.MeasureOf(*to, this))) return;
+        fields.start = NumberText(*from), fields.end = NumberText(*to);
+    }
+    const TextGrid profile = app_.MeasuredProfile();
+    Spreadsheet sheet = CommandSpreadsheet(this, workbook_name::kElevations);
+    RunOutcome outcome = RunProfileBatchOutput(profile, fields, sheet, WindowRunHooks(Gauge1, true, CancelButton),
+                                               equations.empty() ? nullptr : &equations);
     TellOutcome(outcome);
 }
 

@@ -9,6 +9,7 @@
 #include "automation/outputs/report_plots.h"
 #include "core/alignment/chainage.h"
 #include "core/alignment/profile.h"
+#include "core/errors.h"
 #include "ui/app/setout_app.h"
 #include "ui/base/guard.h"
 #include "ui/base/message_boxes.h"
@@ -50,12 +51,33 @@ ProfilePictureWindow::ProfilePictureWindow(SetoutApp& app) : app_(app) {
 }
 
 std::string ProfilePictureWindow::PictureSvg() const {
-    return ProfileSvg(app_.profileTable().grid(), TryParseStation(StdText(app_.form4()->Edit1->text())));
+    const StationEquations equations = app_.Equations();
+    std::optional<double> mark = TryParseStation(StdText(app_.form4()->Edit1->text()));
+    if (equations.empty()) return ProfileSvg(app_.profileTable().grid(), mark);
+    // The picture follows every key typed into the station field: a station
+    // inside a long chain is marked at its first place, without asking, and
+    // one that names no place is not marked.
+    if (mark) {
+        try {
+            mark = equations.Measure(*mark, 1).measure;
+        } catch (const DataError&) {
+            mark.reset();
+        }
+    }
+    return ProfileSvg(app_.MeasuredProfile(), mark, &equations);
 }
 
 void ProfilePictureWindow::Refresh() {
     if (!isVisible()) return;
-    ShowSvg(Picture, PictureSvg());
+    std::string svg;
+    try {
+        svg = PictureSvg();
+    } catch (const DataError& e) {
+        // A line rather than a box, as for the curves: every edit redraws.
+        Warning->setText(Text(e.what()));
+        return;
+    }
+    ShowSvg(Picture, svg);
     // A line under the picture rather than a box: the picture follows every
     // edit of the table.
     const ParsedProfile profile(app_.profileTable().grid());

@@ -20,13 +20,16 @@ class ProfilePictureWindow : public QWidget {
 public:
     explicit ProfilePictureWindow(SetoutApp& app);
 
-    // The SVG text of the picture as it stands.
+    // The SVG text of the picture as it stands: with station equations the
+    // axis in design stations and each equation marked. Raises DataError
+    // when the equation table, or the profile's stations on it, cannot be
+    // used.
     std::string PictureSvg() const;
     // Draws the picture again (when the window is shown).
     void Refresh();
 
     QLabel* Picture;
-    QLabel* Warning;          // overlapping vertical curves, else empty
+    QLabel* Warning;          // overlapping vertical curves, or why the picture cannot follow the equations
     QPushButton* SaveButton;  // "保存图片..."
 
 protected:
