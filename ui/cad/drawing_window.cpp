@@ -271,8 +271,8 @@ void DrawingWindow::refresh() {
 void DrawingWindow::zoomExtents() { canvas->zoomExtents(); }
 
 void DrawingWindow::present(QWidget* caller) {
-    if (!placed_) {
-        placed_ = true;
+    if (!IsPlaced(this)) {
+        MarkPlaced(this);
         QScreen* screen = caller ? caller->screen() : QGuiApplication::primaryScreen();
         const QRect room = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), kFirstSize);
         resize(kFirstSize.boundedTo(room.size() * 0.9));
