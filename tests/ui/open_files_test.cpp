@@ -69,11 +69,17 @@ std::string HeaderLine(const TextGrid& table) {
 TEST_F(OpenFilesTest, EachTableFileOpensInItsWindowByItsHeader) {
     const TableCase cases[] = {
         {"线路.csv", HeaderLine(EmptyElementTable(0)), true,
-         [](SetoutApp& a) { return TableTarget{a.form1(), a.mainTable(), a.form1()->Label11}; }},
+         [](SetoutApp& a) {
+             return TableTarget{a.form1(), a.mainTable(), a.form1()->Label11};
+         }},
         {"断面.log", HeaderLine(EmptyElementTable(0)), true,
-         [](SetoutApp& a) { return TableTarget{a.form6(), a.form6()->StringGrid1->table(), a.form6()->Label8}; }},
+         [](SetoutApp& a) {
+             return TableTarget{a.form6(), a.form6()->StringGrid1->table(), a.form6()->Label8};
+         }},
         {"竖曲线.ini", "竖曲线要素说明,前坡坡度i1%,后坡坡度i2%,曲线半径R,变坡点里程,变坡点高程", false,
-         [](SetoutApp& a) { return TableTarget{a.form4(), a.profileTable(), a.form4()->Label6}; }},
+         [](SetoutApp& a) {
+             return TableTarget{a.form4(), a.profileTable(), a.form4()->Label6};
+         }},
         {"交点.txt", HeaderLine(EmptyIntersectionTable(0)), false,
          [](SetoutApp& a) {
              IntersectionTableWindow* w = a.intersectionTable();
@@ -96,7 +102,9 @@ TEST_F(OpenFilesTest, EachTableFileOpensInItsWindowByItsHeader) {
         EXPECT_EQ(Cell(target.table, 0, 1), "测试行");
         EXPECT_EQ(target.label->text(), QStringLiteral("当前打开文件:") + c.file);
         EXPECT_TRUE(target.window->isVisible());
-        if (target.tab >= 0) EXPECT_EQ(app.sectionWindow()->Tabs->currentIndex(), target.tab);
+        if (target.tab >= 0) {
+            EXPECT_EQ(app.sectionWindow()->Tabs->currentIndex(), target.tab);
+        }
         EXPECT_TRUE(messages.log.empty()) << messages.texts().join("\n");
     }
 }

@@ -46,8 +46,8 @@ QString HeaderText(const TextGrid& table) {
 QString HeaderText(const char* line) { return HeaderText(SplitGridLine(line)); }
 
 struct TableKind {
-    QString header;  // as HeaderText gives it
-    QString kind;    // the table's TableFileKind::defaultName
+    QString header;    // as HeaderText gives it
+    QString kind;      // the table's TableFileKind::defaultName
     QString suffix{};  // only files with this suffix; empty: any
 };
 
@@ -118,10 +118,8 @@ void OpenFile(SetoutApp& app, const QString& path) {
     } else if (suffix == QLatin1String("xlsx")) {
         SheetWindow* sheet = app.sheetWindow();
         QString failure;
-        if (sheet->OpenFile(path, &failure))
-            ShowWindow(sheet);
-        else
-            ShowTitledMessage(sheet, QStringLiteral("错误"), failure);
+        if (sheet->OpenFile(path, &failure)) ShowWindow(sheet);
+        else ShowTitledMessage(sheet, QStringLiteral("错误"), failure);
     } else {
         OpenTableFile(path, suffix);
     }

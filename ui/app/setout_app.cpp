@@ -99,6 +99,7 @@ SetoutApp::~SetoutApp() {
 void SetoutApp::Start() {
     if (!IsPlaced(form1_.get())) CentreOnScreen(form1_.get());
     form1_->show();
+    KeepOnScreen(form1_.get());  // with its frame, known once shown
 }
 
 TextGridModel& SetoutApp::mainTable() { return form1_->StringGrid1->table(); }

@@ -67,10 +67,8 @@ QString LastFolder(const QString& kind) {
 }
 
 void RememberFolder(const QString& kind, const QString& folder) {
-    if (SettingsOpen())
-        WriteSetting(FolderKey(kind), folder);
-    else
-        lastFolders.insert(kind, folder);
+    if (SettingsOpen()) WriteSetting(FolderKey(kind), folder);
+    else lastFolders.insert(kind, folder);
 }
 
 QString StartFolder(const QString& remembered, const QString& nearFile, const QString& fallback) {

@@ -287,6 +287,7 @@ void DrawingWindow::present(QWidget* caller) {
             CentreOnScreen(this);
         }
     }
+    KeepOnScreen(this);  // also where the last run left it
     show();
     if (isMinimized()) showNormal();
     raise();

@@ -57,8 +57,7 @@ void TableFileCommands::Load(const QString& path) {
 void TableFileCommands::ShowTable() const {
     for (QWidget* w = &fileLabel_; w && w != owner_; w = w->parentWidget()) {
         auto* pages = qobject_cast<QStackedWidget*>(w->parentWidget());
-        if (auto* tabs = pages ? qobject_cast<QTabWidget*>(pages->parentWidget()) : nullptr)
-            tabs->setCurrentWidget(w);
+        if (auto* tabs = pages ? qobject_cast<QTabWidget*>(pages->parentWidget()) : nullptr) tabs->setCurrentWidget(w);
     }
     ShowWindow(owner_->window());
 }
