@@ -150,12 +150,19 @@ TEST_F(OpenFilesTest, FilesThatCannotBeOpenedAreNamedAndTheOthersStillOpen) {
     const QString notText = Write("坏.txt", "\x81\x20\x81\x20,1\r\n");
     const QString profile = Write("竖曲线.csv", HeaderLine(EmptyProfileTable(0)) + "\r\n测试行,1\r\n");
 
-    OpenFiles(app, {unknown, missing, notText, profile});
+    const QString notWorkbook = Write("坏.xlsx", "no zip at all");
+    const QString notDrawing = Write("坏.dxf", "0\nSECTION\n2\nNOTHING\n");
+
+    OpenFiles(app, {unknown, missing, notText, notWorkbook, notDrawing, profile});
     const QStringList texts = messages.texts();
-    ASSERT_EQ(texts.size(), 3) << texts.join("\n");
+    ASSERT_EQ(texts.size(), 5) << texts.join("\n");
     EXPECT_EQ(texts[0], "无法识别的表格文件：" + unknown);
     EXPECT_EQ(texts[1], "找不到文件：" + missing);
-    EXPECT_TRUE(texts[2].contains(notText)) << texts[2];
+    EXPECT_TRUE(texts[2].contains("坏.txt")) << texts[2];
+    EXPECT_TRUE(texts[3].contains("坏.xlsx")) << texts[3];
+    EXPECT_TRUE(texts[4].contains("坏.dxf")) << texts[4];
+    EXPECT_FALSE(app.drawingWindow()->hasDrawing());
+    EXPECT_FALSE(app.sheetWindow()->workbook().isOpen());
     EXPECT_EQ(app.mainTable().grid(), SampleAlignment());
     EXPECT_EQ(Cell(app.profileTable(), 0, 1), "测试行");
     EXPECT_EQ(app.form4()->Label6->text(), "当前打开文件:竖曲线.csv");

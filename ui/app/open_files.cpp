@@ -112,7 +112,10 @@ void OpenFile(SetoutApp& app, const QString& path) {
     }
     const QString suffix = file.suffix().toLower();
     if (suffix == QLatin1String("dxf")) {
-        if (app.drawingWindow()->openFile(path)) app.drawingWindow()->present(app.form1());
+        DrawingWindow* drawing = app.drawingWindow();
+        // The program's additions to an open drawing are offered for saving.
+        if (drawing->modified() && !drawing->closeDrawing()) return;
+        if (drawing->openFile(path)) drawing->present(app.form1());
     } else if (suffix == QLatin1String("xml")) {
         ImportLandXml(app, path);
     } else if (suffix == QLatin1String("xlsx")) {

@@ -207,7 +207,11 @@ bool DrawingWindow::openFile(const QString& path) {
         return false;  // the user stopped it: the open drawing stays as it was
     } catch (const std::exception& e) {
         reading.close();
-        ShowTitledMessage(this, QStringLiteral("错误"), Text(e.what()));
+        // The reader's own text, naming the file when it does not.
+        QString text = Text(e.what());
+        const QString name = QFileInfo(path).fileName();
+        if (!text.contains(name)) text = QStringLiteral("无法打开图形“%1”：").arg(name) + text;
+        ShowTitledMessage(this, QStringLiteral("错误"), text);
         return false;
     }
 }
