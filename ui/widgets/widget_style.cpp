@@ -105,8 +105,6 @@ void SetStaysOnTop(QWidget* window, bool onTop) {
     if (QWindow* native = window->windowHandle()) native->setFlags(flags);
 }
 
-void KeepOnTop(QWidget* window) { SetStaysOnTop(window, true); }
-
 void MakeToolWindow(QWidget* window, bool onTop) {
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);

@@ -75,8 +75,6 @@ void CentreOver(QWidget* window, const QWidget* over);
 // window system in place: set through the widget, it would make a new
 // native window and hide the window meanwhile.
 void SetStaysOnTop(QWidget* window, bool onTop);
-// Keeps a shown window above all others from now on.
-void KeepOnTop(QWidget* window);
 
 // A window that holds one picture and nothing else: sized to the picture,
 // centred on the screen.
