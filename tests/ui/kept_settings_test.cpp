@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -17,11 +18,13 @@
 #include "core/formats/grid_file.h"
 #include "core/formats/samples.h"
 #include "ui/alignment/Unit1.h"
+#include "ui/app/kept_settings.h"
 #include "ui/base/qt_text.h"
 #include "ui/base/settings_store.h"
 #include "ui/cad/drawing_canvas.h"
 #include "ui/cad/drawing_window.h"
 #include "ui/profile/newshuqu.h"
+#include "ui/sections/section_window.h"
 #include "ui/sheet/sheet_window.h"
 #include "ui/widgets/widget_style.h"
 #include "ui_test_support.h"
@@ -142,6 +145,16 @@ TEST_F(KeptSettingsTest, WhatWasSetComesBackInTheNextRun) {
         c.check(*app);
     }
     EXPECT_TRUE(messages.log.empty()) << messages.texts().join("\n");
+}
+
+// Places are kept under the windows' names: every window needs its own.
+TEST_F(KeptSettingsTest, EveryWindowHasANameOfItsOwn) {
+    QStringList names;
+    for (QWidget* w : KeptWindows(*app)) names << w->objectName();
+    for (QWidget* w : {static_cast<QWidget*>(app->form4()), static_cast<QWidget*>(app->sectionWindow())})
+        EXPECT_TRUE(names.contains(w->objectName()));
+    EXPECT_FALSE(names.contains(QString()));
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size()) << names.join(" ");
 }
 
 // 主界面置顶 is a switch: turned off, it stays off in the next run.

@@ -18,17 +18,6 @@ namespace setout::ui {
 
 namespace {
 
-// The windows the user moves: the main window, the windows that belong to
-// it, and the drawing and sheet windows.
-std::vector<QWidget*> Windows(SetoutApp& app) {
-    std::vector<QWidget*> windows{app.form1()};
-    for (QWidget* child : app.form1()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (child->isWindow() && !qobject_cast<QMenu*>(child)) windows.push_back(child);
-    windows.push_back(app.drawingWindow());
-    windows.push_back(app.sheetWindow());
-    return windows;
-}
-
 // The switch is put as it was kept and kept whenever it is switched.
 void KeepCheckBox(QCheckBox* box, const QString& key) {
     box->setChecked(ReadBool(key, box->isChecked()));
@@ -42,9 +31,18 @@ void KeepCheckMark(QAction* item, const QString& key) {
 
 }  // namespace
 
+std::vector<QWidget*> KeptWindows(SetoutApp& app) {
+    std::vector<QWidget*> windows{app.form1()};
+    for (QWidget* child : app.form1()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child->isWindow() && !qobject_cast<QMenu*>(child)) windows.push_back(child);
+    windows.push_back(app.drawingWindow());
+    windows.push_back(app.sheetWindow());
+    return windows;
+}
+
 void RestoreKeptSettings(SetoutApp& app) {
     if (!SettingsOpen()) return;
-    for (QWidget* window : Windows(app))
+    for (QWidget* window : KeptWindows(app))
         if (KeepWindowPlace(window)) MarkPlaced(window);
 
     DrawingWindow& drawing = *app.drawingWindow();
@@ -61,7 +59,7 @@ void RestoreKeptSettings(SetoutApp& app) {
 
 void StoreKeptSettings(SetoutApp& app) {
     if (!SettingsOpen()) return;
-    for (QWidget* window : Windows(app))
+    for (QWidget* window : KeptWindows(app))
         if (window->isVisible()) StoreWindowPlace(window);
 }
 

@@ -3,9 +3,17 @@
 // and the tables' last files. (The file dialogs keep their own folders.)
 #pragma once
 
+#include <vector>
+
+class QWidget;
+
 namespace setout::ui {
 
 class SetoutApp;
+
+// The windows whose places are kept, each under its object name: the main
+// window, the windows that belong to it, and the drawing and sheet windows.
+std::vector<QWidget*> KeptWindows(SetoutApp& app);
 
 // Once the windows exist: puts back what the last run kept, and from now on
 // keeps each setting as it changes. Does nothing while no settings are open.
