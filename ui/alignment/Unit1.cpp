@@ -181,14 +181,11 @@ void TForm1::N5Click() {
 
 void TForm1::N7Click() { close(); }
 
-// Stays on until the program ends; the check mark shows it is on. The flag
-// is handed to the window system in place: setting it through the widget
-// would make a new native window, and the windows and boxes that belong to
-// the main window would be left belonging to the old one.
-void TForm1::N9Click() {
-    N9->setChecked(true);
-    KeepOnTop(this);
-}
+// A switch, kept between runs: the check mark shows it is on. The flag is
+// handed to the window system in place: setting it through the widget would
+// make a new native window, and the windows and boxes that belong to the
+// main window would be left belonging to the old one.
+void TForm1::N9Click() { SetStaysOnTop(this, N9->isChecked()); }
 
 // The DMS tool from the menu: a conversion made there leaves the skew angle
 // as it was.

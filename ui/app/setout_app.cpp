@@ -9,6 +9,7 @@
 #include "ui/alignment/intersection_table_window.h"
 #include "ui/alignment/station_equation_window.h"
 #include "ui/alignment/station_report_window.h"
+#include "ui/app/kept_settings.h"
 #include "ui/base/message_boxes.h"
 #include "ui/base/qt_text.h"
 #include "ui/cad/Unit8.h"
@@ -91,15 +92,21 @@ SetoutApp::SetoutApp() {
     SetMainWindow(form1_.get());
     AddSheetMenuItems(*this);
     AddPlanMenu(*this);
+    RestoreKeptSettings(*this);
 }
 
 // The owned windows go first (members are destroyed in reverse order), each
 // leaving the main window's children as it goes.
-SetoutApp::~SetoutApp() { SetMainWindow(nullptr); }
+SetoutApp::~SetoutApp() {
+    StoreKeptSettings(*this);
+    SetMainWindow(nullptr);
+}
 
+// The main window goes where it was last, else to the middle of the screen.
 void SetoutApp::Start() {
-    CentreOnScreen(form1_.get());
+    if (!IsPlaced(form1_.get())) CentreOnScreen(form1_.get());
     form1_->show();
+    KeepOnScreen(form1_.get());  // with its frame, known once shown
 }
 
 TextGridModel& SetoutApp::mainTable() { return form1_->StringGrid1->table(); }

@@ -48,13 +48,16 @@ class StationEquationWindow;
 
 class SetoutApp {
 public:
-    // Creates the windows in the start-up order; none is shown yet.
+    // Creates the windows in the start-up order; none is shown yet. What the
+    // last run kept in the user's settings is put back: the windows'
+    // places, the tables' last files and the switches.
     SetoutApp();
+    // Keeps the places of the windows still shown.
     ~SetoutApp();
     SetoutApp(const SetoutApp&) = delete;
     SetoutApp& operator=(const SetoutApp&) = delete;
 
-    // Shows the main window, centred on the desktop.
+    // Shows the main window where it was last, else centred on the desktop.
     void Start();
 
     TForm1* form1() const { return form1_.get(); }                          // main window

@@ -6,12 +6,17 @@
 #include <QHash>
 #include <QStandardPaths>
 
+#include "ui/base/settings_store.h"
+
 namespace setout::ui {
 
 namespace {
 
-// Where each kind of dialog last ended, for the program's run.
+// Where each kind of dialog last ended, for the program's run while no
+// settings are kept.
 QHash<QString, QString> lastFolders;
+
+QString FolderKey(const QString& kind) { return QStringLiteral("folders/") + kind; }
 
 QString KindKey(const FileDialogOptions& options) {
     return options.kind.isEmpty() ? options.filters.join(QLatin1Char(';')) : options.kind;
@@ -39,11 +44,11 @@ private:
         const QString kind = KindKey(options);
         dialog.setNameFilters(options.filters);
         dialog.setDefaultSuffix(options.defaultSuffix);
-        dialog.setDirectory(StartFolder(lastFolders.value(kind), options.nearFile, DocumentsFolder()));
+        dialog.setDirectory(StartFolder(LastFolder(kind), options.nearFile, DocumentsFolder()));
         if (!options.defaultName.isEmpty()) dialog.selectFile(options.defaultName);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
         const QString chosen = dialog.selectedFiles().constFirst();
-        lastFolders.insert(kind, QFileInfo(chosen).absolutePath());
+        RememberFolder(kind, QFileInfo(chosen).absolutePath());
         return chosen;
     }
 };
@@ -56,6 +61,15 @@ FileChooser* installed = nullptr;
 FileChooser& Files() { return installed ? *installed : qtChooser; }
 
 void InstallFileChooser(FileChooser* chooser) { installed = chooser; }
+
+QString LastFolder(const QString& kind) {
+    return SettingsOpen() ? ReadString(FolderKey(kind)) : lastFolders.value(kind);
+}
+
+void RememberFolder(const QString& kind, const QString& folder) {
+    if (SettingsOpen()) WriteSetting(FolderKey(kind), folder);
+    else lastFolders.insert(kind, folder);
+}
 
 QString StartFolder(const QString& remembered, const QString& nearFile, const QString& fallback) {
     if (!remembered.isEmpty() && QFileInfo(remembered).isDir()) return remembered;

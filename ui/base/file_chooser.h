@@ -40,6 +40,11 @@ FileChooser& Files();
 // Installs `chooser` (not owned); nullptr puts the Qt dialogs back.
 void InstallFileChooser(FileChooser* chooser);
 
+// Where the last dialog of `kind` ended: kept between runs with the user's
+// settings, else for the run.
+QString LastFolder(const QString& kind);
+void RememberFolder(const QString& kind, const QString& folder);
+
 // The folder a dialog starts in: `remembered` (where the last dialog of its
 // kind ended) when that folder exists, else the folder of `nearFile` when
 // it exists, else `fallback`.

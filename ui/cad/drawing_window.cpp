@@ -207,7 +207,11 @@ bool DrawingWindow::openFile(const QString& path) {
         return false;  // the user stopped it: the open drawing stays as it was
     } catch (const std::exception& e) {
         reading.close();
-        ShowTitledMessage(this, QStringLiteral("错误"), Text(e.what()));
+        // The reader's own text, naming the file when it does not.
+        QString text = Text(e.what());
+        const QString name = QFileInfo(path).fileName();
+        if (!text.contains(name)) text = QStringLiteral("无法打开图形“%1”：").arg(name) + text;
+        ShowTitledMessage(this, QStringLiteral("错误"), text);
         return false;
     }
 }
@@ -271,8 +275,8 @@ void DrawingWindow::refresh() {
 void DrawingWindow::zoomExtents() { canvas->zoomExtents(); }
 
 void DrawingWindow::present(QWidget* caller) {
-    if (!placed_) {
-        placed_ = true;
+    if (!IsPlaced(this)) {
+        MarkPlaced(this);
         QScreen* screen = caller ? caller->screen() : QGuiApplication::primaryScreen();
         const QRect room = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), kFirstSize);
         resize(kFirstSize.boundedTo(room.size() * 0.9));
@@ -287,6 +291,7 @@ void DrawingWindow::present(QWidget* caller) {
             CentreOnScreen(this);
         }
     }
+    KeepOnScreen(this);  // also where the last run left it
     show();
     if (isMinimized()) showNormal();
     raise();

@@ -119,7 +119,6 @@ private:
     QString path_;
     bool modified_ = false;
     bool opening_ = false;  // a file is being read; another opening meanwhile does nothing
-    bool placed_ = false;
     QEventLoop* pickLoop_ = nullptr;
     std::optional<drawing::Point2> picked_;
     std::optional<drawing::Point2> lastPick_;

@@ -44,15 +44,19 @@ void MakeFileLabel(QLabel* label) {
 void ShowWindow(QWidget* window) {
     // A window placed nowhere yet opens centred over the window it belongs
     // to rather than wherever the window manager puts it.
-    if (!window->isVisible() && !window->property(kPlaced).toBool()) {
+    if (!window->isVisible() && !IsPlaced(window)) {
         if (QWidget* owner = window->parentWidget()) CentreOver(window, owner->window());
-        window->setProperty(kPlaced, true);
+        MarkPlaced(window);
     }
     KeepOnScreen(window);
     window->show();
     window->raise();
     window->activateWindow();
 }
+
+bool IsPlaced(const QWidget* window) { return window->property(kPlaced).toBool(); }
+
+void MarkPlaced(QWidget* window) { window->setProperty(kPlaced, true); }
 
 QVBoxLayout* CentralPage(QMainWindow* window) {
     auto* central = new QWidget(window);
@@ -76,7 +80,7 @@ QAction* AddMenuItem(QMenu* menu, const QString& name, const QString& text) {
 }
 
 void CentreOnScreen(QWidget* window) {
-    window->setProperty(kPlaced, true);
+    MarkPlaced(window);
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     QRect frame = window->frameGeometry();
@@ -100,8 +104,6 @@ void SetStaysOnTop(QWidget* window, bool onTop) {
     window->overrideWindowFlags(flags);
     if (QWindow* native = window->windowHandle()) native->setFlags(flags);
 }
-
-void KeepOnTop(QWidget* window) { SetStaysOnTop(window, true); }
 
 void MakeToolWindow(QWidget* window, bool onTop) {
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -52,6 +52,11 @@ W* Named(const QString& name, Args&&... args) {
 // Shows an already created window without waiting for it and brings it to
 // the front.
 void ShowWindow(QWidget* window);
+// A window is placed once it has its first place, by its creation, its
+// first showing or the place kept from the last run: showing it again leaves
+// it where it is.
+bool IsPlaced(const QWidget* window);
+void MarkPlaced(QWidget* window);
 
 // Gives a main window its central widget and returns the column layout
 // that the window's controls go into.
@@ -70,8 +75,6 @@ void CentreOver(QWidget* window, const QWidget* over);
 // window system in place: set through the widget, it would make a new
 // native window and hide the window meanwhile.
 void SetStaysOnTop(QWidget* window, bool onTop);
-// Keeps a shown window above all others from now on.
-void KeepOnTop(QWidget* window);
 
 // A window that holds one picture and nothing else: sized to the picture,
 // centred on the screen.
