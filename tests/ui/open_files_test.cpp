@@ -8,12 +8,14 @@
 #include <string>
 
 #include "automation/spreadsheet/workbook_files.h"
+#include "core/alignment/station_equations.h"
 #include "core/formats/gbk.h"
 #include "core/formats/landxml.h"
 #include "core/formats/samples.h"
 #include "core/sections/section_tables.h"
 #include "ui/alignment/Unit1.h"
 #include "ui/alignment/intersection_table_window.h"
+#include "ui/alignment/station_equation_window.h"
 #include "ui/app/open_files.h"
 #include "ui/base/qt_text.h"
 #include "ui/cad/drawing_window.h"
@@ -90,6 +92,11 @@ TEST_F(OpenFilesTest, EachTableFileOpensInItsWindowByItsHeader) {
          [](SetoutApp& a) { return SectionTab(a, SectionWindow::Superelevation); }},
         {"加宽.csv", kWideningHeader, true, [](SetoutApp& a) { return SectionTab(a, SectionWindow::Widening); }},
         {"边坡.csv", kSlopeHeader, false, [](SetoutApp& a) { return SectionTab(a, SectionWindow::Slopes); }},
+        {"断链.csv", kEquationHeader, true,
+         [](SetoutApp& a) {
+             StationEquationWindow* w = a.equationWindow();
+             return TableTarget{w, w->equationGrid->table(), w->fileLabel};
+         }},
     };
     for (const TableCase& c : cases) {
         SCOPED_TRACE(c.file);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/alignment/station_equations.h"
 #include "core/formats/grid_file.h"
 #include "core/formats/samples.h"
 #include "core/sections/section_tables.h"
@@ -65,6 +66,7 @@ const std::vector<TableKind>& TableKinds() {
         {HeaderText(kSuperelevationHeader), QStringLiteral("超高参数")},
         {HeaderText(kWideningHeader), QStringLiteral("加宽参数")},
         {HeaderText(kSlopeHeader), QStringLiteral("边坡参数")},
+        {HeaderText(EmptyEquationTable(0)), QStringLiteral("断链表")},
     };
     return kinds;
 }
