@@ -5,20 +5,11 @@
 # setout_package_files, which only scripts/package builds.
 include(GNUInstallDirs)
 
-# The version is the newest entry of the changelog shipped in the package:
-# "setout (0.1.0-1) unstable; ..." is upstream version 0.1.0, Debian
-# revision 1.
 set(SETOUT_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(SETOUT_PACKAGE_OUT ${CMAKE_BINARY_DIR}/packaging)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-             ${SETOUT_PACKAGING_DIR}/changelog ${CMAKE_SOURCE_DIR}/LICENSE)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE)
+# SETOUT_UPSTREAM_VERSION and SETOUT_DEBIAN_REVISION come from version.cmake.
 file(STRINGS ${SETOUT_PACKAGING_DIR}/changelog setout_changelog ENCODING UTF-8)
-list(GET setout_changelog 0 setout_changelog_head)
-if(NOT setout_changelog_head MATCHES "^setout \\(([0-9][0-9A-Za-z.+~]*)-([0-9A-Za-z.+~]+)\\)")
-  message(FATAL_ERROR "packaging/changelog: the first line must be \"setout (VERSION-REVISION) ...\"")
-endif()
-set(SETOUT_UPSTREAM_VERSION ${CMAKE_MATCH_1})
-set(SETOUT_DEBIAN_REVISION ${CMAKE_MATCH_2})
 # The release date of the metainfo and the manual page: the entry's
 # trailer, " -- NAME <ADDRESS>  Sun, 13 Dec 2026 18:00:00 +0000".
 list(FILTER setout_changelog INCLUDE REGEX "^ -- ")
@@ -55,7 +46,6 @@ set(SETOUT_DEB_FILE
 # The files made from templates.
 configure_file(${SETOUT_PACKAGING_DIR}/metainfo.xml.in
                ${SETOUT_PACKAGE_OUT}/${SETOUT_APP_ID}.metainfo.xml @ONLY)
-configure_file(${SETOUT_PACKAGING_DIR}/setout.1.in ${SETOUT_PACKAGE_OUT}/setout.1 @ONLY)
 # The copyright file holds LICENSE's terms after its copyright line, as a
 # machine-readable copyright file's licence paragraph: each line indented,
 # an empty line written " .".
@@ -67,7 +57,7 @@ string(REPLACE "\n" "\n " SETOUT_LICENSE_TEXT " ${setout_license}")
 configure_file(${SETOUT_PACKAGING_DIR}/copyright.in ${SETOUT_PACKAGE_OUT}/copyright @ONLY)
 
 # Generated at build time: the icon's PNG sizes, drawn by our own small Qt
-# program, the manual pages (setout-cli's from its --help by help2man) and
+# program, the manual pages (from each program's --help by help2man) and
 # the changelog, gzipped without a time stamp as Debian wants.
 set(SETOUT_ICON_SIZES 16 32 48 64 128 256)
 add_executable(setout_render_icon EXCLUDE_FROM_ALL ${SETOUT_PACKAGING_DIR}/render_icon.cpp)
@@ -93,9 +83,14 @@ add_custom_command(OUTPUT ${SETOUT_PACKAGE_OUT}/setout-cli.1.gz
           --output=${SETOUT_PACKAGE_OUT}/setout-cli.1 $<TARGET_FILE:setout-cli>
   COMMAND gzip -9nf ${SETOUT_PACKAGE_OUT}/setout-cli.1
   DEPENDS setout-cli ${SETOUT_PACKAGING_DIR}/setout-cli.h2m VERBATIM)
+# setout answers --help and --version without a display.
 add_custom_command(OUTPUT ${SETOUT_PACKAGE_OUT}/setout.1.gz
-  COMMAND gzip -9nkf ${SETOUT_PACKAGE_OUT}/setout.1
-  DEPENDS ${SETOUT_PACKAGE_OUT}/setout.1 VERBATIM)
+  COMMAND ${SETOUT_HELP2MAN} --locale=C.UTF-8 --no-info --no-discard-stderr
+          "--name=road and tunnel setting-out calculator"
+          --include=${SETOUT_PACKAGING_DIR}/setout.h2m
+          --output=${SETOUT_PACKAGE_OUT}/setout.1 $<TARGET_FILE:setout>
+  COMMAND gzip -9nf ${SETOUT_PACKAGE_OUT}/setout.1
+  DEPENDS setout ${SETOUT_PACKAGING_DIR}/setout.h2m VERBATIM)
 add_custom_command(OUTPUT ${SETOUT_PACKAGE_OUT}/changelog.Debian.gz
   COMMAND ${CMAKE_COMMAND} -E copy ${SETOUT_PACKAGING_DIR}/changelog ${SETOUT_PACKAGE_OUT}/changelog.Debian
   COMMAND gzip -9nf ${SETOUT_PACKAGE_OUT}/changelog.Debian

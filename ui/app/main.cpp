@@ -18,13 +18,18 @@ namespace {
 // --version itself and ends the program.
 void DescribeCommandLine(QCommandLineParser& parser) {
     parser.setApplicationDescription(
-        QStringLiteral("Setout 道路与隧道施工放样计算：线元法平曲线逐桩坐标、竖曲线高程、边桩、"
-                       "交点法转线元、隧道超欠挖与路基横断面，结果可写入表格和图形。"
-                       "命令行给出的文件在主界面显示后按类型打开：表格文件（.txt、.csv、.ini、.log，"
-                       "GBK 或 UTF-8）按首行表头进入对应的表格窗口，.dxf 进入图形窗口，.xml 按 LandXML "
-                       "导入线路，.xlsx 进入表格查看窗口。设置（窗口位置、文件夹、对象捕捉、主界面置顶、"
-                       "上次打开的表格文件）保存在用户配置目录的 setout/setout.ini 中，环境变量 "
-                       "SETOUT_SETTINGS_FILE 可指定另一个文件。\n\n"
+        // The Chinese is broken into short lines at its punctuation: a line
+        // of Chinese has no spaces for a terminal or the manual page to
+        // break it at.
+        QStringLiteral("Setout 道路与隧道施工放样计算：\n"
+                       "线元法平曲线逐桩坐标、竖曲线高程、边桩、交点法转线元、\n"
+                       "隧道超欠挖与路基横断面，结果可写入表格和图形。\n"
+                       "命令行给出的文件在主界面显示后按类型打开：\n"
+                       "表格文件（.txt、.csv、.ini、.log，GBK 或 UTF-8）按首行表头进入对应的表格窗口，\n"
+                       ".dxf 进入图形窗口，.xml 按 LandXML 导入线路，.xlsx 进入表格查看窗口。\n"
+                       "设置（窗口位置、文件夹、对象捕捉、主界面置顶、上次打开的表格文件）\n"
+                       "保存在用户配置目录的 setout/setout.ini 中，\n"
+                       "环境变量 SETOUT_SETTINGS_FILE 可指定另一个文件。\n\n"
                        "Setout computes road and tunnel setting-out: station coordinates along a "
                        "line-element alignment, vertical-curve elevations, side stakes, intersection "
                        "points to line elements, tunnel over- and under-break checks and road cross "
@@ -57,8 +62,9 @@ bool AsksForTextOnly(int argc, char** argv) {
 int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("setout"));
     QCoreApplication::setOrganizationName(QStringLiteral("setout"));
-    // The version the main window's title names.
-    QCoreApplication::setApplicationVersion(QStringLiteral("15.0"));
+    // The release (packaging/changelog); the main window's title keeps the
+    // caption its users know.
+    QCoreApplication::setApplicationVersion(QStringLiteral(SETOUT_VERSION));
     QCommandLineParser parser;
     DescribeCommandLine(parser);
     if (AsksForTextOnly(argc, argv)) {
