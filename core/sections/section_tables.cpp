@@ -172,6 +172,9 @@ SectionDesign ReadSectionDesign(const TextGrid& templ, const TextGrid& superelev
         s.bermWidth = row.OptionalNumber(5).value_or(0);
         if (s.bermWidth < 0) row.Refuse(5, "不能为负数");
         s.bermSlope = row.OptionalNumber(6).value_or(0);
+        // A berm is a bench: one steeper than 45° is a mistyped value, and
+        // the catch point found across it would be lost in its drop.
+        if (!(std::fabs(s.bermSlope) <= 100)) row.Refuse(6, "应在-100～100之间");
         steps[side == SectionSide::Left ? 0 : 1][kind == "填方" ? 0 : 1].push_back({static_cast<int>(level), r, s});
     });
     for (int side = 0; side < 2; ++side)

@@ -185,6 +185,11 @@ TEST(SectionTables, Refusals) {
          table(kSlopeHeader, {{"左", "填方", "1", "1.5", "", "2", "-2"}, {"左", "填方", "2", "1.5", "", "", ""}}),
          "边坡表第1行坡高：只有最后一级可以不填坡高"},
         {t, e, w, table(kSlopeHeader, {{"左", "半填", "1", "1.5", "", "", ""}}), "边坡表第1行类型：应为“填方”或“挖方”"},
+        // A berm's cross-fall of -2e45 % put the catch point found across it
+        // metres off its slope.
+        {t, e, w,
+         table(kSlopeHeader, {{"左", "填方", "1", "1.5", "8", "2", "-2e45"}, {"左", "填方", "2", "1.5", "", "", ""}}),
+         "边坡表第1行平台横坡(%)：应在-100～100之间"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ErrorOf([&] { ReadSectionDesign(c.templ, c.super, c.widen, c.slopes); }), c.error);

@@ -100,18 +100,14 @@ IntersectionTableWindow::IntersectionTableWindow(SetoutApp& app) : app_(app) {
 IntersectionTableWindow::~IntersectionTableWindow() = default;
 
 void IntersectionTableWindow::CreateControls() {
-    fileMenu = AddMenu(this, "fileMenu", QStringLiteral("文件"));
-    openAction = AddMenuItem(fileMenu, "openAction", QStringLiteral("打开交点参数(*.csv或*.txt)"));
-    saveAction = AddMenuItem(fileMenu, "saveAction", QStringLiteral("保存交点参数(*.csv或*.txt)"));
-    exitAction = AddMenuItem(fileMenu, "exitAction", QStringLiteral("退出"));
+    const TableFileMenu menu = AddTableFileMenu(this, QStringLiteral("交点参数"));
+    fileMenu = menu.menu, openAction = menu.open, saveAction = menu.save, exitAction = menu.exit;
 
     QVBoxLayout* page = CentralPage(this);
     auto* columns = new QHBoxLayout;
     auto* left = new QVBoxLayout;
-    intersectionGrid = Named<TableGrid>("intersectionGrid", EmptyIntersectionTable(kStartRows));
-    intersectionGrid->setHeaderColor(kCaptionGradient);
-    intersectionGrid->setColumnWidths({56, 90, 90, 64, 112, 112, 96});
-    intersectionGrid->setMinimumWidth(intersectionGrid->sizeFor(kStartRows).width());
+    intersectionGrid = NewTableGrid("intersectionGrid", EmptyIntersectionTable(kStartRows), kCaptionGradient,
+                                    {56, 90, 90, 64, 112, 112, 96}, kStartRows);
     left->addWidget(intersectionGrid, 1);
     TableControls controls = AddTableControls(left, {"fileLabel", "editModeBox", "addRowButton", "clearButton"},
                                               QStringLiteral("选中则可以修改表中数据"));
@@ -127,10 +123,7 @@ void IntersectionTableWindow::CreateControls() {
 
     mainPointBox = Named<QGroupBox>("mainPointBox", QStringLiteral("曲线主点里程"));
     auto* points = new QVBoxLayout(mainPointBox);
-    mainPointGrid = Named<TableGrid>("mainPointGrid", MainPointGrid({}));
-    mainPointGrid->setHeaderColor(kSkyBlue);
-    mainPointGrid->setColumnWidths({50, 40, 92, 85, 85});
-    mainPointGrid->setMinimumWidth(mainPointGrid->sizeFor(kStartRows).width());
+    mainPointGrid = NewTableGrid("mainPointGrid", MainPointGrid({}), kSkyBlue, {50, 40, 92, 85, 85}, kStartRows);
     points->addWidget(mainPointGrid);
     columns->addWidget(mainPointBox, 0);
     page->addLayout(columns, 1);

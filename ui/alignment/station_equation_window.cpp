@@ -68,18 +68,13 @@ StationEquationWindow::StationEquationWindow() {
 StationEquationWindow::~StationEquationWindow() = default;
 
 void StationEquationWindow::CreateControls() {
-    fileMenu = AddMenu(this, "fileMenu", QStringLiteral("文件"));
-    openAction = AddMenuItem(fileMenu, "openAction", QStringLiteral("打开断链表(*.csv或*.txt)"));
-    saveAction = AddMenuItem(fileMenu, "saveAction", QStringLiteral("保存断链表(*.csv或*.txt)"));
-    exitAction = AddMenuItem(fileMenu, "exitAction", QStringLiteral("退出"));
+    const TableFileMenu menu = AddTableFileMenu(this, QStringLiteral("断链表"));
+    fileMenu = menu.menu, openAction = menu.open, saveAction = menu.save, exitAction = menu.exit;
 
     QVBoxLayout* page = CentralPage(this);
     auto* columns = new QHBoxLayout;
     auto* left = new QVBoxLayout;
-    equationGrid = Named<TableGrid>("equationGrid", EmptyEquationTable(kStartRows));
-    equationGrid->setHeaderColor(kCaptionGradient);
-    equationGrid->setColumnWidths({120, 120});
-    equationGrid->setMinimumWidth(equationGrid->sizeFor(kStartRows).width());
+    equationGrid = NewTableGrid("equationGrid", EmptyEquationTable(kStartRows), kCaptionGradient, {120, 120}, kStartRows);
     left->addWidget(equationGrid, 1);
     TableControls controls = AddTableControls(left, {"fileLabel", "editModeBox", "addRowButton", "clearButton"},
                                               QStringLiteral("选中则可以修改表中数据"));
@@ -91,10 +86,7 @@ void StationEquationWindow::CreateControls() {
     columns->addLayout(left, 1);
 
     auto* right = new QVBoxLayout;
-    summaryGrid = Named<TableGrid>("summaryGrid", SummaryGrid({}));
-    summaryGrid->setHeaderColor(kSkyBlue);
-    summaryGrid->setColumnWidths({190, 80, 100});
-    summaryGrid->setMinimumWidth(summaryGrid->sizeFor(kStartRows).width());
+    summaryGrid = NewTableGrid("summaryGrid", SummaryGrid({}), kSkyBlue, {190, 80, 100}, kStartRows);
     right->addWidget(summaryGrid, 1);
     problemLabel = Named<QLabel>("problemLabel", QString());
     problemLabel->setWordWrap(true);

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <utility>
+
 #include "ui/widgets/table_grid.h"
 #include "ui/widgets/widget_style.h"
 
@@ -27,6 +29,22 @@ TableControls AddTableControls(QBoxLayout* page, const TableControlNames& names,
     row->addWidget(c.clear);
     page->addLayout(row);
     return c;
+}
+
+TableFileMenu AddTableFileMenu(QMainWindow* window, const QString& what) {
+    QMenu* menu = AddMenu(window, QStringLiteral("fileMenu"), QStringLiteral("文件"));
+    return {menu, AddMenuItem(menu, QStringLiteral("openAction"), QStringLiteral("打开%1(*.csv或*.txt)").arg(what)),
+            AddMenuItem(menu, QStringLiteral("saveAction"), QStringLiteral("保存%1(*.csv或*.txt)").arg(what)),
+            AddMenuItem(menu, QStringLiteral("exitAction"), QStringLiteral("退出"))};
+}
+
+TableGrid* NewTableGrid(const QString& name, TextGrid grid, const QColor& header, const std::vector<int>& widths,
+                        int rows) {
+    auto* table = Named<TableGrid>(name, std::move(grid));
+    table->setHeaderColor(header);
+    table->setColumnWidths(widths);
+    table->setMinimumWidth(table->sizeFor(rows).width());
+    return table;
 }
 
 void SetTableEditMode(TableGrid* grid, bool on, QPushButton* addRow, QPushButton* clear) {

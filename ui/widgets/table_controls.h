@@ -2,11 +2,19 @@
 // the "修改" box and the "增加一行" and "清空" buttons.
 #pragma once
 
+#include <QColor>
 #include <QString>
 
+#include <vector>
+
+#include "core/formats/text_grid.h"
+
+class QAction;
 class QBoxLayout;
 class QCheckBox;
 class QLabel;
+class QMainWindow;
+class QMenu;
 class QPushButton;
 
 namespace setout::ui {
@@ -27,6 +35,22 @@ struct TableControlNames {
 // Creates the controls with the given object names and adds them to `page`
 // as one row: the label on the left, the box and the buttons on the right.
 TableControls AddTableControls(QBoxLayout* page, const TableControlNames& names, const QString& editHint);
+
+// A table window's 文件 menu: "打开<what>(*.csv或*.txt)",
+// "保存<what>(*.csv或*.txt)" and "退出", named fileMenu, openAction,
+// saveAction and exitAction.
+struct TableFileMenu {
+    QMenu* menu;
+    QAction* open;
+    QAction* save;
+    QAction* exit;
+};
+TableFileMenu AddTableFileMenu(QMainWindow* window, const QString& what);
+
+// A grid named `name` holding `grid`, its header in `header`, its columns
+// `widths` wide, and never narrower than all of them with `rows` rows.
+TableGrid* NewTableGrid(const QString& name, TextGrid grid, const QColor& header, const std::vector<int>& widths,
+                        int rows);
 
 // Edit mode on or off: the two row buttons follow it, and so does in-place
 // editing of the table's cells.
