@@ -108,11 +108,8 @@ void IntersectionTableWindow::CreateControls() {
     auto* left = new QVBoxLayout;
     intersectionGrid = NewTableGrid("intersectionGrid", EmptyIntersectionTable(kStartRows), kCaptionGradient,
                                     {56, 90, 90, 64, 112, 112, 96}, kStartRows);
-    left->addWidget(intersectionGrid, 1);
-    TableControls controls = AddTableControls(left, {"fileLabel", "editModeBox", "addRowButton", "clearButton"},
-                                              QStringLiteral("选中则可以修改表中数据"));
+    const TableControls controls = AddEmptyTable(left, intersectionGrid);
     fileLabel = controls.fileLabel;
-    fileLabel->setText(QStringLiteral("当前打开文件：无"));
     editModeBox = controls.editBox;
     addRowButton = controls.addRow;
     clearButton = controls.clear;

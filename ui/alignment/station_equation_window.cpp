@@ -74,12 +74,10 @@ void StationEquationWindow::CreateControls() {
     QVBoxLayout* page = CentralPage(this);
     auto* columns = new QHBoxLayout;
     auto* left = new QVBoxLayout;
-    equationGrid = NewTableGrid("equationGrid", EmptyEquationTable(kStartRows), kCaptionGradient, {120, 120}, kStartRows);
-    left->addWidget(equationGrid, 1);
-    TableControls controls = AddTableControls(left, {"fileLabel", "editModeBox", "addRowButton", "clearButton"},
-                                              QStringLiteral("选中则可以修改表中数据"));
+    equationGrid =
+        NewTableGrid("equationGrid", EmptyEquationTable(kStartRows), kCaptionGradient, {120, 120}, kStartRows);
+    const TableControls controls = AddEmptyTable(left, equationGrid);
     fileLabel = controls.fileLabel;
-    fileLabel->setText(QStringLiteral("当前打开文件：无"));
     editModeBox = controls.editBox;
     addRowButton = controls.addRow;
     clearButton = controls.clear;

@@ -47,6 +47,14 @@ TableGrid* NewTableGrid(const QString& name, TextGrid grid, const QColor& header
     return table;
 }
 
+TableControls AddEmptyTable(QBoxLayout* column, TableGrid* grid) {
+    column->addWidget(grid, 1);
+    TableControls controls = AddTableControls(column, {"fileLabel", "editModeBox", "addRowButton", "clearButton"},
+                                              QStringLiteral("选中则可以修改表中数据"));
+    controls.fileLabel->setText(QStringLiteral("当前打开文件：无"));
+    return controls;
+}
+
 void SetTableEditMode(TableGrid* grid, bool on, QPushButton* addRow, QPushButton* clear) {
     addRow->setEnabled(on);
     clear->setEnabled(on);

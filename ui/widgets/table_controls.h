@@ -52,6 +52,11 @@ TableFileMenu AddTableFileMenu(QMainWindow* window, const QString& what);
 TableGrid* NewTableGrid(const QString& name, TextGrid grid, const QColor& header, const std::vector<int>& widths,
                         int rows);
 
+// `grid` over its controls, named fileLabel, editModeBox, addRowButton and
+// clearButton, in `column`: a table window whose table starts empty
+// ("当前打开文件：无").
+TableControls AddEmptyTable(QBoxLayout* column, TableGrid* grid);
+
 // Edit mode on or off: the two row buttons follow it, and so does in-place
 // editing of the table's cells.
 void SetTableEditMode(TableGrid* grid, bool on, QPushButton* addRow, QPushButton* clear);
