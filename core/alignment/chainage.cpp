@@ -11,6 +11,9 @@ namespace setout {
 
 namespace {
 
+// 2^53: whole millimetres below it are exact in a double.
+constexpr double kWholeMillimetres = 9007199254740992.0;
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -73,13 +76,17 @@ double ParseStation(std::string_view text) {
     throw ConversionError(std::string(text));
 }
 
+bool WritableStation(double station) {
+    return std::isfinite(station) && std::round(std::fabs(station) * 1000) < kWholeMillimetres;
+}
+
 std::string ChainageText(double station) {
     const std::optional<long long> quick = QuickMillimetres(station);
     double mm =
         quick ? static_cast<double>(*quick < 0 ? -*quick : *quick) : std::round(std::fabs(Round3(station)) * 1000);
     // Whole millimetres are exact below 2^53; beyond, and for a station that
     // is no number, there is no chainage to write.
-    if (!std::isfinite(station) || !(mm < 9007199254740992.0)) throw ArithmeticError(msg::kInputDataError);
+    if (!std::isfinite(station) || !(mm < kWholeMillimetres)) throw ArithmeticError(msg::kInputDataError);
     long long total = static_cast<long long>(mm);
     char buf[64];
     std::snprintf(buf, sizeof buf, "%sK%lld+%03lld.%03lld", total > 0 && station < 0 ? "-" : "", total / 1000000,

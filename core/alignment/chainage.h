@@ -22,5 +22,7 @@ std::optional<double> TryParseStation(std::string_view text);
 // gives "K1+000.000". Raises ArithmeticError ("输入数据错误") for a station
 // too large for whole millimetres (beyond 9e12 m) or not finite.
 std::string ChainageText(double station);
+// Whether ChainageText can write the station: finite, and within 9e12 m.
+bool WritableStation(double station);
 
 }  // namespace setout

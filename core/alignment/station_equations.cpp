@@ -27,6 +27,8 @@ StationEquations::StationEquations(const TextGrid& table) {
         auto read = [&](const std::string& text, const char* column) {
             std::optional<double> v = TryParseStation(text);
             if (!v || !std::isfinite(*v)) throw DataError(where + column + "：“" + text + "”不是桩号");
+            // Every equation is written as chainage text.
+            if (!WritableStation(*v)) throw DataError(where + column + "：“" + text + "”超出范围");
             return *v;
         };
         StationEquation e;

@@ -67,6 +67,8 @@ public:
         const std::string text = Text(col);
         std::optional<double> v = TryParseStation(text);
         if (!v) Refuse(col, text.empty() ? "缺少桩号" : "“" + text + "”不是桩号");
+        // Every refusal and list names its stations as chainage text.
+        if (!WritableStation(*v)) Refuse(col, "“" + text + "”超出范围");
         return *v;
     }
     SectionSide Side(int col) const {

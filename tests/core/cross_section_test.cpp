@@ -185,6 +185,10 @@ TEST(SectionTables, Refusals) {
          table(kSlopeHeader, {{"左", "填方", "1", "1.5", "", "2", "-2"}, {"左", "填方", "2", "1.5", "", "", ""}}),
          "边坡表第1行坡高：只有最后一级可以不填坡高"},
         {t, e, w, table(kSlopeHeader, {{"左", "半填", "1", "1.5", "", "", ""}}), "边坡表第1行类型：应为“填方”或“挖方”"},
+        // A station no chainage text can name raised ArithmeticError when
+        // the overlap was named.
+        {t, e, table(kWideningHeader, {{"0", "50", "右", "0", "1"}, {"40", "2e110", "右", "1", "0"}}), s,
+         "加宽表第2行终点桩号：“2e110”超出范围"},
         // A berm's cross-fall of -2e45 % put the catch point found across it
         // metres off its slope.
         {t, e, w,
