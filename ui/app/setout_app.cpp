@@ -136,8 +136,8 @@ std::optional<double> SetoutApp::MeasureOf(double station, QWidget* owner) {
     } catch (const AmbiguousStation& both) {
         const QStringList places = {QStringLiteral("前段（连续里程 %1）").arg(Text(MillimetreText(both.first))),
                                     QStringLiteral("后段（连续里程 %1）").arg(Text(MillimetreText(both.second)))};
-        const std::optional<int> picked = ChooseFromList(
-            owner, QStringLiteral("长链"), Text(std::string(both.what()) + "，请选择："), places);
+        const std::optional<int> picked =
+            ChooseFromList(owner, QStringLiteral("长链"), Text(std::string(both.what()) + "，请选择："), places);
         if (!picked) return std::nullopt;
         return *picked == 0 ? both.first : both.second;
     } catch (const DataError& e) {
@@ -145,8 +145,6 @@ std::optional<double> SetoutApp::MeasureOf(double station, QWidget* owner) {
         return std::nullopt;
     }
 }
-
-double SetoutApp::DesignStation(double measure) { return Equations().Design(measure); }
 
 std::string SetoutApp::StationText(double measure) {
     const StationEquations equations = Equations();

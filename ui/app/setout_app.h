@@ -116,9 +116,8 @@ public:
     // or with an equation table that cannot be used, the user is told why
     // and nothing is returned.
     std::optional<double> MeasureOf(double station, QWidget* owner = nullptr);
-    // The design station of a measure, and its text: "K1+100=K1+080" at an
+    // The design station of a measure as text: "K1+100=K1+080" at an
     // equation, "（前段）"/"（后段）" after it inside a long chain.
-    double DesignStation(double measure);
     std::string StationText(double measure);
 
     // The point at a measure, always on the main window's table, and the
