@@ -46,7 +46,11 @@ struct RowStation {
 // A station of a list on a road with equations: its design station, and at
 // an equation both of its stations as designers write them.
 RowStation Labelled(double measure, const StationEquations& equations) {
-    return {measure, ListStationText(equations, measure), NumberText(equations.Design(measure))};
+    // ListStationText, with the design station's text made once: a list of
+    // 10^5 stations writes it twice a row.
+    std::string number = NumberText(equations.Design(measure));
+    std::string label = equations.At(measure) ? equations.Text(measure) : number;
+    return {measure, std::move(label), std::move(number)};
 }
 
 // Writes a coordinate list: the headings, then one row per station
