@@ -188,6 +188,14 @@ std::string ListStationText(const StationEquations& equations, double measure) {
     return equations.At(measure) ? equations.Text(measure) : NumberText(equations.Design(measure));
 }
 
+std::string PlaceText(const StationEquations& equations, double measure) {
+    std::string text = equations.Text(measure);
+    if (!equations.At(measure)) {
+        if (const int occurrence = equations.Occurrence(measure)) text += occurrence == 1 ? "（前段）" : "（后段）";
+    }
+    return text;
+}
+
 std::vector<ListedStation> StationsAtMultiples(const StationEquations& equations, double first, double last,
                                                double step, size_t limit) {
     constexpr double kSlack = 1e-9;  // a multiple this close to the ends is still on the line

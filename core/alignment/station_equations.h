@@ -109,6 +109,10 @@ TextGrid RangeTableInMeasures(const TextGrid& grid, const StationEquations& equa
 // number ("1090"), at an equation both stations as Text gives them.
 std::string ListStationText(const StationEquations& equations, double measure);
 
+// How a window answers the station of a measure: Text, and inside a long
+// chain (not at the equation itself) "（前段）" or "（后段）" after it.
+std::string PlaceText(const StationEquations& equations, double measure);
+
 // A station a list or a drawing goes through: where it lies, its design
 // station, and the equation there (null elsewhere).
 struct ListedStation {

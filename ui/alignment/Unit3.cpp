@@ -147,7 +147,7 @@ InverseOutcome TForm3::Calculate() {
         throw;
     }
     InverseResultTexts texts = InverseTexts(result);
-    if (result.found && !equations.empty()) texts.station = app_.StationText(result.station);
+    if (result.found && !equations.empty()) texts.station = PlaceText(equations, result.station);
     Edit3->setText(Text(texts.station));
     Edit4->setText(Text(texts.offset));
     Edit5->setText(Text(texts.x));

@@ -43,18 +43,6 @@ TextGrid MainPointGrid(const std::vector<MainPoint>& points) {
     return grid;
 }
 
-// The start's station as the conversion reads it: the 桩号 of the first row
-// in use, blank read as 0.
-double StartStation(const TextGrid& table) {
-    for (int row = 1; row < table.rowCount(); ++row)
-        for (const std::string& cell : table.row(row))
-            if (!IsBlankCell(cell)) {
-                // A station that does not parse is the conversion's to name.
-                return TryParseStation(table.cell(kJdStation, row)).value_or(0);
-            }
-    return 0;
-}
-
 // The conversion counts stations on from the start's without a break; on a
 // road with equations they are measures, shifted by where the start's
 // design station lies along the line. Every station written is then given
@@ -141,16 +129,15 @@ void IntersectionTableWindow::clearClicked() { intersectionGrid->table().clearTa
 void IntersectionTableWindow::convertClicked() {
     IntersectionConversion converted;
     const StationEquations equations = app_.Equations();
-    std::optional<double> shift;  // from the conversion's stations to measures
-    if (!equations.empty()) {
-        const double start = StartStation(intersectionGrid->table().grid());
-        const std::optional<double> measure = app_.MeasureOf(start, this);
-        if (!measure) return;
-        shift = *measure - start;
-    }
     try {
         converted = ConvertIntersectionTable(intersectionGrid->table().grid());
-        if (shift) WriteDesignStations(converted, equations, *shift);
+        if (!equations.empty() && CountElementRows(converted.elements) > 0) {
+            // The first element starts at the start's station as typed.
+            const double start = ParseNumber(converted.elements.cell(1, 1));
+            const std::optional<double> measure = app_.MeasureOf(start, this);
+            if (!measure) return;
+            WriteDesignStations(converted, equations, *measure - start);
+        }
     } catch (...) {
         // The main points of an earlier run no longer belong to the table.
         showMainPoints({});

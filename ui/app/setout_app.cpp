@@ -146,14 +146,7 @@ std::optional<double> SetoutApp::MeasureOf(double station, QWidget* owner) {
     }
 }
 
-std::string SetoutApp::StationText(double measure) {
-    const StationEquations equations = Equations();
-    std::string text = equations.Text(measure);
-    if (!equations.At(measure)) {
-        if (const int occurrence = equations.Occurrence(measure)) text += occurrence == 1 ? "（前段）" : "（后段）";
-    }
-    return text;
-}
+std::string SetoutApp::StationText(double measure) { return PlaceText(Equations(), measure); }
 
 std::optional<StationPoint> SetoutApp::PointAtStation(double measure) {
     return PointAtStationWithMessage(MeasuredAlignment(), measure);

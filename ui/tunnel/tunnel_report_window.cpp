@@ -173,7 +173,8 @@ void TunnelReportWindow::Run(const QString& path) {
         QSignalBlocker quiet(Stations);
         Stations->clear();
         Stations->addItem(QStringLiteral("全部"), QVariant());
-        for (double s : stations) Stations->addItem(Text(equations.empty() ? NumberText(s) : app_.StationText(s)), s);
+        for (double s : stations)
+            Stations->addItem(Text(equations.empty() ? NumberText(s) : PlaceText(equations, s)), s);
     }
     // A tolerance typed while the report ran is the one shown.
     Classify(FieldTolerance().value_or(*tolerance));
