@@ -3,9 +3,12 @@
 // missing), its tables written in design stations: every answer at a
 // design station is the answer at its measure on the same road written
 // without equations, and every station shown is a design station.
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
 
 #include <map>
 
@@ -21,8 +24,10 @@
 #include "ui/alignment/Unit3.h"
 #include "ui/alignment/intersection_table_window.h"
 #include "ui/alignment/station_equation_window.h"
+#include "ui/alignment/station_report_window.h"
 #include "ui/cad/drawing_window.h"
 #include "ui/profile/newshuqu.h"
+#include "ui/profile/profile_picture_window.h"
 #include "ui/widgets/table_grid.h"
 #include "ui_test_support.h"
 
@@ -227,6 +232,79 @@ TEST_F(StationEquationsTest, ThePlanAndTheIntersectionConversionSpeakDesignStati
     EXPECT_NEAR(ParseNumber(road.cell(2, 5)), end > 250 ? end - 10 + 15 : end - 10, 1e-6);
     EXPECT_NEAR(ParseNumber(jd.intersectionGrid->table().grid().cell(kJdStation, 3)), ParseNumber(road.cell(2, 5)),
                 1e-6);
+}
+
+// The profile window's elevation list runs from the measure of its first
+// design station to that of its last, labelled as designed, with the plain
+// road's elevations; the picture marks each equation.
+TEST_F(StationEquationsTest, TheProfileWindowListsAndDrawsInDesignStations) {
+    TForm4& form = *app.form4();
+    Recording& recording = *spreadsheets.recording;
+    UseRoad(false);
+    form.Edit3->setText("100"), form.Edit4->setText("295"), form.Edit5->setText("10");
+    form.Button4->click();
+    UseRoad(true);
+    form.Edit3->setText("K0+100"), form.Edit4->setText("K0+300");
+    form.Button4->click();
+    ASSERT_EQ(recording.workbooks.size(), 2u);
+    const RecordedWorkbook &plain = recording.workbooks[0], &designed = recording.workbooks[1];
+    ASSERT_EQ(designed.lastRow(), plain.lastRow());
+    std::map<std::string, int> rowOf;
+    for (int row = 2; row <= designed.lastRow(); ++row) {
+        EXPECT_EQ(designed.cell(row, 2), plain.cell(row, 2)) << row;
+        rowOf[designed.cell(row, 1)] = row;
+    }
+    EXPECT_EQ(plain.cell(rowOf["K0+150.000=K0+140.000"], 1), "150");
+    EXPECT_EQ(plain.cell(rowOf["190"], 1), "200");
+    EXPECT_EQ(plain.cell(rowOf["285"], 1), "280");
+
+    // The sample profile lies from K3+030 to K4+830: two equations within it.
+    TextGrid within = EmptyEquationTable(2);
+    within.setRow(1, {"K3+500", "K3+490"});
+    within.setRow(2, {"K4+200", "K4+215"});
+    equations().setGrid(within);
+    app.profileTable().setGrid(SampleProfile());
+    const std::string svg = app.profilePicture()->PictureSvg();
+    for (const char* text : {"K3+500.000=K3+490.000 长链10m", "K4+200.000=K4+215.000 短链15m"})
+        EXPECT_NE(svg.find(text), std::string::npos) << text;
+}
+
+// The point-file report finds each point on the road in measures and writes
+// its design station; the rest of its row is the plain road's.
+TEST_F(StationEquationsTest, TheStationReportWritesDesignStations) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("points.txt");
+    std::string text = "点名 X Y Z\n";
+    for (double measure : {120.0, 180.0, 270.0}) {
+        const std::optional<StationPoint> p = PointAtStation(SampleAlignment(), measure);
+        text += "P " + MillimetreText(p->x) + " " + MillimetreText(p->y) + " 280\n";
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.c_str());
+    file.close();
+    StationReportWindow& report = *app.stationReport();
+    auto cells = [&report](int row) {
+        QStringList line;
+        for (int col = 0; col < report.Results->columnCount(); ++col)
+            line << (report.Results->item(row, col) ? report.Results->item(row, col)->text() : QString());
+        return line;
+    };
+    UseRoad(false);
+    report.Run(path);
+    std::vector<QStringList> plain;
+    for (int row = 0; row < 3; ++row) plain.push_back(cells(row));
+    UseRoad(true);
+    report.Run(path);
+    const double shift[] = {0, -10, 5};  // the design station minus the measure
+    for (int row = 0; row < 3; ++row) {
+        QStringList designed = cells(row), expected = plain[static_cast<size_t>(row)];
+        SCOPED_TRACE(expected.join(" "));
+        EXPECT_NEAR(designed[4].toDouble(), expected[4].toDouble() + shift[row], 1e-9);
+        EXPECT_NEAR(ParseStation(designed[5].toStdString()), expected[4].toDouble() + shift[row], 1e-9);
+        for (int col : {4, 5}) designed[col] = expected[col] = QString();
+        EXPECT_EQ(designed, expected);
+    }
 }
 
 }  // namespace
