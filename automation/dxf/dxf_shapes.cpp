@@ -157,7 +157,10 @@ void ReadMLeader(Entity& e, EntityDetail& d, const std::vector<Group>& groups, c
             if (c == 170) leaderType = in.integer(g);
             else if (c == 291) hasDogleg = in.integer(g) != 0;
         } else if (c == 302) {
+            // A damaged file may open a leader before the last one's line is
+            // closed; the new leader has no line until its own 304.
             inLeader = true;
+            inLine = false;
             leaders.emplace_back();
         } else if (c == 303) {
             inLeader = inLine = false;

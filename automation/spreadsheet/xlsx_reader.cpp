@@ -261,7 +261,14 @@ public:
     void Rows(const pugi::xml_node& parent) {
         for (pugi::xml_node row = parent.first_child(); row; row = row.next_sibling()) {
             if (row_ != row.name()) continue;
-            rowNumber_ = row.attribute("r").as_int(rowNumber_ + 1);
+            // A row's number, given or counted on from the last, names a row
+            // of the sheet; a damaged file can give any number.
+            pugi::xml_attribute r = row.attribute("r");
+            long long number = r.as_llong(rowNumber_ + 1LL);
+            if (number < 1 || number > kMaxSheetRows)
+                package_.Damaged(part_ + " 中的行号“" + (r ? std::string(r.value()) : std::to_string(number)) +
+                                 "”超出表格范围");
+            rowNumber_ = static_cast<int>(number);
             int col = 0;
             for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
                 if (c_ != c.name()) continue;

@@ -344,7 +344,9 @@ TEST(DxfKinds, MultileaderLayoutsByHand) {
         Flattened f = Flatten(d);
         std::vector<const Primitive*> lines = OfKind(f, Primitive::Kind::Polyline);
         ASSERT_EQ(lines.size(), c.line.empty() ? 0u : 2u);  // the line and its arrowhead
-        if (!c.line.empty()) EXPECT_EQ(lines[0]->points, c.line);
+        if (!c.line.empty()) {
+            EXPECT_EQ(lines[0]->points, c.line);
+        }
         std::vector<const Primitive*> texts = OfKind(f, Primitive::Kind::Text);
         ASSERT_EQ(texts.size(), c.text.empty() ? 0u : 1u);
         if (texts.empty()) continue;
@@ -352,4 +354,25 @@ TEST(DxfKinds, MultileaderLayoutsByHand) {
         EXPECT_EQ(texts[0]->points[0], (Point2{20, 1}));
         EXPECT_EQ(texts[0]->height, 2.5);
     }
+}
+
+// A damaged multileader opens its second leader while the first one's line
+// is still open: the second starts with no line of its own, so its landing
+// point is not taken for a vertex of a line that does not exist.
+TEST(DxfKinds, MultileaderOpeningALeaderInsideALine) {
+    const std::string entity =
+        "0\nMULTILEADER\n100\nAcDbMLeader\n300\nCONTEXT_DATA{\n290\n0\n"
+        "302\nLEADER{\n10\n10\n20\n0\n304\nLEADER_LINE{\n10\n0\n20\n10\n10\n5\n20\n5\n"
+        "302\nLEADER{\n10\n20\n20\n0\n304\nLEADER_LINE{\n10\n30\n20\n10\n305\n}\n271\n1\n303\n}\n"
+        "301\n}\n170\n1\n";
+    Drawing d = ParseDxf("0\nSECTION\n2\nENTITIES\n" + entity + "0\nENDSEC\n0\nEOF\n");
+    ASSERT_EQ(d.entities.size(), 1u);
+    std::vector<std::vector<Point2>> lines;
+    Flattened f = Flatten(d);
+    for (const Primitive* p : OfKind(f, Primitive::Kind::Polyline)) lines.push_back(p->points);
+    const std::vector<Point2> second{{30, 10}, {20, 0}}, first{{0, 10}, {5, 5}, {10, 0}};
+    EXPECT_NE(std::find(lines.begin(), lines.end(), second), lines.end());
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::vector<Point2>& l) {
+        return l.size() >= first.size() && std::equal(first.begin(), first.end(), l.begin());
+    }));
 }

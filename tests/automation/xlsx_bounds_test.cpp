@@ -160,3 +160,40 @@ TEST(XlsxBounds, SharedStringsAreReadInPiecesAndBoundedInCountAndLength) {
     };
     for (const Case& c : cases) ReadOrRefuse(c);
 }
+
+// A row's number, given or counted on from the last one, must name a row of
+// the sheet: counting on from the largest whole number overflowed.
+TEST(XlsxBounds, ARowNumberBeyondTheSheetIsADamagedFile) {
+    const Filler none = Text("");
+    const struct {
+        const char* rows;
+        const char* refused;  // the row number the error names, or nothing when the sheet reads
+    } cases[] = {
+        {"<row r=\"1048576\"><c><v>5</v></c></row>", nullptr},
+        {"<row r=\"3\"><c><v>1</v></c></row><row><c><v>2</v></c></row>", nullptr},
+        {"<row r=\"2147483647\"/><row/>", "2147483647"},
+        {"<row r=\"99999999999999999999\"/>", "99999999999999999999"},
+        {"<row r=\"1048576\"/><row><c><v>2</v></c></row>", "1048577"},
+        {"<row r=\"0\"/>", "0"},
+        {"<row r=\"-4\"><c><v>1</v></c></row>", "-4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        test::TempFolder dir("xlsx-row-numbers");
+        const std::string path = (dir / "rows.xlsx").string();
+        WriteWorkbook(path, Text(c.rows), none);
+        try {
+            Sheet sheet = ReadXlsxSheet(path);
+            if (c.refused) ADD_FAILURE() << "read, not refused";
+            else if (sheet.rowCount() == 4) EXPECT_EQ(sheet.ReadCellValue(4, 1), 2);
+            else EXPECT_EQ(sheet.ReadCellValue(1048576, 1), 5);
+        } catch (const SpreadsheetError& e) {
+            if (!c.refused) ADD_FAILURE() << e.what();
+            else
+                EXPECT_NE(std::string(e.what()).find(std::string("已损坏：xl/worksheets/sheet1.xml 中的行号“") +
+                                                     c.refused + "”超出表格范围"),
+                          std::string::npos)
+                    << e.what();
+        }
+    }
+}
