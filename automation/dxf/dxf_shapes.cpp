@@ -70,7 +70,7 @@ void ReadDimension(Entity& e, EntityDetail& d, const std::vector<Group>& groups,
         else if (c == 50) e.rotation = in.real(g);
         else if (c >= 10 && c <= 36 && which == 0) SetCoord(e.p0, axis, in.real(g));
         else if (c >= 10 && c <= 36 && which == 1) SetCoord(e.p1, axis, in.real(g));
-        else if (c >= 10 && c <= 36 && which >= 3) SetCoord(d.defPoints[which - 3], axis, in.real(g));
+        else if (c >= 10 && c <= 36 && which >= 3 && which <= 6) SetCoord(d.defPoints[which - 3], axis, in.real(g));
     }
 }
 

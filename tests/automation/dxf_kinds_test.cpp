@@ -243,6 +243,28 @@ TEST(DxfKinds, CornersAndArrowheadsByHand) {
     }
 }
 
+// A dimension keeps its definition points in 13..16; point codes 17..19 are
+// none of its own (a damaged or foreign file) and were written past them.
+TEST(DxfKinds, DimensionIgnoresPointCodesItDoesNotHave) {
+    const std::string points = "10\n0\n20\n5\n11\n5\n21\n6\n13\n0\n23\n0\n14\n10\n24\n0\n15\n1\n25\n2\n16\n3\n26\n4\n";
+    auto dimension = [&](const std::string& more) {
+        Drawing d = ParseDxf("0\nSECTION\n2\nENTITIES\n0\nDIMENSION\n2\n*D1\n1\nL=<>\n70\n0\n" + points + more +
+                             "0\nENDSEC\n0\nEOF\n");
+        EXPECT_EQ(d.entities.size(), 1u);
+        return d.entities.at(0);
+    };
+    const Entity plain = dimension("");
+    for (const char* stray : {"17\n1e300\n27\n-7\n37\n9\n", "18\n8\n28\n8\n19\n9\n29\n9\n39\n9\n"}) {
+        SCOPED_TRACE(stray);
+        const Entity e = dimension(stray);
+        ASSERT_TRUE(e.detail);
+        EXPECT_EQ(e.detail->textOverride, "L=<>");
+        EXPECT_EQ(e.p0, plain.p0);
+        EXPECT_EQ(e.p1, plain.p1);
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(e.detail->defPoints[k], plain.detail->defPoints[k]) << k;
+    }
+}
+
 // Multileaders against what ezdxf draws of them (make_fixtures.py,
 // multileaders_r2018): each leader line from the arrowhead's tip through its
 // points, the landing and the dogleg, its vertices snap points; an
