@@ -46,10 +46,10 @@ struct RowStation {
 // A station of a list on a road with equations: its design station, and at
 // an equation both of its stations as designers write them.
 RowStation Labelled(double measure, const StationEquations& equations) {
-    // ListStationText, with the design station's text made once: a list of
-    // 10^5 stations writes it twice a row.
+    // The design station's text is made once: a list of 10^5 stations
+    // writes it twice a row.
     std::string number = NumberText(equations.Design(measure));
-    std::string label = equations.At(measure) ? equations.Text(measure) : number;
+    std::string label = ListStationText(equations, measure, number);
     return {measure, std::move(label), std::move(number)};
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/alignment/alignment.h"
 #include "core/alignment/chainage.h"
@@ -185,7 +186,11 @@ TextGrid RangeTableInMeasures(const TextGrid& grid, const StationEquations& equa
 }
 
 std::string ListStationText(const StationEquations& equations, double measure) {
-    return equations.At(measure) ? equations.Text(measure) : NumberText(equations.Design(measure));
+    return ListStationText(equations, measure, NumberText(equations.Design(measure)));
+}
+
+std::string ListStationText(const StationEquations& equations, double measure, std::string designNumber) {
+    return equations.At(measure) ? equations.Text(measure) : std::move(designNumber);
 }
 
 std::string PlaceText(const StationEquations& equations, double measure) {

@@ -108,6 +108,9 @@ TextGrid RangeTableInMeasures(const TextGrid& grid, const StationEquations& equa
 // How a list writes the station of a measure: the design station as a
 // number ("1090"), at an equation both stations as Text gives them.
 std::string ListStationText(const StationEquations& equations, double measure);
+// The same, given the design station's number text the caller has made
+// already (a list that writes that number in a column of its own).
+std::string ListStationText(const StationEquations& equations, double measure, std::string designNumber);
 
 // How a window answers the station of a measure: Text, and inside a long
 // chain (not at the equation itself) "（前段）" or "（后段）" after it.
